@@ -1,0 +1,142 @@
+#include "app/config/ConfigStore.h"
+
+#include "platform/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace klb::config {
+namespace {
+
+QString sectionName(const QString& line) {
+    const QString trimmed = line.trimmed();
+    if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']')))
+        return trimmed.mid(1, trimmed.size() - 2).trimmed();
+    return {};
+}
+
+bool isSectionLine(const QString& line) {
+    const QString trimmed = line.trimmed();
+    return trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'));
+}
+
+// The key of a "key=value" line, or an empty string for any other line.
+QString keyOf(const QString& line) {
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals <= 0 || isSectionLine(line) || line.trimmed().startsWith(QLatin1Char(';')))
+        return {};
+    return line.left(equals).trimmed();
+}
+
+QString valueOf(const QString& line) {
+    return line.mid(line.indexOf(QLatin1Char('=')) + 1);
+}
+
+void ensureIniFolder() {
+    QDir().mkpath(programFolder() + QStringLiteral("ini"));
+}
+
+QStringList readLines() {
+    ensureIniFolder();
+    QFile file(iniFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+bool sameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QString iniFilePath() {
+    return programFolder() + QStringLiteral("ini/KLB.ini");
+}
+
+QString readValue(const QString& section, const QString& key, const QString& defaultValue) {
+    bool inSection = false;
+    for (const QString& line : readLines()) {
+        if (isSectionLine(line)) {
+            inSection = sameName(sectionName(line), section);
+            continue;
+        }
+        if (inSection && sameName(keyOf(line), key))
+            return valueOf(line);
+    }
+    return defaultValue;
+}
+
+int readInt(const QString& section, const QString& key, int defaultValue) {
+    const QString text = readValue(section, key, QString::number(defaultValue));
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw ConfigError(QStringLiteral("\"%1\" is not a valid integer value ([%2] %3)")
+                              .arg(text, section, key)
+                              .toStdString());
+    return value;
+}
+
+bool readFlag(const QString& section, const QString& key, bool defaultValue) {
+    return readValue(section, key, defaultValue ? QStringLiteral("1") : QStringLiteral("0")) ==
+           QLatin1String("1");
+}
+
+void writeValue(const QString& section, const QString& key, const QString& value) {
+    QStringList lines = readLines();
+    const QString newLine = key + QLatin1Char('=') + value;
+
+    qsizetype sectionStart = -1;
+    qsizetype insertAt = -1; // after the last setting line of the section
+    bool written = false;
+    for (qsizetype i = 0; i < lines.size() && !written; ++i) {
+        if (isSectionLine(lines[i])) {
+            if (sectionStart >= 0)
+                break;
+            if (sameName(sectionName(lines[i]), section)) {
+                sectionStart = i;
+                insertAt = i + 1;
+            }
+            continue;
+        }
+        if (sectionStart < 0)
+            continue;
+        if (sameName(keyOf(lines[i]), key)) {
+            lines[i] = newLine;
+            written = true;
+        } else if (!lines[i].trimmed().isEmpty()) {
+            insertAt = i + 1;
+        }
+    }
+    if (!written) {
+        if (sectionStart < 0) {
+            if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+                lines.append(QString());
+            lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
+            lines.append(newLine);
+        } else {
+            lines.insert(insertAt, newLine);
+        }
+    }
+
+    QSaveFile file(iniFilePath());
+    if (!file.open(QIODevice::WriteOnly))
+        throw ConfigError(file.errorString().toStdString());
+    file.write(lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    if (!file.commit())
+        throw ConfigError(file.errorString().toStdString());
+}
+
+void writeFlag(const QString& section, const QString& key, bool on) {
+    writeValue(section, key, on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+} // namespace klb::config

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Sets up a development machine, builds the station and then either starts it or runs the tests.
+#   bash tools/setup.sh run    build and start the staged station (build/stage/KLB)
+#   bash tools/setup.sh test   build and run every test through CTest
+#   bash tools/setup.sh build  only install what is missing and build
+set -euo pipefail
+mode=${1:-build}
+shift || true
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${KLB_BUILD_DIR:-$root/build}
+
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libzxing-dev libgtest-dev
+          libgmock-dev libbenchmark-dev poppler-utils fonts-liberation2 fonts-dejavu-core xvfb
+          xauth python3 libsecret-1-dev)
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then
+        missing+=("$package")
+    fi
+done
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    sudo_cmd=()
+    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+    "${sudo_cmd[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
+fi
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+case "$mode" in
+run) exec "$build/stage/KLB" "$@" ;;
+test) cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" "$@" ;;
+build) ;;
+*) echo "usage: $0 run|test|build" >&2; exit 2 ;;
+esac
