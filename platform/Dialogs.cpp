@@ -1,0 +1,90 @@
+#include "platform/Dialogs.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace klb {
+namespace {
+Dialogs* current = nullptr;
+
+Message simple(const QString& caption, const QString& text, MessageIcon icon) {
+    return Message{caption, text, icon, {QStringLiteral("OK")}, 0};
+}
+
+QMessageBox::Icon toQt(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+} // namespace
+
+Dialogs& dialogs() {
+    static QtDialogs real;
+    return current ? *current : real;
+}
+
+void setDialogs(Dialogs* replacement) {
+    current = replacement;
+}
+
+void showError(const QString& text) {
+    dialogs().show(simple(QStringLiteral("Erro:"), text, MessageIcon::Error));
+}
+
+void showInformation(const QString& text) {
+    dialogs().show(simple(QStringLiteral("Informação:"), text, MessageIcon::Information));
+}
+
+void showWarning(const QString& text) {
+    dialogs().show(simple(QStringLiteral("Atenção:"), text, MessageIcon::Warning));
+}
+
+bool askYesNo(const QString& text, const QString& caption) {
+    const Message question{caption, text, MessageIcon::Information,
+                           {QStringLiteral("Sim"), QStringLiteral("Não")}, 1};
+    return dialogs().show(question) == 0;
+}
+
+bool askSimCancelar(const QString& caption, const QString& text, MessageIcon icon) {
+    const Message question{caption, text, icon,
+                           {QStringLiteral("Sim"), QStringLiteral("Cancelar")}, 1};
+    return dialogs().show(question) == 0;
+}
+
+int QtDialogs::show(const Message& message) {
+    QMessageBox box(toQt(message.icon), message.caption, message.text);
+    QList<QPushButton*> buttons;
+    for (const QString& caption : message.buttons)
+        buttons.append(box.addButton(caption, QMessageBox::AcceptRole));
+    if (message.defaultButton >= 0 && message.defaultButton < buttons.size())
+        box.setDefaultButton(buttons[message.defaultButton]);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+    return buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+}
+
+int RecordingDialogs::show(const Message& message) {
+    shown.append(message);
+    if (!answers.isEmpty())
+        return answers.takeFirst();
+    return message.defaultButton;
+}
+
+QStringList RecordingDialogs::texts() const {
+    QStringList result;
+    for (const Message& message : shown)
+        result.append(message.text);
+    return result;
+}
+
+} // namespace klb
