@@ -18,6 +18,8 @@ public:
     virtual int position() const = 0;
     // Advances the bar by one position and repaints it.
     virtual void advance() = 0;
+    // Continuous (marquee) style while the length of a job is unknown.
+    virtual void setMarquee(bool on) = 0;
 };
 
 class NullWaitWindow : public WaitWindow {
@@ -29,6 +31,7 @@ public:
     void setPosition(int position) override { position_ = position; }
     int position() const override { return position_; }
     void advance() override { ++position_; }
+    void setMarquee(bool) override {}
 
 private:
     QString caption_;
