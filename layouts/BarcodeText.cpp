@@ -1,6 +1,7 @@
 #include "layouts/BarcodeText.h"
 
 #include <QString>
+#include <algorithm>
 #include <cmath>
 
 namespace klb {
@@ -28,6 +29,17 @@ QByteArray paddedCep(const QByteArray& cep) {
     return digits.size() >= 8 ? digits : Completar(digits, "0", 8, true);
 }
 
+// The print record holds the service code without its leading zeros ("03298" as "3298"), but the
+// label symbol carries it in five places, as every other field after it is read by position.
+// Digits alone get their zeros back; anything else (blanks around the code) is written as read.
+QByteArray serviceCodeField(const QByteArray& serviceCode) {
+    const bool digitsOnly =
+        !serviceCode.isEmpty() && std::all_of(serviceCode.begin(), serviceCode.end(),
+                                              [](char c) { return c >= '0' && c <= '9'; });
+    return digitsOnly && serviceCode.size() < 5 ? Completar(serviceCode, "0", 5, true)
+                                                : serviceCode;
+}
+
 // Fields 1 to 15 of both label payloads; they differ only in the CEPs and the declared-value
 // code.
 QByteArray labelFields(const BarcodeRecord& record, bool padCeps, const QByteArray& valueCode) {
@@ -45,7 +57,7 @@ QByteArray labelFields(const BarcodeRecord& record, bool padCeps, const QByteArr
     out += record.value(Field::ect_reg);
     out += ServicosAdicionais(record.value(Field::ect_adc), vdc, valueCode);
     out += Completar(record.value(Field::ctt_car), "0", 10, true);
-    out += record.value(Field::ect_srv);
+    out += serviceCodeField(record.value(Field::ect_srv));
     out += Completar(record.value(Field::vol_pos), "0", 2, true);
     out += Completar(record.value(Field::des_nro), " ", 5, false);
     out += Completar(record.value(Field::des_cpl), " ", 20, false);
