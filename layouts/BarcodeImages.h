@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <utility>
 
 namespace klb {
 
@@ -9,6 +10,11 @@ class WaitWindow;
 
 // What the barcode preparation needs of the job that runs it.
 struct BarcodeJob {
+    explicit BarcodeJob(WaitWindow& window, int recordCount = -1,
+                        std::function<void()> terminate = {})
+        : wait(window), dataFileRecordCount(recordCount), requestTermination(std::move(terminate)) {
+    }
+
     // The "Aguarde..." window: its caption, progress bar, and closing on failure.
     WaitWindow& wait;
     // Records the data-file reader counted (the progress step is this div 100); -1 counts the
