@@ -197,6 +197,29 @@ bool GerarDataMatrixARDigital(const QString& intermediateFile, const BarcodeJob&
     }
 }
 
+bool prepareBarcodeImages(BarcodePreparation preparation, const QString& intermediateFile,
+                          const BarcodeJob& job) {
+    bool prepared = false;
+    const char* failure = kDataMatrixFailedMessage;
+    switch (preparation) {
+    case BarcodePreparation::LabelDataMatrix:
+        prepared = GerarDataMatrix(intermediateFile, job);
+        break;
+    case BarcodePreparation::LabelQrCode:
+        prepared = GerarQRCode(intermediateFile, job);
+        break;
+    case BarcodePreparation::ArDigitalDataMatrix:
+        prepared = GerarDataMatrixARDigital(intermediateFile, job);
+        failure = kArDigitalFailedMessage;
+        break;
+    }
+    if (!prepared) {
+        showError(QString::fromUtf8(failure));
+        job.wait.closeWindow();
+    }
+    return prepared;
+}
+
 bool LimparPasta(const QString& folder) {
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files))

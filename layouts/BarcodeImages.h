@@ -48,6 +48,16 @@ bool GerarQRCode(const QString& intermediateFile, const BarcodeJob& job);
 // end and returns false.
 bool GerarDataMatrixARDigital(const QString& intermediateFile, const BarcodeJob& job);
 
+// Which preparation a layout needs (the print job's layout table names it per layout code).
+enum class BarcodePreparation { LabelDataMatrix, LabelQrCode, ArDigitalDataMatrix };
+
+// Runs one preparation as the print job does: on false it shows the job's own message
+// (kDataMatrixFailedMessage for the label symbols, kArDigitalFailedMessage for AR digital;
+// caption "Erro:", error icon) after the routine's own box, closes the wait window and returns
+// false, and the job is abandoned.
+bool prepareBarcodeImages(BarcodePreparation preparation, const QString& intermediateFile,
+                          const BarcodeJob& job);
+
 // Deletes the plain files directly inside the folder (not sub-folders, hidden or system files).
 // Always true: a file that cannot be deleted is left where it is.
 bool LimparPasta(const QString& folder);

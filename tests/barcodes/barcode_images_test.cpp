@@ -252,3 +252,29 @@ TEST_F(BarcodeImagesTest, MissingIntermediateFileFailsWithItsName) {
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_TRUE(dialogs.shown[0].text.contains("missing.csv"));
 }
+
+TEST_F(BarcodeImagesTest, PrintJobReactionAddsItsOwnMessageAndClosesTheWaitWindow) {
+    const QString path = writeRecords({recordLine()});
+    ASSERT_TRUE(prepareBarcodeImages(BarcodePreparation::LabelQrCode, path, job));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_FALSE(wait.closed);
+
+    ASSERT_TRUE(QDir(folder()).removeRecursively());
+    touch(folder()); // a plain file where the folder belongs
+    const QList<std::pair<BarcodePreparation, const char*>> cases = {
+        {BarcodePreparation::LabelDataMatrix, "Não Foi Possivel Criar O Data Matrix."},
+        {BarcodePreparation::LabelQrCode, "Não Foi Possivel Criar O Data Matrix."},
+        {BarcodePreparation::ArDigitalDataMatrix,
+         "Não Foi Possivel Gerar O Código De Barras Data Matrix."},
+    };
+    for (const auto& [preparation, message] : cases) {
+        dialogs.shown.clear();
+        wait.closed = false;
+        EXPECT_FALSE(prepareBarcodeImages(preparation, path, job));
+        ASSERT_EQ(dialogs.shown.size(), 2);
+        EXPECT_EQ(dialogs.shown[1].text, QString::fromUtf8(message));
+        EXPECT_EQ(dialogs.shown[1].caption, "Erro:");
+        EXPECT_EQ(dialogs.shown[1].icon, MessageIcon::Error);
+        EXPECT_TRUE(wait.closed);
+    }
+}
