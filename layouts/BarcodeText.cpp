@@ -23,10 +23,9 @@ QByteArray withoutHyphens(QByteArray cep) {
     return cep.replace('-', QByteArray());
 }
 
-// A CEP padded with "0" on the left to 8 places; a longer one stays whole.
+// A CEP (without its hyphen) padded with "0" on the left to 8 places; a longer one stays whole.
 QByteArray paddedCep(const QByteArray& cep) {
-    const QByteArray digits = withoutHyphens(cep);
-    return digits.size() >= 8 ? digits : Completar(digits, "0", 8, true);
+    return cep.size() >= 8 ? cep : Completar(cep, "0", 8, true);
 }
 
 // The print record holds the service code without its leading zeros ("03298" as "3298"), but the
