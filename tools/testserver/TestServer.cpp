@@ -37,9 +37,12 @@ bool parseRequest(const QByteArray& buffer, RecordedRequest& request) {
 
 } // namespace
 
-TestServer::TestServer(QObject* parent) : QObject(parent), server_(new QTcpServer(this)) {
+TestServer::TestServer(QObject* parent) : TestServer(0, parent) {}
+
+TestServer::TestServer(quint16 port, QObject* parent)
+    : QObject(parent), server_(new QTcpServer(this)) {
     connect(server_, &QTcpServer::newConnection, this, &TestServer::acceptConnections);
-    server_->listen(QHostAddress::LocalHost, 0);
+    server_->listen(QHostAddress::LocalHost, port);
 }
 
 TestServer::~TestServer() = default;

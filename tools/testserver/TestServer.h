@@ -52,6 +52,8 @@ class TestServer : public QObject {
     Q_OBJECT
 public:
     explicit TestServer(QObject* parent = nullptr);
+    // Listens on the given port of 127.0.0.1 (0: any free port).
+    explicit TestServer(quint16 port, QObject* parent = nullptr);
     ~TestServer() override;
 
     bool isListening() const;
