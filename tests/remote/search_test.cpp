@@ -1,5 +1,6 @@
 // Login check, existence check and the search and credentials pages, over real HTTP.
 #include "RemoteFixture.h"
+#include "remote/SirkAddresses.h"
 
 using namespace klb;
 using namespace klb::test;
@@ -191,4 +192,18 @@ TEST_F(SearchTest, SearchFieldChangeResetsTheSearchAndForbidsMarketplaceFields) 
     EXPECT_EQ(window.status, "Aguardando Leitura...");
     EXPECT_EQ(ini("ImpressaoAR", "chkProcurarMarketplace"), "0");
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(SearchTest, AddressesComeFromTheBaseSettingOrTheWholeOverrides) {
+    config::writeValue("URLs", "Sirk", "");
+    EXPECT_EQ(sirk::loginAddress().toString(),
+              "https://sirk.tarvos.com.br/sirk/remoto/LoginRemoto.php");
+    config::writeValue("URLs", "Sirk", "http://10.0.0.5:8080/");
+    EXPECT_EQ(sirk::searchAddress().toString(),
+              "http://10.0.0.5:8080/sirk/remoto/ImpressaoRemota.php");
+    EXPECT_EQ(sirk::automaticAddress("NovaImpressaoRemota.php").toString(),
+              "http://10.0.0.5:8080/sirk/remoto/NovaImpressaoRemota.php");
+    config::writeValue("URLs", "ImpressaoRemota", "https://outro.example/busca");
+    EXPECT_EQ(sirk::searchAddress().toString(), "https://outro.example/busca");
+    EXPECT_EQ(sirk::loginAddress().toString(), "http://10.0.0.5:8080/sirk/remoto/LoginRemoto.php");
 }
