@@ -29,7 +29,7 @@ struct HttpResponse {
 // input, so a clerk cannot start a second request on top of the first.
 class HttpClient {
 public:
-    static constexpr int defaultTimeoutMs = 30000;
+    static constexpr int defaultTimeoutMs = 60000;
 
     // The request is given up (no response) when nothing moves for this long.
     void setTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
