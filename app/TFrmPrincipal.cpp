@@ -300,6 +300,7 @@ void TFrmPrincipal::buildUi() {
 
     buildMenu();
     buildStatusBar();
+    QMainWindow::layout()->setSizeConstraint(QLayout::SetFixedSize); // fixed border
     buildTray();
     mostrarSomenteAba(0);
 
@@ -618,7 +619,11 @@ void TFrmPrincipal::buildStatusBar() {
     const int widths[3] = {290, 150, 110};
     for (int i = 0; i < 3; ++i) {
         panels_[i] = named(new QLabel, ("pnMmPainel" + std::to_string(i)).c_str());
-        panels_[i]->setFixedWidth(widths[i]);
+        // The version panel grows to its text rather than cutting it off.
+        if (i == 2)
+            panels_[i]->setMinimumWidth(widths[i]);
+        else
+            panels_[i]->setFixedWidth(widths[i]);
         if (i > 0)
             panels_[i]->setAlignment(Qt::AlignCenter);
         bar->addWidget(panels_[i]);

@@ -7,6 +7,24 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <memory>
+
+namespace {
+std::unique_ptr<TfrmFuncoes>& theWaitWindow() {
+    static std::unique_ptr<TfrmFuncoes> window;
+    return window;
+}
+} // namespace
+
+TfrmFuncoes& frmFuncoes() {
+    if (!theWaitWindow())
+        theWaitWindow() = std::make_unique<TfrmFuncoes>();
+    return *theWaitWindow();
+}
+
+void destroyFrmFuncoes() {
+    theWaitWindow().reset();
+}
 
 TfrmFuncoes::TfrmFuncoes(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -34,3 +34,9 @@ private:
     QLabel* mensagem;
     QProgressBar* barra;
 };
+
+// The station's one wait window, created on first use: by the program body after the main
+// window, or earlier by a job that starts while the main window is still being created.
+TfrmFuncoes& frmFuncoes();
+// Destroys it; the program body calls this before the application object goes away.
+void destroyFrmFuncoes();

@@ -12,9 +12,12 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(KLB_VERSION));
 
     // The main window comes first: its creation handler runs before the wait window exists.
+    struct WaitWindowOwner {
+        ~WaitWindowOwner() { destroyFrmFuncoes(); }
+    } waitWindowOwner;
     TFrmPrincipal FrmPrincipal;
     FrmPrincipal.FormCreate(klb::readCommandLine(QApplication::arguments()));
-    TfrmFuncoes frmFuncoes;
+    frmFuncoes();
     // The signature window is created here once it is wired in.
 
     // A one-shot print or the unattended run may have ended the program already.

@@ -179,6 +179,9 @@ TEST_F(MainWindowTest, StatusBarShowsHintClockAndVersion) {
 TEST_F(MainWindowTest, CaptionsListsAndRangesAreThoseTheUserKnows) {
     CountingMainWindow& w = start();
     EXPECT_EQ(w.windowTitle(), "KLB - Quillon - Tarvos Informática");
+    w.show();
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
     auto* tabs = get<QTabWidget>("PageControl");
     EXPECT_EQ(tabs->tabText(3), "Configurações Busca Automática");
     EXPECT_EQ(tabs->widget(1)->objectName(), "TabconfiguracoesImpressao");

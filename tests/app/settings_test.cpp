@@ -222,3 +222,27 @@ TEST_F(MainWindowTest, PasswordsLoadFromTheSealedFormAndActivationNeedsCredentia
     box("optConfirmarAtivacao")->setChecked(true);
     EXPECT_TRUE(box("optConfirmarAtivacao")->isChecked());
 }
+
+TEST_F(MainWindowTest, FolderButtonsShowOnlyAChosenFolderThatExists) {
+    start();
+    QString answer = programDir.path() + "/nao-existe";
+    window->escolherPasta = [&](const QString&) { return answer; };
+    box("chkImpDirPer")->click();
+    EXPECT_TRUE(get<QLineEdit>("txtImpDirPer")->isEnabled());
+    get<QPushButton>("cmdImpDirPer")->click();
+    EXPECT_EQ(get<QLineEdit>("txtImpDirPer")->text(), "");
+    answer = programDir.path();
+    get<QPushButton>("cmdImpDirPer")->click();
+    EXPECT_EQ(get<QLineEdit>("txtImpDirPer")->text(), programDir.path());
+    window->cmdSalvarImpressaoClick(false);
+    EXPECT_EQ(ini("Impressao", "txtImpDirPer"), programDir.path());
+    EXPECT_TRUE(window->timerImpDirPer()->isActive());
+
+    box("chkImpDirPer")->click(); // unticked by hand: cleared and stopped at once
+    EXPECT_EQ(get<QLineEdit>("txtImpDirPer")->text(), "");
+    EXPECT_FALSE(get<QPushButton>("cmdImpDirPer")->isEnabled());
+    EXPECT_FALSE(window->timerImpDirPer()->isActive());
+
+    get<QPushButton>("cmdCaminhoPDF")->click();
+    EXPECT_EQ(get<QLineEdit>("txtCaminhoPDF")->text(), programDir.path());
+}
