@@ -757,6 +757,9 @@ void TFrmPrincipal::closeEvent(QCloseEvent* event) {
     FormCloseQuery();
     tray_->hide();
     event->accept();
+    // Closing the main window ends the program, also when it is closed from the tray while
+    // hidden (Qt quits on its own only when the last visible window closes).
+    QCoreApplication::quit();
 }
 
 void TFrmPrincipal::FormCloseQuery() {

@@ -153,8 +153,12 @@ TEST_F(MainWindowTest, MinimiseGoesToTheTrayAndComesBack) {
     EXPECT_FALSE(w.Minimizador()->isVisible());
     EXPECT_EQ(w.windowState() & Qt::WindowMinimized, 0);
 
+    // "Fechar" from the tray while the window is hidden still runs the close steps.
+    get<QPushButton>("cmdMinimizar")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 2000);
     menu->actions()[1]->trigger();
     EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.Minimizador()->isVisible());
     EXPECT_EQ(w.updateChecks, 1);
 }
 
