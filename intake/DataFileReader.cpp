@@ -58,10 +58,27 @@ bool declaresUtf8(QStringView encoding) {
            encoding.compare(u"UTF8", Qt::CaseInsensitive) == 0;
 }
 
+// Records of one file list their elements in the same order, so the element at each position is
+// usually the one seen there in the record before: one comparison instead of a hash lookup.
+class ElementNames {
+public:
+    int indexAt(int position, QStringView name) {
+        if (position < int(seen_.size()) && seen_[position].first == name)
+            return seen_[position].second;
+        const int element = dataElementIndex(name);
+        if (position >= int(seen_.size()))
+            seen_.resize(position + 1);
+        seen_[position] = {name.toString(), element};
+        return element;
+    }
+
+private:
+    std::vector<std::pair<QString, int>> seen_;
+};
+
 // Reads the element the reader stands on (a field of a record), with the text of its
 // descendants, into the record; the first occurrence of a name counts, the rest is skipped.
-void readField(QXmlStreamReader& xml, DataRecord& record) {
-    const int element = dataElementIndex(xml.name());
+void readField(QXmlStreamReader& xml, int element, DataRecord& record) {
     if (element < 0 || record.has(element)) {
         xml.skipCurrentElement();
         return;
@@ -88,10 +105,11 @@ void readField(QXmlStreamReader& xml, DataRecord& record) {
     record.endElement(element);
 }
 
-DataRecord readRecord(QXmlStreamReader& xml) {
+DataRecord readRecord(QXmlStreamReader& xml, ElementNames& names) {
     DataRecord record;
+    int position = 0;
     while (xml.readNextStartElement())
-        readField(xml, record);
+        readField(xml, names.indexAt(position++, xml.name()), record);
     if (xml.hasError())
         parseError(xml);
     record.squeeze();
@@ -196,8 +214,9 @@ std::vector<DataRecord> readDataFile(const QString& path) {
     QXmlStreamReader xml(&file);
     readProlog(xml, path);
     std::vector<DataRecord> records;
+    ElementNames names;
     while (xml.readNextStartElement())
-        records.push_back(readRecord(xml));
+        records.push_back(readRecord(xml, names));
     if (xml.hasError())
         parseError(xml);
     readToEnd(xml);

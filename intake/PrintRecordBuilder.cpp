@@ -114,9 +114,11 @@ int recordLayoutOf(const QString& layoutText, int position) {
 }
 
 bool anyExtraContentItem(const DataRecord& record) {
-    for (int n = 6; n <= pf::ContentItemCount; ++n)
-        if (record.value(el::disc_conteudo_1 + n - 1) != u"|||")
+    for (int n = 6; n <= pf::ContentItemCount; ++n) {
+        const QStringView item = record.trimmedRaw(el::disc_conteudo_1 + n - 1);
+        if (!item.isEmpty() && item != u"|||")
             return true;
+    }
     return false;
 }
 
@@ -195,16 +197,16 @@ bool isDroppedRecord(const PrintRecord& record) {
 }
 
 void appendPrintRecordLine(const PrintRecord& record, QByteArray& out) {
-    QString line;
-    line.reserve(2048);
+    // One buffer for every line of a file keeps the conversion free of reallocations.
+    thread_local QString line;
+    line.truncate(0);
     for (const QString& value : record) {
         const qsizetype start = line.size();
         line += value;
-        for (qsizetype i = start; i < line.size(); ++i) {
-            const QChar ch = line[i];
-            if (ch == u';' || ch == u'\r' || ch == u'\n')
-                line[i] = u' ';
-        }
+        QChar* const end = line.data() + line.size();
+        for (QChar* ch = line.data() + start; ch != end; ++ch)
+            if (*ch == u';' || *ch == u'\r' || *ch == u'\n')
+                *ch = u' ';
         line += u';';
     }
     line += QStringLiteral("\r\n");
