@@ -11,23 +11,23 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QXmlStreamWriter>
 #include <cstdio>
+#include <ctime>
 
 using namespace klb;
 
 namespace {
 
-void writeField(QXmlStreamWriter& xml, const QString& name, const QString& value) {
-    xml.writeTextElement(name, value);
+void writeField(QString& xml, const QString& name, const QString& value) {
+    xml += u'<' + name + u'>' + value.toHtmlEscaped() + QStringLiteral("</") + name + u'>';
 }
 
 // A record as the remote system sends for a contract label: sender, addressee, services,
 // invoice and a few content items.
-void writeRecord(QXmlStreamWriter& xml, int i, const QString& authentication) {
+void writeRecord(QString& xml, int i, const QString& authentication) {
     const QString registration = QStringLiteral("JT%1BR").arg(i, 9, 10, QLatin1Char('0'));
     const QString n = QString::number(i);
-    xml.writeStartElement("RECORD");
+    xml += QStringLiteral("<RECORD>");
     const std::pair<const char*, QString> fields[] = {
         {"tip_rel", "1"},
         {"rem_nom", "Comércio de Livros Exemplo Ltda"},
@@ -83,7 +83,7 @@ void writeRecord(QXmlStreamWriter& xml, int i, const QString& authentication) {
     };
     for (const auto& [name, value] : fields)
         writeField(xml, QString::fromLatin1(name), value);
-    xml.writeEndElement();
+    xml += QStringLiteral("</RECORD>");
 }
 
 int generate(int count, const QString& path) {
@@ -92,27 +92,37 @@ int generate(int count, const QString& path) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return 1;
     }
+    // Written as the station writes its own data files: ISO-8859-1, all on one line.
     const QString authentication = authenticationText();
-    QXmlStreamWriter xml(&file);
-    xml.setAutoFormatting(true);
-    xml.writeStartDocument();
-    xml.writeStartElement("RECORDS");
+    QString xml = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"iso-8859-1\" standalone=\"yes\"?><RECORDS>");
     for (int i = 1; i <= count; ++i)
         writeRecord(xml, i, authentication);
-    xml.writeEndDocument();
+    xml += QStringLiteral("</RECORDS>\r\n");
+    file.write(xml.toLatin1());
     return 0;
+}
+
+// The machine is shared: processor time shows the cost of the conversion itself.
+double processCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 int convert(const QString& path) {
     NullWaitWindow wait;
     QElapsedTimer timer;
     timer.start();
+    double cpuStart = processCpuSeconds();
     // The XML part alone, to tell parsing from flattening.
     const qint64 parsed = qint64(readDataFile(path).size());
     std::printf("parse only: %lld records in %.3f s\n", parsed, double(timer.nsecsElapsed()) / 1e9);
     timer.restart();
+    cpuStart = processCpuSeconds();
     const ReadResult result = LerArquivo(path, false, 0, wait);
     const qint64 elapsed = timer.nsecsElapsed();
+    const double cpuSeconds = processCpuSeconds() - cpuStart;
     if (!result.success) {
         std::fprintf(stderr, "conversion failed: %s\n", qPrintable(result.message));
         return 1;
@@ -120,8 +130,9 @@ int convert(const QString& path) {
     QFile output(programFolder() + "ImpKlb.csv");
     const qint64 lines = output.open(QIODevice::ReadOnly) ? output.readAll().count('\n') : 0;
     const double seconds = double(elapsed) / 1e9;
-    std::printf("records: %lld\nseconds: %.3f\nrecords/second: %.0f\n", lines, seconds,
-                double(lines) / seconds);
+    std::printf("records: %lld\nseconds: %.3f (processor time %.3f)\nrecords/second: %.0f "
+                "(by processor time %.0f)\n",
+                lines, seconds, cpuSeconds, double(lines) / seconds, double(lines) / cpuSeconds);
     return 0;
 }
 

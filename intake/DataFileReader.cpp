@@ -107,6 +107,7 @@ void readField(QXmlStreamReader& xml, int element, DataRecord& record) {
 
 DataRecord readRecord(QXmlStreamReader& xml, ElementNames& names) {
     DataRecord record;
+    record.reserve(2048);
     int position = 0;
     while (xml.readNextStartElement())
         readField(xml, names.indexAt(position++, xml.name()), record);
@@ -177,6 +178,8 @@ ReadResult convert(const QString& path, bool bulkPrint, int forcedLayout, WaitWi
     const QDate today = clock().today();
 
     QByteArray lines;
+    // About the size of a typical line, so the output grows only a few times.
+    lines.reserve(qsizetype(records.size()) * 1536);
     int progress = 0;
     RecordContext context{forcedLayout, settings.indiciaOn, settings.numbering, 0};
     for (const DataRecord& record : records) {

@@ -113,6 +113,7 @@ public:
     void beginElement(int element);
     void appendText(QStringView text) { buffer_.append(text); }
     void endElement(int element);
+    void reserve(int characters) { buffer_.reserve(characters); }
     // Gives back what the buffer reserved beyond the record's text.
     void squeeze() { buffer_.squeeze(); }
     // Sets a whole element at once (tests and generators).

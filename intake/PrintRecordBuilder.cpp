@@ -6,6 +6,8 @@
 #include "intake/ServiceCatalogue.h"
 #include "intake/TitleCase.h"
 
+#include <QStringEncoder>
+
 namespace klb {
 
 namespace {
@@ -210,7 +212,12 @@ void appendPrintRecordLine(const PrintRecord& record, QByteArray& out) {
         line += u';';
     }
     line += QStringLiteral("\r\n");
-    out += line.toUtf8();
+    // Encoded straight onto the end of the output: no temporary per line.
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    const qsizetype start = out.size();
+    out.resize(start + line.size() * 3);
+    char* const end = utf8.appendToBuffer(out.data() + start, line);
+    out.truncate(end - out.constData());
 }
 
 } // namespace klb
