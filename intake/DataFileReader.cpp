@@ -181,7 +181,9 @@ ReadResult convert(const QString& path, bool bulkPrint, int forcedLayout, WaitWi
     // About the size of a typical line, so the output grows only a few times.
     lines.reserve(qsizetype(records.size()) * 1536);
     int progress = 0;
-    RecordContext context{forcedLayout, settings.indiciaOn, settings.numbering, 0};
+    RecordContext context{forcedLayout, settings.indiciaOn, settings.numbering, 0,
+                          today.toString(QStringLiteral("dd/MM/yyyy"))};
+    PrintRecord printRecord;
     for (const DataRecord& record : records) {
         ++context.position;
         reportProgress(wait, progress, step);
@@ -195,7 +197,7 @@ ReadResult convert(const QString& path, bool bulkPrint, int forcedLayout, WaitWi
                                   authentication))
                 return {false, InvalidAuthenticationMessage};
         }
-        const PrintRecord printRecord = buildPrintRecord(record, context);
+        fillPrintRecord(record, context, printRecord);
         if (!isDroppedRecord(printRecord))
             appendPrintRecordLine(printRecord, lines);
     }

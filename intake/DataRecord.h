@@ -106,6 +106,9 @@ public:
     QStringView raw(int element) const;
     // The trimmed text, or the element's default when it is absent or blank.
     QString value(int element) const;
+    // The same text without a copy: it refers to the record's buffer, so it is only for use
+    // while the record lives and is not changed.
+    QString borrowedValue(int element) const;
     // The raw text without the blanks around it.
     QStringView trimmedRaw(int element) const;
 

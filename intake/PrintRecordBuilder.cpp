@@ -162,21 +162,24 @@ void fillService(const DataRecord& record, const ServiceInfo& service, const QSt
 
 } // namespace
 
-PrintRecord buildPrintRecord(const DataRecord& record, const RecordContext& context) {
+void fillPrintRecord(const DataRecord& record, const RecordContext& context, PrintRecord& out) {
     requireElement(record, el::ect_adc, context.position);
     requireElement(record, el::ect_srv, context.position);
     const QString serviceCode = serviceCodeOf(record, context.position);
-    const QString ownLayout = record.value(el::tip_rel);
+    const QString ownLayout = record.borrowedValue(el::tip_rel);
     const int ownLayoutCode = recordLayoutOf(ownLayout, context.position);
     const ServiceInfo service =
         ServiceCatalogue::lookup(serviceCode, ownLayoutCode, context.indiciaOn);
 
-    PrintRecord out;
+    for (QString& value : out)
+        value.clear();
     for (const Copy& copy : PlainCopies)
-        out[copy.field] = record.value(copy.element);
+        out[copy.field] = record.borrowedValue(copy.element);
     // CepNet looks at the record's own layout, so field 1 is replaced only at the end.
     out[pf::tip_rel] = ownLayout;
     out[pf::rem_uf] = record.value(el::rem_uf) + u' ';
+    if (record.trimmedRaw(el::dta_ar).isEmpty() && !context.today.isEmpty())
+        out[pf::dta_ar] = context.today;
     fillAddressee(record, out);
     fillService(record, service, serviceCode, out);
     out[pf::ImpPDF] = QStringLiteral("0");
@@ -189,6 +192,14 @@ PrintRecord buildPrintRecord(const DataRecord& record, const RecordContext& cont
         out[pf::NroEtq] = QString::number(context.position);
     if (context.forcedLayout >= 1)
         out[pf::tip_rel] = QString::number(context.forcedLayout);
+}
+
+PrintRecord buildPrintRecord(const DataRecord& record, const RecordContext& context) {
+    PrintRecord out;
+    fillPrintRecord(record, context, out);
+    // Own copies, so the print record outlives the data record.
+    for (QString& value : out)
+        value = QString(value.constData(), value.size());
     return out;
 }
 
