@@ -160,43 +160,46 @@ void writeIntermediateFile(const QByteArray& lines) {
                               .arg(path, file.errorString()));
 }
 
-struct JobSettings {
-    bool indiciaOn = false;
-    bool numbering = false;
+// The file's settings and the day the keys must have been made on, read once per file.
+struct Authentication {
+    QString text;
+    QDate today;
 };
 
+bool isAuthentic(const DataRecord& record, int position, const Authentication& authentication) {
+    requireElement(record, el::ect_reg, position);
+    return record.has(el::aut_key) &&
+           recordKeyMatches(record.raw(el::aut_key), record.raw(el::ect_reg), authentication.today,
+                            authentication.text);
+}
+
 ReadResult convert(const QString& path, bool bulkPrint, int forcedLayout, WaitWindow& wait) {
-    JobSettings settings;
-    settings.indiciaOn = config::readValue("Impressao", "Chancela", "0") == u"1";
+    RecordContext context;
+    context.forcedLayout = forcedLayout;
+    context.position = 0; // counted up before each record
+    context.indiciaOn = config::readValue("Impressao", "Chancela", "0") == u"1";
     const std::vector<DataRecord> records = readDataFile(path);
     const int step = int(records.size() / 100);
     wait.setMarquee(false);
     wait.setPosition(0);
     wait.setCaption(QStringLiteral("Aguarde, Verificando dados..."));
-    settings.numbering = config::readInt("Impressao", "chkNumerarImpressao", 0) == 1;
-    const QString authentication = bulkPrint ? QString() : authenticationText();
-    const QDate today = clock().today();
+    context.numbering = config::readInt("Impressao", "chkNumerarImpressao", 0) == 1;
+    Authentication authentication;
+    authentication.today = clock().today();
+    if (!bulkPrint)
+        authentication.text = authenticationText();
+    context.today = authentication.today.toString(QStringLiteral("dd/MM/yyyy"));
 
     QByteArray lines;
     // About the size of a typical line, so the output grows only a few times.
     lines.reserve(qsizetype(records.size()) * 1536);
     int progress = 0;
-    RecordContext context{forcedLayout, settings.indiciaOn, settings.numbering, 0,
-                          today.toString(QStringLiteral("dd/MM/yyyy"))};
     PrintRecord printRecord;
     for (const DataRecord& record : records) {
         ++context.position;
         reportProgress(wait, progress, step);
-        if (!bulkPrint) {
-            if (!record.has(el::ect_reg))
-                throw IntakeError(
-                    QStringLiteral("Elemento obrigatório \"ect_reg\" ausente no registro %1.")
-                        .arg(context.position));
-            if (!record.has(el::aut_key) ||
-                !recordKeyMatches(record.raw(el::aut_key), record.raw(el::ect_reg), today,
-                                  authentication))
-                return {false, InvalidAuthenticationMessage};
-        }
+        if (!bulkPrint && !isAuthentic(record, context.position, authentication))
+            return {false, InvalidAuthenticationMessage};
         fillPrintRecord(record, context, printRecord);
         if (!isDroppedRecord(printRecord))
             appendPrintRecordLine(printRecord, lines);

@@ -14,13 +14,6 @@ namespace {
 
 const QString RepostingText = QStringLiteral("Repostagem - Entregue pelos Correios");
 
-void requireElement(const DataRecord& record, int element, int position) {
-    if (!record.has(element))
-        throw IntakeError(QStringLiteral("Elemento obrigatório \"%1\" ausente no registro %2.")
-                              .arg(dataElementName(element))
-                              .arg(position));
-}
-
 [[noreturn]] void invalidInteger(int element, QStringView text, int position) {
     throw IntakeError(QStringLiteral("Valor inteiro inválido no elemento \"%1\" do registro %2: "
                                      "\"%3\".")
@@ -192,6 +185,13 @@ void fillPrintRecord(const DataRecord& record, const RecordContext& context, Pri
         out[pf::NroEtq] = QString::number(context.position);
     if (context.forcedLayout >= 1)
         out[pf::tip_rel] = QString::number(context.forcedLayout);
+}
+
+void requireElement(const DataRecord& record, int element, int position) {
+    if (!record.has(element))
+        throw IntakeError(QStringLiteral("Elemento obrigatório \"%1\" ausente no registro %2.")
+                              .arg(dataElementName(element))
+                              .arg(position));
 }
 
 PrintRecord buildPrintRecord(const DataRecord& record, const RecordContext& context) {

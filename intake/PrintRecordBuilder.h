@@ -26,8 +26,11 @@ PrintRecord buildPrintRecord(const DataRecord& record, const RecordContext& cont
 // to the data record's text without a copy: use the result while that record lives.
 void fillPrintRecord(const DataRecord& record, const RecordContext& context, PrintRecord& out);
 
+// Raises IntakeError naming the element and the record's position when the element is missing.
+void requireElement(const DataRecord& record, int element, int position);
+
 // The DANFE layouts print nothing without the invoice's authorisation: such records are
-// dropped. outputLayout is field 1 of the print record.
+// dropped. The layout looked at is field 1 of the print record (the forced one, if any).
 bool isDroppedRecord(const PrintRecord& record);
 
 // Appends the record as one line of ImpKlb.csv: every value followed by ";", CR LF at the end,
