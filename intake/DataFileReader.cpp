@@ -3,6 +3,7 @@
 #include "app/config/ConfigStore.h"
 #include "intake/IntakeError.h"
 #include "intake/PrintRecordBuilder.h"
+#include "intake/PrintRecordRules.h"
 #include "intake/RecordAuthentication.h"
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
@@ -160,6 +161,17 @@ void writeIntermediateFile(const QByteArray& lines) {
                               .arg(path, file.errorString()));
 }
 
+// chkNumerarImpressao as a whole number, with the error in the words of the other reader errors.
+int numberingOption() {
+    const QString text = config::readValue("Impressao", "chkNumerarImpressao", "0");
+    const std::optional<int> value = parseInteger(trimControl(text));
+    if (!value)
+        throw IntakeError(QStringLiteral("Valor inteiro inválido na opção \"chkNumerarImpressao\" "
+                                         "da seção [Impressao] do arquivo de configuração: \"%1\".")
+                              .arg(text));
+    return *value;
+}
+
 // The file's settings and the day the keys must have been made on, read once per file.
 struct Authentication {
     QString text;
@@ -183,7 +195,7 @@ ReadResult convert(const QString& path, bool bulkPrint, int forcedLayout, WaitWi
     wait.setMarquee(false);
     wait.setPosition(0);
     wait.setCaption(QStringLiteral("Aguarde, Verificando dados..."));
-    context.numbering = config::readInt("Impressao", "chkNumerarImpressao", 0) == 1;
+    context.numbering = numberingOption() == 1;
     Authentication authentication;
     authentication.today = clock().today();
     if (!bulkPrint)
@@ -238,8 +250,10 @@ ReadResult LerArquivo(const QString& path, bool bulkPrint, int TipoForcado, Wait
         wait.closeWindow();
         return {false, error.message()};
     } catch (const config::ConfigError& error) {
+        // Only reading the configuration can raise this; its text names the file's problem.
         wait.closeWindow();
-        return {false, QString::fromUtf8(error.what())};
+        return {false, QStringLiteral("Erro ao ler o arquivo de configuração: %1")
+                           .arg(QString::fromUtf8(error.what()))};
     }
 }
 

@@ -165,6 +165,11 @@ TEST_F(ReaderTest, NumberingCountsDroppedRecords) {
     config::writeValue("Impressao", "chkNumerarImpressao", "0");
     ASSERT_TRUE(read(dataFile(validRecord("R1"))).success);
     EXPECT_EQ(field(records()[0], "NroEtq"), "");
+
+    config::writeValue("Impressao", "chkNumerarImpressao", "sim");
+    EXPECT_EQ(read(dataFile(validRecord("R1"))).message,
+              "Valor inteiro inválido na opção \"chkNumerarImpressao\" da seção [Impressao] do "
+              "arquivo de configuração: \"sim\".");
 }
 
 TEST_F(ReaderTest, LongNamesFollowTheRecordsOwnLayoutNotTheForcedOne) {
