@@ -59,10 +59,13 @@ bool declaresUtf8(QStringView encoding) {
            encoding.compare(u"UTF8", Qt::CaseInsensitive) == 0;
 }
 
-// Records of one file list their elements in the same order, so the element at each position is
-// usually the one seen there in the record before: one comparison instead of a hash lookup.
-class ElementNames {
+// Records of one file look alike: the element at each position is usually the one seen there in
+// the record before (one comparison instead of a hash lookup), and the text is about as long.
+class RecordShape {
 public:
+    qsizetype expectedTextSize() const { return lastTextSize_ + lastTextSize_ / 8 + 64; }
+    void setLastTextSize(qsizetype size) { lastTextSize_ = size; }
+
     int indexAt(int position, QStringView name) {
         if (position < int(seen_.size()) && seen_[position].first == name)
             return seen_[position].second;
@@ -75,6 +78,7 @@ public:
 
 private:
     std::vector<std::pair<QString, int>> seen_;
+    qsizetype lastTextSize_ = 1024;
 };
 
 // Reads the element the reader stands on (a field of a record), with the text of its
@@ -106,14 +110,15 @@ void readField(QXmlStreamReader& xml, int element, DataRecord& record) {
     record.endElement(element);
 }
 
-DataRecord readRecord(QXmlStreamReader& xml, ElementNames& names) {
+DataRecord readRecord(QXmlStreamReader& xml, RecordShape& shape) {
     DataRecord record;
-    record.reserve(2048);
+    record.reserve(shape.expectedTextSize());
     int position = 0;
     while (xml.readNextStartElement())
-        readField(xml, names.indexAt(position++, xml.name()), record);
+        readField(xml, shape.indexAt(position++, xml.name()), record);
     if (xml.hasError())
         parseError(xml);
+    shape.setLastTextSize(record.textSize());
     record.squeeze();
     return record;
 }
@@ -234,9 +239,9 @@ std::vector<DataRecord> readDataFile(const QString& path) {
     QXmlStreamReader xml(&file);
     readProlog(xml, path);
     std::vector<DataRecord> records;
-    ElementNames names;
+    RecordShape shape;
     while (xml.readNextStartElement())
-        records.push_back(readRecord(xml, names));
+        records.push_back(readRecord(xml, shape));
     if (xml.hasError())
         parseError(xml);
     readToEnd(xml);

@@ -69,7 +69,6 @@ constexpr Copy PlainCopies[] = {
     {pf::conteudo, el::conteudo},
     {pf::des_tel, el::des_tel},
     {pf::EtqSigla, el::EtqSigla},
-    {pf::dta_ar, el::dta_ar},
     {pf::usr_logo, el::usr_logo},
     {pf::des_acd, el::des_acd},
     {pf::plp_num, el::plp_num},
@@ -171,8 +170,8 @@ void fillPrintRecord(const DataRecord& record, const RecordContext& context, Pri
     // CepNet looks at the record's own layout, so field 1 is replaced only at the end.
     out[pf::tip_rel] = ownLayout;
     out[pf::rem_uf] = record.value(el::rem_uf) + u' ';
-    if (record.trimmedRaw(el::dta_ar).isEmpty() && !context.today.isEmpty())
-        out[pf::dta_ar] = context.today;
+    const bool ownDate = !record.trimmedRaw(el::dta_ar).isEmpty() || context.today.isEmpty();
+    out[pf::dta_ar] = ownDate ? record.borrowedValue(el::dta_ar) : context.today;
     fillAddressee(record, out);
     fillService(record, service, serviceCode, out);
     out[pf::ImpPDF] = QStringLiteral("0");
