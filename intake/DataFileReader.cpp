@@ -43,6 +43,10 @@ void checkUtf8(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
+    // A UTF-16 byte-order mark without a declaration is the reader's business, not ours.
+    const QByteArray start = file.peek(2);
+    if (start == "\xFF\xFE" || start == "\xFE\xFF")
+        return;
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString scratch(64 * 1024, Qt::Uninitialized);
     while (!file.atEnd()) {

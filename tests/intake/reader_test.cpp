@@ -304,6 +304,14 @@ TEST_F(ReaderTest, HostileOrBrokenXmlFailsCleanly) {
     }
 }
 
+TEST_F(ReaderTest, Utf16FilesWithAByteOrderMarkAreReadAsWell) {
+    const QString text = "<RECORDS>" + validRecord("A", {{"des_cid", "Jaú"}}) + "</RECORDS>";
+    QByteArray bytes("\xFF\xFE");
+    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    ASSERT_TRUE(read(bytes).success) << read(bytes).message.toStdString();
+    EXPECT_EQ(field(records()[0], "des_cid"), "Jaú");
+}
+
 TEST_F(ReaderTest, Utf8FilesKeepTheirText) {
     ASSERT_TRUE(read(dataFile(validRecord("A", {{"des_cid", "São João d'Aliança"},
                                                 {"des_nom", "Zoë & Łukasz <ß>"}})))
