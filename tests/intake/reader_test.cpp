@@ -230,9 +230,9 @@ TEST_F(ReaderTest, FailuresOfTheFileNameWhatIsWrong) {
         EXPECT_EQ(result.message, c.message) << c.what;
         EXPECT_EQ(wait.closes, 1) << c.what;
     }
+    EXPECT_FALSE(QFile::exists(outputPath()));
     EXPECT_TRUE(read(dataFile(recordXml({{"ect_adc", ""}, {"ect_srv", ""}})), true).success)
         << "ect_reg is needed only for the authentication; empty ect_srv is accepted";
-    EXPECT_FALSE(QFile::exists(outputPath()) && output().isEmpty());
 
     const QString missing = dir.filePath("nada.klb");
     EXPECT_EQ(LerArquivo(missing, false, 0, wait).message, "Arquivo não encontrado: " + missing);
