@@ -182,6 +182,46 @@ TEST_F(ReaderTest, LongNamesFollowTheRecordsOwnLayoutNotTheForcedOne) {
     EXPECT_EQ(field(records()[0], "ser_dsc"), "");
 }
 
+TEST_F(ReaderTest, CatalogueAnswersReachTheirFields) {
+    config::writeValue("Impressao", "Chancela", "1");
+    const QString records =
+        validRecord("R1", {{"ect_srv", "41408"}, {"vol_obs3", "Frágil"}, {"ctt_nro", "99"}}) +
+        validRecord("R2", {{"ect_srv", "4693"}, {"ect_adc", "ARGF"}}) +
+        validRecord("R3", {{"ect_srv", "76678"}, {"nom_acf", "Agência"}, {"ctt_nro", "0"}}) +
+        validRecord("R4", {{"ect_srv", "10014"}, {"tip_rel", "8"}, {"ctt_nro", "12"}}) +
+        validRecord("R5", {{"ect_srv", "12345"}, {"ctt_nro", "12"}});
+    ASSERT_TRUE(read(dataFile(records)).success);
+    const std::vector<QStringList> out = this->records();
+    ASSERT_EQ(out.size(), 5u);
+    struct Expected {
+        int record;
+        const char* field;
+        QString value;
+    };
+    const Expected expected[] = {
+        {0, "vol_obs3", "Repostagem - Entregue pelos Correios"},
+        {0, "ctt_cbo", "2"},
+        {0, "ser_dsc", "SEDEX"},
+        {0, "tipo_oper", "0"},
+        {0, "Italico", "0"},
+        {1, "ect_adc", "AR GF"},
+        {1, "ctt_cbo", "0"},
+        {2, "nom_acf", ""},
+        {2, "ctt_cbo", "0"},
+        {2, "SimboloRemessa", "Cargo.png"},
+        {3, "CepNet", "0"},
+        {3, "ctt_cbo", "3"},
+        {3, "img_chancela", "carta"},
+        {4, "ctt_cbo", ""},
+        {4, "ser_dsc", ""},
+        {4, "Italico", "0"},
+        {4, "tipo_oper", "0"},
+        {4, "CepNet", "0"},
+    };
+    for (const Expected& e : expected)
+        EXPECT_EQ(field(out[e.record], e.field), e.value) << e.record << " " << e.field;
+}
+
 TEST_F(ReaderTest, ValuesNeverShiftOrSplitTheirLine) {
     const QString record = recordXml({{"ect_reg", "A;1"},
                                       {"aut_key", keyFor("A;1")},
