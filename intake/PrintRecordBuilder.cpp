@@ -7,6 +7,7 @@
 #include "intake/TitleCase.h"
 
 #include <QStringEncoder>
+#include <algorithm>
 
 namespace klb {
 
@@ -209,25 +210,23 @@ bool isDroppedRecord(const PrintRecord& record) {
 }
 
 void appendPrintRecordLine(const PrintRecord& record, QByteArray& out) {
-    // One buffer for every line of a file keeps the conversion free of reallocations.
-    thread_local QString line;
-    line.truncate(0);
-    for (const QString& value : record) {
-        const qsizetype start = line.size();
-        line += value;
-        QChar* const end = line.data() + line.size();
-        for (QChar* ch = line.data() + start; ch != end; ++ch)
-            if (*ch == u';' || *ch == u'\r' || *ch == u'\n')
-                *ch = u' ';
-        line += u';';
-    }
-    line += QStringLiteral("\r\n");
-    // Encoded straight onto the end of the output: no temporary per line.
+    // Each value is encoded straight onto the end of the output. ";", CR and LF are single
+    // bytes in UTF-8 that never occur inside another character, so they are blanked there.
     QStringEncoder utf8(QStringEncoder::Utf8);
-    const qsizetype start = out.size();
-    out.resize(start + line.size() * 3);
-    char* const end = utf8.appendToBuffer(out.data() + start, line);
-    out.truncate(end - out.constData());
+    for (const QString& value : record) {
+        const qsizetype start = out.size();
+        const qsizetype needed = start + value.size() * 3 + 1;
+        if (needed > out.capacity())
+            out.reserve(std::max(needed, out.capacity() * 2)); // amortised growth
+        out.resize(needed);
+        char* const begin = out.data() + start;
+        char* end = utf8.appendToBuffer(begin, value);
+        std::replace_if(
+            begin, end, [](char ch) { return ch == ';' || ch == '\r' || ch == '\n'; }, ' ');
+        *end++ = ';';
+        out.truncate(end - out.constData());
+    }
+    out.append("\r\n", 2);
 }
 
 } // namespace klb
