@@ -75,9 +75,12 @@ QString trimBlanks(const QString& text) {
 
 namespace {
 
-// The separator of the system's short date format ("/" on Brazilian stations).
+// The separator of the system's short date format ("/" on Brazilian stations). A format that
+// writes the month as a name has no numeric separator; "/" stands in for it.
 QString systemDateSeparator() {
     const QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+    if (format.contains(QStringLiteral("MMM")))
+        return QStringLiteral("/");
     for (const QChar c : format) {
         if (!c.isLetter() && c != QLatin1Char('\''))
             return QString(c);
