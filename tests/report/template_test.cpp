@@ -1,5 +1,6 @@
 #include "ReportTestSupport.h"
 
+#include "report/ReportComponents.h"
 #include "report/ReportError.h"
 
 #include <gtest/gtest.h>
@@ -107,4 +108,15 @@ TEST(ReportTemplate, SecondTemplateShowsOnlyItsOwnObjects) {
     EXPECT_EQ(f.report.preparedPages().pageText(1), QStringList({"Segundo 2"}));
     // The paper request of the first job went with its template.
     EXPECT_EQ(f.report.pageLayout().orientation(), QPageLayout::Portrait);
+}
+
+TEST(ReportComponents, SettingsOfTheMainWindowComponents) {
+    EXPECT_EQ(reportComponentSettings().size(), 12);
+    const auto disc = createReportComponent(QStringLiteral("DiscConteudo"));
+    EXPECT_TRUE(disc->showProgress());
+    EXPECT_FALSE(disc->modifyPrepared());
+    const auto folha = createReportComponent(QStringLiteral("ECT4Folha"));
+    EXPECT_EQ(folha->defaultCopies(), 1);
+    EXPECT_EQ(folha->name(), QStringLiteral("ECT4Folha"));
+    EXPECT_FALSE(createReportComponent(QStringLiteral("Zebra"))->showProgress());
 }
