@@ -177,49 +177,46 @@ const QStringList& neighbourMovedObjects() {
 }
 
 RuleTable ect4FolhaRules() {
-    RuleTable rules = {
+    return {
         {named("rfx_idx"), [](FillCall& c) { c.visibleIff(reverseLogistics(c)); }},
         {named("lblcorreios"), correiosLabel},
         {named("lblcontrato"), contractLabel},
         {named("LogoPequeno"), smallLogo},
         {named("txtEtqSigla"), etqSiglaVisibility},
         {named("DataMatrix"), dataMatrix},
+        {lowerCasedName("economico"), visibleWhenSymbolIs("Economico.png")},
+        {lowerCasedName("expressa"), visibleWhenSymbolIs("Expressa.png")},
+        {lowerCasedName("standard"), visibleWhenSymbolIs("Standard.png")},
+        {lowerCasedName("premium"), visibleWhenSymbolIs("Premium.png")},
+        {named("SimboloRemessa"), symbolPicture},
+        {lowerCasedName("chancelacontrato"), chancelaContratoVisibility},
+        {named("UsrLogo"), [](FillCall& c) { c.showUserLogo(FillCall::LogoFetch::Always); }},
+        {named("txtPLP"),
+         [](FillCall& c) {
+             c.setLines({lineIf(!c.fieldBlank("plp_num"), "PLP: " + c.field("plp_num"))});
+         }},
+        {named("lblservico"), serviceLabel},
+        {named("lblServicoItalico"), serviceItalic},
+        {named("txtNF"), invoiceLines},
+        {named("txtVolumePeso"), volumeAndWeight},
+        {namedAnyOf({"txtDestinatario", "txtDestinatario1"}), recipient},
+        {named("txtData"), imprimeDataVisibility},
+        {named("txtPeso"), imprimePesoVisibility},
+        {namedAnyOf(mercadoLivreFields()), visibleWhenFieldOfSameName},
+        {named("ObsDest"), recipientNotes},
+        {named("NomAcf"), postingAgency},
+        {namedAnyOf({"TitViz", "EndViz"}), neighbourBlock},
+        {namedAnyOf(neighbourMovedObjects()), makeRoomForNeighbour},
+        {named("ImgDest"), recipientSymbol},
+        {named("CodRast"), codRastVisibility},
+        {named("Fechamento"), fechamento},
+        {nameContains("NroEtq"), numbering},
+        {named("txtNroNfeObs"), nroNfeObs},
+        {named("txtNroNfeObsPequeno"), nroNfeObsPequeno},
+        {named("TxtObs"), txtObsVisibility},
+        {named("CodBarDecCont"), codBarDecCont},
+        {named("PicAssinatura"), signaturePicture},
     };
-    for (FillRule& rule : serviceSymbolRules())
-        rules.push_back(std::move(rule));
-    rules.insert(
-        rules.end(),
-        {
-            {named("SimboloRemessa"), symbolPicture},
-            {lowerCasedName("chancelacontrato"), chancelaContratoVisibility},
-            {named("UsrLogo"), [](FillCall& c) { c.showUserLogo(FillCall::LogoFetch::Always); }},
-            {named("txtPLP"),
-             [](FillCall& c) {
-                 c.setLines({lineIf(!c.fieldBlank("plp_num"), "PLP: " + c.field("plp_num"))});
-             }},
-            {named("lblservico"), serviceLabel},
-            {named("lblServicoItalico"), serviceItalic},
-            {named("txtNF"), invoiceLines},
-            {named("txtVolumePeso"), volumeAndWeight},
-            {namedAnyOf({"txtDestinatario", "txtDestinatario1"}), recipient},
-            {named("txtData"), imprimeDataVisibility},
-            {named("txtPeso"), imprimePesoVisibility},
-            {namedAnyOf(mercadoLivreFields()), visibleWhenFieldOfSameName},
-            {named("ObsDest"), recipientNotes},
-            {named("NomAcf"), postingAgency},
-            {namedAnyOf({"TitViz", "EndViz"}), neighbourBlock},
-            {namedAnyOf(neighbourMovedObjects()), makeRoomForNeighbour},
-            {named("ImgDest"), recipientSymbol},
-            {named("CodRast"), codRastVisibility},
-            {named("Fechamento"), fechamento},
-            {nameContains("NroEtq"), numbering},
-            {named("txtNroNfeObs"), nroNfeObs},
-            {named("txtNroNfeObsPequeno"), nroNfeObsPequeno},
-            {named("TxtObs"), txtObsVisibility},
-            {named("CodBarDecCont"), codBarDecCont},
-            {named("PicAssinatura"), signaturePicture},
-        });
-    return rules;
 }
 
 } // namespace

@@ -125,7 +125,11 @@ NameTest namedAnyOf(const QStringList& names) {
 }
 
 NameTest lowerCasedName(const QString& lowerName) {
-    return [lowerName](const QString& objectName) { return objectName.toLower() == lowerName; };
+    // Without regard to case: for the plain names of the templates the same as comparing the
+    // lower-cased name, without a lower-cased copy of every object's name.
+    return [lowerName](const QString& objectName) {
+        return objectName.compare(lowerName, Qt::CaseInsensitive) == 0;
+    };
 }
 
 NameTest nameContains(const QString& part) {

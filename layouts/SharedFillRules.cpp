@@ -11,12 +11,6 @@ namespace klb::fill {
 
 namespace {
 
-RuleAction visibleWhenSymbolIs(const QString& symbolFile) {
-    return [symbolFile](FillCall& call) {
-        call.visibleIff(call.field("SimboloRemessa") == symbolFile);
-    };
-}
-
 // These services may be opened by the post office for inspection.
 bool mayBeOpened(const FillCall& call) {
     static const QStringList serviceCodes = {QStringLiteral("14770"), QStringLiteral("14761"),
@@ -39,12 +33,9 @@ bool printsInvoiceNumber(const FillCall& call) {
 
 } // namespace
 
-RuleTable serviceSymbolRules() {
-    return {
-        {lowerCasedName(QStringLiteral("expressa")), visibleWhenSymbolIs("Expressa.png")},
-        {lowerCasedName(QStringLiteral("economico")), visibleWhenSymbolIs("Economico.png")},
-        {lowerCasedName(QStringLiteral("standard")), visibleWhenSymbolIs("Standard.png")},
-        {lowerCasedName(QStringLiteral("premium")), visibleWhenSymbolIs("Premium.png")},
+RuleAction visibleWhenSymbolIs(const QString& symbolFile) {
+    return [symbolFile](FillCall& call) {
+        call.visibleIff(call.field("SimboloRemessa") == symbolFile);
     };
 }
 

@@ -7,8 +7,8 @@ namespace klb::fill {
 // Rule actions that several handlers share, named as the rule tables name them.
 
 // The four service symbol pictures ("economico", "expressa", "standard", "premium" in any case):
-// exactly the one matching the record's symbol file is shown.
-RuleTable serviceSymbolRules();
+// each is shown only when the record's symbol file is its own, so at most one is printed.
+RuleAction visibleWhenSymbolIs(const QString& symbolFile);
 
 void etqSiglaVisibility(FillCall& call);         // txtEtqSigla
 void chancelaContratoVisibility(FillCall& call); // chancelacontrato

@@ -92,32 +92,29 @@ void shortAddress(FillCall& call) {
 }
 
 RuleTable zebraRules() {
-    RuleTable rules = {
+    return {
         {named("rfx_idx"), [](FillCall& c) { c.visibleIff(!c.fieldEmpty("rfxidx")); }},
         {named("DataMatrix"), dataMatrix},
         {named("Picture1"), [](FillCall& c) { c.visibleIff(!logoInsteadOfSymbol(c)); }},
         {named("SimboloRemessa"), symbolPicture},
+        {lowerCasedName("economico"), visibleWhenSymbolIs("Economico.png")},
+        {lowerCasedName("expressa"), visibleWhenSymbolIs("Expressa.png")},
+        {lowerCasedName("standard"), visibleWhenSymbolIs("Standard.png")},
+        {lowerCasedName("premium"), visibleWhenSymbolIs("Premium.png")},
+        {named("UsrLogo"), [](FillCall& c) { c.showUserLogo(FillCall::LogoFetch::NotOffline); }},
+        {named("lblservico"), serviceLabel},
+        {named("lblServicoItalico"), serviceItalic},
+        {named("txtData"), imprimeDataVisibility},
+        {named("txtPeso"), imprimePesoVisibility},
+        {named("txtEtqSigla"), etqSiglaVisibility},
+        {named("txtNF"), invoiceLines},
+        {named("txtDestinatario"), recipient},
+        {lowerCasedName("txtendereco"), shortAddress},
+        {lowerCasedName("chancelacontrato"), chancelaContratoVisibility},
+        {named("Fechamento"), fechamento},
+        {named("CodRast"), codRastVisibility},
+        {nameContains("NroEtq"), numberingVisibility},
     };
-    for (FillRule& rule : serviceSymbolRules())
-        rules.push_back(std::move(rule));
-    rules.insert(rules.end(),
-                 {
-                     {named("UsrLogo"),
-                      [](FillCall& c) { c.showUserLogo(FillCall::LogoFetch::NotOffline); }},
-                     {named("lblservico"), serviceLabel},
-                     {named("lblServicoItalico"), serviceItalic},
-                     {named("txtData"), imprimeDataVisibility},
-                     {named("txtPeso"), imprimePesoVisibility},
-                     {named("txtEtqSigla"), etqSiglaVisibility},
-                     {named("txtNF"), invoiceLines},
-                     {named("txtDestinatario"), recipient},
-                     {lowerCasedName("txtendereco"), shortAddress},
-                     {lowerCasedName("chancelacontrato"), chancelaContratoVisibility},
-                     {named("Fechamento"), fechamento},
-                     {named("CodRast"), codRastVisibility},
-                     {nameContains("NroEtq"), numberingVisibility},
-                 });
-    return rules;
 }
 
 } // namespace
