@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 
 namespace {
 
@@ -116,6 +117,9 @@ void TFrmEnviarImagemAssinatura::setFileChooser(FileChooser chooser) {
 
 void TFrmEnviarImagemAssinatura::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Centred on the screen, not over the main window.
+    if (const QScreen* current = screen())
+        move(current->availableGeometry().center() - rect().center());
     FormShow();
 }
 
