@@ -304,7 +304,7 @@ void Report::Builder::addText(const ReportObject& object, const QRectF& box, con
     item.flags = flags;
     item.rotation = quint8(rotation / 90);
     item.color = object.fontColor().rgba();
-    item.style = quint16(out_.fontIndex(fontOf(object)));
+    item.style = quint32(out_.fontIndex(fontOf(object)));
 }
 
 int Report::Builder::imageIndex(const ReportObject& object) {
@@ -357,7 +357,7 @@ void Report::Builder::addPicture(const ReportObject& object, const QRectF& box) 
             target.moveCenter(box.center());
         DisplayItem& item = add(DisplayItem::Image);
         item.rect = target;
-        item.style = quint16(index);
+        item.style = quint32(index);
     }
     if (object.frame() != FrameNone && object.frameWidth() > 0) {
         DisplayItem& frame = add(DisplayItem::Frame);
