@@ -1,5 +1,6 @@
 #include "ReportTestSupport.h"
 
+#include "report/ReportError.h"
 #include "report/ReportPreview.h"
 
 #include <QRegularExpression>
@@ -69,6 +70,7 @@ TEST(ReportOutput, PdfHasSearchableTextVectorBarcodesAndThePageSize) {
          {"SR000000002BR", "DESTINATÁRIO", "Nome 2", "CEP 01000002", "Uso exclusivo dos Correios"})
         EXPECT_TRUE(page2.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_FALSE(page2.contains(QStringLiteral("Nome 1")));
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Nome 1")));
     // One picture per record (three DataMatrix images), no barcode as an image.
     const QString images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
     EXPECT_EQ(images.count(QLatin1Char('\n')), 2 + 3) << images.toStdString();
@@ -216,4 +218,13 @@ TEST(ReportOutput, PreviewFindsPreparedText) {
     EXPECT_EQ(preview.find(QStringLiteral("não há")), -1);
     preview.setZoom(2);
     EXPECT_EQ(preview.currentPage(), 2);
+}
+
+TEST(ReportOutput, NothingPreparedExportsNothing) {
+    Fixture f(0);
+    f.load(label);
+    EXPECT_FALSE(f.report.prepareReport());
+    const QString pdf = f.dir.filePath(QStringLiteral("vazio.pdf"));
+    EXPECT_THROW(f.report.exportToPdf(pdf), ReportError);
+    EXPECT_FALSE(QFile::exists(pdf));
 }

@@ -80,9 +80,12 @@ TEST(ReportPrinting, PaperFollowsThePrinterOrTheRequest) {
     mm = f.report.pageLayout().fullRect(QPageLayout::Millimeter).size();
     EXPECT_NEAR(mm.width(), 279.4, 0.1);
     EXPECT_NEAR(mm.height(), 215.9, 0.1);
-    // An index outside the list keeps a printer of the engine's choice.
+    // An index outside the list keeps a printer of the engine's choice, whose paper does not
+    // override the request (a PDF job keeps its size).
     f.report.selectPrinter(1, -1);
     EXPECT_EQ(f.report.printerName(), QStringLiteral("Zebra ZD220"));
+    mm = f.report.pageLayout().fullRect(QPageLayout::Millimeter).size();
+    EXPECT_NEAR(mm.width(), 150, 0.1);
 }
 
 TEST(ReportPrinting, PrinterRefusalIsAnError) {
