@@ -107,13 +107,43 @@ TEST(ReportOutput, BarcodesDecodeFromThePdfAndFromTheDisplayList) {
     EXPECT_EQ(labelCodes(rendered, 200), expected);
 }
 
-TEST(ReportOutput, RotatedBarcodeStillDecodes) {
-    Fixture f(1);
-    f.load(labelTemplate("<barcode x=\"20\" y=\"20\" width=\"80\" height=\"300\" rotation=\"90\" "
-                         "text=\"[ect_reg]\"/>"));
-    ASSERT_TRUE(f.report.prepareReport());
-    EXPECT_EQ(texts(decodeAll(f.report.preparedPages().render(0, 300))),
-              QStringList({"SR000000001BR"}));
+namespace {
+// Bounding box of every dark pixel of an image.
+QRect inkBox(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+} // namespace
+
+TEST(ReportOutput, RotatedObjectsStayInTheirBoxAndBarcodesDecode) {
+    for (int rotation : {0, 90, 180, 270}) {
+        const bool sideways = rotation % 180 != 0;
+        const QByteArray size =
+            sideways ? "width=\"90\" height=\"300\"" : "width=\"300\" height=\"90\"";
+        const QByteArray r = QByteArray::number(rotation);
+        for (const QByteArray& object : {"<barcode x=\"40\" y=\"40\" " + size + " rotation=\"" + r +
+                                             "\" text=\"[ect_reg]\" showText=\"true\"/>",
+                                         "<memo x=\"40\" y=\"40\" " + size + " rotation=\"" + r +
+                                             "\" size=\"20\"><line>Texto girado</line></memo>"}) {
+            Fixture f(1);
+            f.load(labelTemplate(object));
+            ASSERT_TRUE(f.report.prepareReport());
+            const QImage page = f.report.preparedPages().render(0, 192);
+            const QRect box(80, 80, sideways ? 180 : 600, sideways ? 600 : 180);
+            const QRect ink = inkBox(page);
+            EXPECT_FALSE(ink.isEmpty()) << rotation << object.constData();
+            EXPECT_TRUE(box.adjusted(-2, -2, 2, 2).contains(ink))
+                << rotation << " " << object.constData() << " ink " << ink.x() << "," << ink.y()
+                << " " << ink.width() << "x" << ink.height();
+            if (object.startsWith("<barcode")) {
+                EXPECT_EQ(texts(decodeAll(page)), QStringList({"SR000000001BR"})) << rotation;
+            }
+        }
+    }
 }
 
 TEST(ReportOutput, PictureFileIsReadOncePerJob) {

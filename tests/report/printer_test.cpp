@@ -1,6 +1,9 @@
 #include "ReportTestSupport.h"
 
 #include "report/ReportError.h"
+#include "report/ReportPreview.h"
+
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -122,4 +125,21 @@ TEST(PrinterLayer, PdfPageFormatsByName) {
     ASSERT_TRUE(letter);
     EXPECT_EQ(letter->id(), QPageSize::Letter);
     EXPECT_FALSE(PrinterLayer::pdfPageFormat(QStringLiteral("Zebra")));
+}
+
+TEST(ReportPrinting, PrintFromThePreviewPrintsThePreparedPages) {
+    ScopedFakePrinters printers(stationPrinters());
+    Fixture f(2);
+    f.load(barcodeLabel);
+    f.report.setDefaultCopies(0);
+    f.report.selectPrinter(0, 1);
+    ASSERT_TRUE(f.report.prepareReport());
+    ReportPreview preview(f.report);
+    auto* print = preview.findChild<QPushButton*>(QStringLiteral("print"));
+    ASSERT_NE(print, nullptr);
+    print->click();
+    ASSERT_EQ(printers.layer.calls.size(), 1);
+    EXPECT_EQ(printers.layer.calls[0].printerName, QStringLiteral("Laser"));
+    EXPECT_EQ(printers.layer.calls[0].pageCount, 2);
+    EXPECT_EQ(printers.layer.calls[0].copies, 1);
 }
