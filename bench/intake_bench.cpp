@@ -117,7 +117,8 @@ int convert(const QString& path) {
     double cpuStart = processCpuSeconds();
     // The XML part alone, to tell parsing from flattening.
     const qint64 parsed = qint64(readDataFile(path).size());
-    std::printf("parse only: %lld records in %.3f s\n", parsed, double(timer.nsecsElapsed()) / 1e9);
+    std::printf("parse only: %lld records in %.3f s (processor time %.3f)\n", parsed,
+                double(timer.nsecsElapsed()) / 1e9, processCpuSeconds() - cpuStart);
     timer.restart();
     cpuStart = processCpuSeconds();
     const ReadResult result = LerArquivo(path, false, 0, wait);
