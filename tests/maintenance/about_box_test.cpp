@@ -3,9 +3,11 @@
 #include "maintenance/SelfUpdate.h"
 #include "maintenance/Tfrmsobre.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QTimer>
 
 namespace klb::test {
 namespace {
@@ -61,6 +63,28 @@ TEST_F(AboutBoxTest, ShowsItsTextsWithTheBuildMonthAndVersion) {
     EXPECT_TRUE(box->findChild<QLabel*>("lblVerificarAtualizacao")->isVisible());
     box->findChild<QPushButton*>("BitBtn1")->click();
     EXPECT_FALSE(box->isVisible());
+}
+
+TEST_F(AboutBoxTest, AboutIsShownModallyAndMadeOnlyOnce) {
+    QWidget owner;
+    QList<QWidget*> shown;
+    auto closeWhenShown = [&shown] {
+        QTimer::singleShot(0, [&shown] {
+            QWidget* modal = QApplication::activeModalWidget();
+            shown << modal;
+            if (modal)
+                modal->close();
+        });
+    };
+    closeWhenShown();
+    Tfrmsobre::showAbout(updates, &owner);
+    closeWhenShown();
+    Tfrmsobre::showAbout(updates, &owner);
+    ASSERT_EQ(shown.size(), 2);
+    ASSERT_NE(shown[0], nullptr);
+    EXPECT_EQ(shown[0]->objectName(), "frmsobre");
+    EXPECT_EQ(shown[1], shown[0]);
+    EXPECT_EQ(owner.findChildren<Tfrmsobre*>().size(), 1);
 }
 
 TEST_F(AboutBoxTest, LinksOpenTheMakersPagesAndTheChat) {
