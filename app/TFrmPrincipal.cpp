@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "print/PrintJobs.h"
+#include "remote/RemoteStation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -257,6 +258,8 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent)
                               Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("FrmPrincipal"));
     setWindowTitle(QStringLiteral("KLB - Quillon - Tarvos Informática"));
+    // The station first: the controls' handlers hand their work to it.
+    remote_ = std::make_unique<klb::RemoteStation>(*this, windowJobs_);
     buildUi();
 
     escolherArquivoKlb = [this] {
@@ -365,13 +368,8 @@ QWidget* TFrmPrincipal::buildSearchTab() {
             &TFrmPrincipal::cmbCampoBuscaChange);
     connect(chkProcurarMarketplace, &QCheckBox::toggled, this,
             &TFrmPrincipal::chkProcurarMarketplaceChange);
-    connect(chkImp, &QCheckBox::toggled, this, [](bool on) {
-        klb::config::writeFlag(QStringLiteral("ImpressaoAR"), QStringLiteral("ImprimeTres"), on);
-    });
-    connect(SpinQtd, &QSpinBox::valueChanged, this, [](int value) {
-        klb::config::writeValue(QStringLiteral("ImpressaoAR"), QStringLiteral("QtdImpressao"),
-                                QString::number(value));
-    });
+    connect(chkImp, &QCheckBox::toggled, this, &TFrmPrincipal::chkImpChange);
+    connect(SpinQtd, &QSpinBox::valueChanged, this, &TFrmPrincipal::SpinQtdChange);
     return tab;
 }
 
