@@ -555,6 +555,8 @@ QWidget* TFrmPrincipal::buildAutomaticTab() {
     layout->addWidget(activation, 6, 1);
     layout->addWidget(consent, 7, 1);
     layout->addLayout(row({save, cancel}), 8, 1);
+    // Spare height goes below the buttons, not between the rows.
+    layout->setRowStretch(9, 1);
     tab->findChild<QLineEdit*>(QStringLiteral("txtUsrAuto"))->setMaxLength(255);
 
     connect(activation, &QCheckBox::toggled, this, &TFrmPrincipal::optConfirmarAtivacaoChange);
