@@ -41,26 +41,6 @@ const char* const searchFields[] = {"Observação",  "Etiqueta ECT",  "Etiqueta 
                                     "Nota Fiscal", "Número da PLP", "DANFE",
                                     "Observação 2"};
 
-const char* const printTypes[] = {"Etiqueta Correios (Zebra)",
-                                  "AR Comum",
-                                  "AR Comum Compacto",
-                                  "AR Comum Integrado",
-                                  "AR Digital",
-                                  "AR Digital Compacto",
-                                  "AR Digital Integrado",
-                                  "Etiqueta Correios 4xFolha",
-                                  "Etiqueta Correios 6xFolha",
-                                  "Etiqueta SiRK/Lumo (Zebra)",
-                                  "Etiqueta SiRK/Lumo 4xFolha",
-                                  "Etiqueta SiRK/Lumo 6xFolha",
-                                  "Etiqueta Correios+Declaração de Conteúdo (zebra)",
-                                  "Etiqueta Correios+Declaração de Conteudo A4",
-                                  "Etiqueta Correios+Mini DANFE (zebra)",
-                                  "Etiqueta Correios+Mini DANFE A4",
-                                  "Mini DANFE (zebra)",
-                                  "Mini Danfe (4xFolha)",
-                                  "Mini Danfe (6xFolha)"};
-
 const char* const automaticPrintTypes[] = {"Etiqueta ECT (Zebra)",
                                            "Etiqueta ECT 4 por Folha (PDF)",
                                            "Etiqueta ECT 6 por Folha (PDF)",
@@ -338,7 +318,10 @@ QWidget* TFrmPrincipal::buildSearchTab() {
     auto* remove = button("cmdRemover", QStringLiteral("Remover"));
     auto* clear = button("cmdLimparFila", QStringLiteral("Limpar Fila"));
 
-    auto* cmbAR = comboBox("cmbAR", printTypes);
+    // The print types come from the queue's table, which pairs each with its layout code.
+    auto* cmbAR = named(new QComboBox, "cmbAR");
+    for (const klb::QueuePrintType& type : klb::queuePrintTypes())
+        cmbAR->addItem(QString::fromUtf8(type.item));
     auto* chkImp = checkBox("chkImp", QStringLiteral("Imprimir a cada"));
     auto* SpinQtd = spinBox("SpinQtd", 1, 9999, 1, 3);
 
