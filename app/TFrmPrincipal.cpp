@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "print/PrintJobs.h"
+#include "remote/RemoteStation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,26 +40,6 @@ namespace {
 const char* const searchFields[] = {"Observação",  "Etiqueta ECT",  "Etiqueta Sirk/Lumo",
                                     "Nota Fiscal", "Número da PLP", "DANFE",
                                     "Observação 2"};
-
-const char* const printTypes[] = {"Etiqueta Correios (Zebra)",
-                                  "AR Comum",
-                                  "AR Comum Compacto",
-                                  "AR Comum Integrado",
-                                  "AR Digital",
-                                  "AR Digital Compacto",
-                                  "AR Digital Integrado",
-                                  "Etiqueta Correios 4xFolha",
-                                  "Etiqueta Correios 6xFolha",
-                                  "Etiqueta SiRK/Lumo (Zebra)",
-                                  "Etiqueta SiRK/Lumo 4xFolha",
-                                  "Etiqueta SiRK/Lumo 6xFolha",
-                                  "Etiqueta Correios+Declaração de Conteúdo (zebra)",
-                                  "Etiqueta Correios+Declaração de Conteudo A4",
-                                  "Etiqueta Correios+Mini DANFE (zebra)",
-                                  "Etiqueta Correios+Mini DANFE A4",
-                                  "Mini DANFE (zebra)",
-                                  "Mini Danfe (4xFolha)",
-                                  "Mini Danfe (6xFolha)"};
 
 const char* const automaticPrintTypes[] = {"Etiqueta ECT (Zebra)",
                                            "Etiqueta ECT 4 por Folha (PDF)",
@@ -257,6 +238,8 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent)
                               Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("FrmPrincipal"));
     setWindowTitle(QStringLiteral("KLB - Quillon - Tarvos Informática"));
+    // The station first: the controls' handlers hand their work to it.
+    remote_ = std::make_unique<klb::RemoteStation>(*this, windowJobs_);
     buildUi();
 
     escolherArquivoKlb = [this] {
@@ -335,7 +318,10 @@ QWidget* TFrmPrincipal::buildSearchTab() {
     auto* remove = button("cmdRemover", QStringLiteral("Remover"));
     auto* clear = button("cmdLimparFila", QStringLiteral("Limpar Fila"));
 
-    auto* cmbAR = comboBox("cmbAR", printTypes);
+    // The print types come from the queue's table, which pairs each with its layout code.
+    auto* cmbAR = named(new QComboBox, "cmbAR");
+    for (const klb::QueuePrintType& type : klb::queuePrintTypes())
+        cmbAR->addItem(QString::fromUtf8(type.item));
     auto* chkImp = checkBox("chkImp", QStringLiteral("Imprimir a cada"));
     auto* SpinQtd = spinBox("SpinQtd", 1, 9999, 1, 3);
 
@@ -365,13 +351,8 @@ QWidget* TFrmPrincipal::buildSearchTab() {
             &TFrmPrincipal::cmbCampoBuscaChange);
     connect(chkProcurarMarketplace, &QCheckBox::toggled, this,
             &TFrmPrincipal::chkProcurarMarketplaceChange);
-    connect(chkImp, &QCheckBox::toggled, this, [](bool on) {
-        klb::config::writeFlag(QStringLiteral("ImpressaoAR"), QStringLiteral("ImprimeTres"), on);
-    });
-    connect(SpinQtd, &QSpinBox::valueChanged, this, [](int value) {
-        klb::config::writeValue(QStringLiteral("ImpressaoAR"), QStringLiteral("QtdImpressao"),
-                                QString::number(value));
-    });
+    connect(chkImp, &QCheckBox::toggled, this, &TFrmPrincipal::chkImpChange);
+    connect(SpinQtd, &QSpinBox::valueChanged, this, &TFrmPrincipal::SpinQtdChange);
     return tab;
 }
 
@@ -557,6 +538,8 @@ QWidget* TFrmPrincipal::buildAutomaticTab() {
     layout->addWidget(activation, 6, 1);
     layout->addWidget(consent, 7, 1);
     layout->addLayout(row({save, cancel}), 8, 1);
+    // Spare height goes below the buttons, not between the rows.
+    layout->setRowStretch(9, 1);
     tab->findChild<QLineEdit*>(QStringLiteral("txtUsrAuto"))->setMaxLength(255);
 
     connect(activation, &QCheckBox::toggled, this, &TFrmPrincipal::optConfirmarAtivacaoChange);

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -51,31 +50,6 @@ void write(const QString& section, const char* key, const QString& value) {
 
 void write(const QString& section, const char* key, bool on) {
     klb::config::writeFlag(section, QString::fromLatin1(key), on);
-}
-
-// SpinQtd by print type of cmbAR: how many records make one automatic queue print.
-int recordsPerPrint(int printType) {
-    switch (printType) {
-    case 0:
-    case 9:
-    case 12:
-    case 14:
-    case 16:
-        return 1;
-    case 13:
-    case 15:
-        return 2;
-    case 7:
-    case 10:
-    case 17:
-        return 4;
-    case 8:
-    case 11:
-    case 18:
-        return 6;
-    default: // 1 to 6, and nothing chosen
-        return 3;
-    }
 }
 
 void setIndexQuietly(QComboBox* combo, int index) {
@@ -275,49 +249,6 @@ void TFrmPrincipal::applyWatchedFolder(bool on, const QString& folder) {
         folderTimer_->stop();
 }
 
-void TFrmPrincipal::cmbARChange() {
-    const int index = control<QComboBox>(QStringLiteral("cmbAR"))->currentIndex();
-    write(sImpressaoAR, "TipoAR", QString::number(index));
-    control<QSpinBox>(QStringLiteral("SpinQtd"))->setValue(recordsPerPrint(index));
-}
-
-void TFrmPrincipal::resetSearchState() {
-    control<QLineEdit>(QStringLiteral("txtRegistro"))->setEnabled(true);
-    auto* info = control<QLabel>(QStringLiteral("lblInfo"));
-    info->setText(QStringLiteral("Aguardando Leitura..."));
-    info->setStyleSheet(QStringLiteral("background-color: lime;"));
-    control<QListWidget>(QStringLiteral("Lista"))->clear();
-}
-
-void TFrmPrincipal::refuseMarketplaceField(const QString& message) {
-    auto* info = control<QLabel>(QStringLiteral("lblInfo"));
-    info->setText(message);
-    info->setStyleSheet(QStringLiteral("background-color: red;"));
-    control<QLineEdit>(QStringLiteral("txtRegistro"))->setEnabled(false);
-}
-
-void TFrmPrincipal::cmbCampoBuscaChange() {
-    resetSearchState();
-    auto* field = control<QComboBox>(QStringLiteral("cmbCampoBusca"));
-    write(sImpressaoAR, "CampoBusca", QString::number(field->currentIndex()));
-    const int index = field->currentIndex();
-    if (control<QCheckBox>(QStringLiteral("chkProcurarMarketplace"))->isChecked() &&
-        (index == 2 || index == 4))
-        refuseMarketplaceField(QStringLiteral("Você Não Pode Procurar No Campo ") +
-                               field->currentText() + QStringLiteral(" Na Integração MarketPlace"));
-}
-
-void TFrmPrincipal::chkProcurarMarketplaceChange() {
-    resetSearchState();
-    const bool on = control<QCheckBox>(QStringLiteral("chkProcurarMarketplace"))->isChecked();
-    write(sImpressaoAR, "chkProcurarMarketplace", on);
-    auto* field = control<QComboBox>(QStringLiteral("cmbCampoBusca"));
-    const int index = field->currentIndex();
-    if (on && (index == 2 || index == 4))
-        refuseMarketplaceField(QStringLiteral("Você Não Pode Procurar Pelo Campo ") +
-                               field->currentText() + QStringLiteral(" Em MarketPlace"));
-}
-
 void TFrmPrincipal::lst_impzebraChange() {
     auto* direct = control<QCheckBox>(QStringLiteral("chk_viszebra"));
     if (control<QComboBox>(QStringLiteral("lst_impzebra"))->currentText() == pdfPrinter) {
@@ -364,19 +295,4 @@ void TFrmPrincipal::cmdCaminhoPDFClick() {
     const QString chosen = escolherPasta ? escolherPasta(field->text()) : QString();
     if (!chosen.isEmpty())
         field->setText(chosen);
-}
-
-void TFrmPrincipal::optConfirmarAtivacaoChange() {
-    auto* activation = control<QCheckBox>(QStringLiteral("optConfirmarAtivacao"));
-    if (!activation->isChecked())
-        return;
-    QString refusal;
-    if (control<QLineEdit>(QStringLiteral("txtUsrAuto"))->text().trimmed().isEmpty())
-        refusal = QStringLiteral("O Usuário Deve Ser Preenchido.");
-    else if (control<QLineEdit>(QStringLiteral("txtPwdAuto"))->text().trimmed().isEmpty())
-        refusal = QStringLiteral("A Senha Deve Ser Preenchida.");
-    if (refusal.isEmpty())
-        return;
-    klb::showError(refusal);
-    activation->setChecked(false);
 }

@@ -60,7 +60,7 @@ public:
     virtual bool newCorreiosModel() const = 0; // chkNovosModelos1
     virtual bool printDate() const = 0;        // chkData
 
-    // The configuration store's form of a password (the shifted text kept under "Senha").
+    // The configuration store's form of a password (the sealed text kept under "Senha").
     virtual QString storedPasswordForm(const QString& password) const = 0;
 };
 
