@@ -54,6 +54,22 @@ remove_installed_files() {
     done <"$manifest_copy"
 }
 
+# The automatic search and print schedules this program folder's KLB in the user's crontab
+# (a line marked "# KLBAutomatico"); once the executable is gone that line must go too, or
+# cron keeps starting a program that is no longer there. Other lines, and the task of a station
+# installed elsewhere, stay.
+forget_scheduled_task() {
+    command -v crontab >/dev/null || return 0
+    local table program=$klb_program_folder/KLB
+    table=$(crontab -l 2>/dev/null) || return 0
+    program=${program//\'/\'\\\'\'}
+    program="'${program//%/\\%}'"
+    local line="$program ImpressaoAutomatica # KLBAutomatico"
+    grep -qF -- "$line" <<<"$table" || return 0
+    { grep -vF -- "$line" <<<"$table" || true; } | crontab - ||
+        echo "warning: could not remove the KLBAutomatico line from your crontab" >&2
+}
+
 # Everything in the program folder is the station's: its installed files and what it wrote
 # while running (TempDM/, TmpArqs/, Logs/, ImpKlb.csv, downloaded templates and pictures).
 # Only the settings survive, unless a purge asks for them too.
@@ -113,6 +129,7 @@ manifest_copy=$(mktemp)
 trap 'rm -f "$manifest_copy"' EXIT
 cp "$klb_manifest" "$manifest_copy"
 
+forget_scheduled_task
 remove_installed_files
 refresh_or_drop_caches
 clear_program_folder

@@ -12,6 +12,14 @@ source "$here/testlib.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The user's crontab, where the automatic search and print schedules the station, is played by
+# a file of the test.
+mkdir "$work/bin"
+printf '#!/bin/sh\ncase "$1" in\n-l) cat "%s" 2>/dev/null || exit 1 ;;\n-) cat >"%s" ;;\nesac\n' \
+    "$work/crontab" "$work/crontab" >"$work/bin/crontab"
+chmod +x "$work/bin/crontab"
+export PATH="$work/bin:$PATH"
+
 install_station() { bash "$source_dir/packaging/install.sh" --no-build --build-dir "$build_dir" "$@"; }
 uninstall_station() { bash "$source_dir/packaging/uninstall.sh" "$@"; }
 
@@ -62,7 +70,12 @@ check "installing over an earlier install succeeds" install_station
 check "and keeps the settings" test -f "$program/ini/KLB.ini"
 
 # --- Uninstall: the station goes, its settings stay, the other program is untouched. --------
+other_task="*/20 * * * * '/opt/outra/KLB' ImpressaoAutomatica # KLBAutomatico"
+printf '0 3 * * * /usr/bin/backup\n%s\n%s\n' "$other_task" \
+    "*/15 * * * * '$program/KLB' ImpressaoAutomatica # KLBAutomatico" >"$work/crontab"
 check "uninstall succeeds" uninstall_station
+check_equal "the station's scheduled run left the crontab, other lines stay" \
+    "0 3 * * * /usr/bin/backup"$'\n'"$other_task" "$(cat "$work/crontab")"
 check_equal "only ini/ is left in the program folder" "ini"$'\n'"ini/KLB.ini" \
     "$(cd "$program" && find . -mindepth 1 ! -name .install-manifest | sed 's|^\./||' | sort)"
 check_equal "the .klb type has no default application any more" "" \
