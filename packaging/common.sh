@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034
 # Names and places shared by install.sh and uninstall.sh (sourced, not run).
 # Everything follows the XDG base directories, so a test can point HOME, XDG_DATA_HOME and
 # XDG_CONFIG_HOME at temporary folders and install a whole station there.

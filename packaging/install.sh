@@ -13,6 +13,7 @@
 # Installing again over an earlier install updates it and keeps the settings (ini/).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=packaging/common.sh
 source "$root/packaging/common.sh"
 
 build=${KLB_BUILD_DIR:-$root/build}
@@ -26,7 +27,7 @@ while (($#)); do
         shift
         ;;
     -h | --help)
-        sed -n '2,14p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+        sed -n '2,13p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
         exit 0
         ;;
     *) klb_fail "unknown option $1 (see --help)" ;;

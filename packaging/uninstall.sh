@@ -7,6 +7,7 @@
 #     --purge  also delete the settings folder ini/ (kept by default for a later install)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=packaging/common.sh
 source "$root/packaging/common.sh"
 
 purge=0

@@ -7,6 +7,7 @@ set -euo pipefail
 source_dir=$1
 build_dir=$2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=tests/install/testlib.sh
 source "$here/testlib.sh"
 
 work=$(mktemp -d)

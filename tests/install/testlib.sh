@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Small helpers for the install tests (sourced).
 
 failures=0

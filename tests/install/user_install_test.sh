@@ -7,6 +7,7 @@ set -euo pipefail
 source_dir=$1
 build_dir=$2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=tests/install/testlib.sh
 source "$here/testlib.sh"
 
 work=$(mktemp -d)
@@ -15,12 +16,13 @@ trap 'rm -rf "$work"' EXIT
 # The user's crontab, where the automatic search and print schedules the station, is played by
 # a file of the test.
 mkdir "$work/bin"
+# shellcheck disable=SC2016 # the stand-in's own script text
 printf '#!/bin/sh\ncase "$1" in\n-l) cat "%s" 2>/dev/null || exit 1 ;;\n-) cat >"%s" ;;\nesac\n' \
     "$work/crontab" "$work/crontab" >"$work/bin/crontab"
 chmod +x "$work/bin/crontab"
 export PATH="$work/bin:$PATH"
 
-install_station() { bash "$source_dir/packaging/install.sh" --no-build --build-dir "$build_dir" "$@"; }
+install_station() { bash "$source_dir/packaging/install.sh" --no-build --build-dir "$build_dir"; }
 uninstall_station() { bash "$source_dir/packaging/uninstall.sh" "$@"; }
 
 # --- A home that already holds another program's menu entry and file-type default. ----------
@@ -56,6 +58,7 @@ check_equal "the other program keeps its default" "other.desktop" "$(xdg-mime qu
 # xdg-open runs the entry's command itself; a stand-in for KLB records what it was given, so
 # no window opens.
 cp "$program/KLB" "$work/KLB.real"
+# shellcheck disable=SC2016 # the stand-in's own script text
 printf '#!/bin/sh\nprintf "%%s\\n" "$0" "$@" >"%s"\n' "$work/opened" >"$program/KLB"
 DISPLAY=:klb-test BROWSER=false timeout 20 xdg-open "$sample" || true
 check_equal "xdg-open on a .klb file starts KLB with it" "$program/KLB"$'\n'"$sample" \
