@@ -87,7 +87,10 @@ copy_files() {
             make_folders "$klb_data_home/$relative"
         else
             make_folders "$(dirname "$klb_data_home/$relative")"
-            cp -p "$stage_share/$relative" "$klb_data_home/$relative"
+            # A new name renamed into place: a running station keeps its old executable, and
+            # no file is ever left half written.
+            cp -p "$stage_share/$relative" "$klb_data_home/$relative.klb-new"
+            mv -f "$klb_data_home/$relative.klb-new" "$klb_data_home/$relative"
             printf 'file\t%s\n' "$klb_data_home/$relative" >>"$new_manifest"
         fi
     done < <(cd "$stage_share" && find . -mindepth 1 -print0 | LC_ALL=C sort -z)
@@ -108,10 +111,15 @@ point_desktop_entry() {
 }
 
 register_file_type() {
+    local list=$klb_config_home/mimeapps.list kind=default
     update-mime-database "$klb_data_home/mime"
     update-desktop-database "$klb_data_home/applications"
+    # A list this station's first install created stays on the record as ours.
+    if [ ! -e "$list" ] || grep -qxF "default-created"$'\t'"$list" "$klb_manifest" 2>/dev/null; then
+        kind=default-created
+    fi
     XDG_CONFIG_HOME=$klb_config_home xdg-mime default "$klb_desktop_id" "$klb_mime_type"
-    printf 'default\t%s\n' "$klb_config_home/mimeapps.list" >>"$new_manifest"
+    printf '%s\t%s\n' "$kind" "$list" >>"$new_manifest"
 }
 
 # An update removes what the earlier install had and this one no longer brings; its folders

@@ -30,17 +30,28 @@ if [ ! -f "$klb_manifest" ]; then
     exit 0
 fi
 
-# Drops our line from [Default Applications], and the whole file when the install created it
+# Takes our entry out of the default and added associations of our type (xdg-mime writes the
+# first; the desktops' own tools may write both), and the whole list when the install created it
 # and nothing else is left in it.
 forget_default_application() {
-    local list=$1
+    local list=$1 created=$2
     [ -f "$list" ] || return 0
-    awk -v line="$klb_mime_type=$klb_desktop_id" '
+    awk -v type="$klb_mime_type" -v id="$klb_desktop_id" '
         /^\[/ { section = $0 }
-        section == "[Default Applications]" && ($0 == line || $0 == line ";") { next }
+        (section == "[Default Applications]" || section == "[Added Associations]") &&
+            index($0, type "=") == 1 {
+            count = split(substr($0, length(type) + 2), ids, ";")
+            kept = ""
+            for (i = 1; i <= count; i++)
+                if (ids[i] != "" && ids[i] != id)
+                    kept = kept ids[i] ";"
+            if (kept != "")
+                print type "=" kept
+            next
+        }
         { print }' "$list" >"$list.new"
     mv "$list.new" "$list"
-    if ! grep -qv -e '^\[' -e '^[[:space:]]*$' "$list"; then
+    if ((created)) && ! grep -qv -e '^\[' -e '^[[:space:]]*$' "$list"; then
         rm -f "$list"
     fi
 }
@@ -50,7 +61,8 @@ remove_installed_files() {
     while IFS=$'\t' read -r kind path; do
         case $kind in
         file) rm -f "$path" ;;
-        default) forget_default_application "$path" ;;
+        default) forget_default_application "$path" 0 ;;
+        default-created) forget_default_application "$path" 1 ;;
         esac
     done <"$manifest_copy"
 }

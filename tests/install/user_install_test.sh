@@ -11,7 +11,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/testlib.sh"
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+running=
+trap '[ -z "$running" ] || kill "$running" 2>/dev/null; rm -rf "$work"' EXIT
 
 # The user's crontab, where the automatic search and print schedules the station, is played by
 # a file of the test.
@@ -30,7 +31,8 @@ use_home "$work/home"
 mkdir -p "$XDG_DATA_HOME/applications" "$XDG_CONFIG_HOME"
 printf '[Desktop Entry]\nType=Application\nName=Other\nExec=other %%f\nMimeType=text/plain;\n' \
     >"$XDG_DATA_HOME/applications/other.desktop"
-printf '[Default Applications]\ntext/plain=other.desktop\n' >"$XDG_CONFIG_HOME/mimeapps.list"
+printf '[Default Applications]\ntext/plain=other.desktop\n\n[Added Associations]\ntext/plain=other.desktop;\n' \
+    >"$XDG_CONFIG_HOME/mimeapps.list"
 update-desktop-database "$XDG_DATA_HOME/applications"
 before=$(snapshot "$HOME")
 
@@ -65,17 +67,30 @@ check_equal "xdg-open on a .klb file starts KLB with it" "$program/KLB"$'\n'"$sa
     "$(cat "$work/opened" 2>/dev/null)"
 cp "$work/KLB.real" "$program/KLB"
 
-# --- Installing again updates in place and keeps the settings. ------------------------------
+# --- Installing again updates in place, even while the station runs, and keeps its data. ----
 mkdir -p "$program/ini" "$program/TempDM" "$program/TmpArqs" "$program/Logs" "$program/img/logos"
 echo '[Impressao]' >"$program/ini/KLB.ini"
 touch "$program/ImpKlb.csv" "$program/TempDM/SS123456789BR.bmp" "$program/img/logos/loja.png"
-check "installing over an earlier install succeeds" install_station
-check "and keeps the settings" test -f "$program/ini/KLB.ini"
+# A file an older version installed and this one no longer brings.
+touch "$XDG_DATA_HOME/applications/klb-antigo.desktop"
+printf 'file\t%s\n' "$XDG_DATA_HOME/applications/klb-antigo.desktop" >>"$program/.install-manifest"
+# A running executable cannot be written over; a program that stays up plays the station.
+cp "$(command -v sleep)" "$program/KLB"
+"$program/KLB" 60 &
+running=$!
+check "installing over an earlier install while it runs succeeds" install_station
+kill "$running"
+running=
+check_fails "the new KLB took the running one's place" cmp -s "$(command -v sleep)" "$program/KLB"
+check "settings and downloaded pictures stay" test -f "$program/ini/KLB.ini" -a -f "$program/img/logos/loja.png"
+check "the older version's file is gone" test ! -e "$XDG_DATA_HOME/applications/klb-antigo.desktop"
 
 # --- Uninstall: the station goes, its settings stay, the other program is untouched. --------
 other_task="*/20 * * * * '/opt/outra/KLB' ImpressaoAutomatica # KLBAutomatico"
 printf '0 3 * * * /usr/bin/backup\n%s\n%s\n' "$other_task" \
     "*/15 * * * * '$program/KLB' ImpressaoAutomatica # KLBAutomatico" >"$work/crontab"
+# Desktop tools also list the handler among the added associations.
+sed -i 's|^\[Added Associations\]$|&\napplication/x-klb=klb.desktop;|' "$XDG_CONFIG_HOME/mimeapps.list"
 check "uninstall succeeds" uninstall_station
 check_equal "the station's scheduled run left the crontab, other lines stay" \
     "0 3 * * * /usr/bin/backup"$'\n'"$other_task" "$(cat "$work/crontab")"
