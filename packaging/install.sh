@@ -114,6 +114,7 @@ register_file_type() {
     local list=$klb_config_home/mimeapps.list kind=default
     update-mime-database "$klb_data_home/mime"
     update-desktop-database "$klb_data_home/applications"
+    make_folders "$klb_config_home"
     # A list this station's first install created stays on the record as ours.
     if [ ! -e "$list" ] || grep -qxF "default-created"$'\t'"$list" "$klb_manifest" 2>/dev/null; then
         kind=default-created

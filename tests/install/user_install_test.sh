@@ -120,6 +120,6 @@ check "an entry with a quoted path is valid" desktop-file-validate "$entry"
 check_equal "and still runs the installed KLB with the file" "$program/KLB"$'\n'"$sample" \
     "$(python3 "$here/desktop_exec.py" "$entry" "$sample")"
 uninstall_station --purge >/dev/null
-check_equal "that home is left empty" "" "$(find "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" -mindepth 1 2>/dev/null)"
+check_equal "that home is left empty" "" "$(find "$HOME" -mindepth 1)"
 
 finish
