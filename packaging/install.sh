@@ -136,21 +136,42 @@ retire_earlier_install() {
     done <"$klb_manifest"
 }
 
+# The record goes into the program folder: folders first, top down, so the uninstall can walk
+# them backwards; then the files and the association.
+save_record() {
+    {
+        grep '^dir' "$1" | LC_ALL=C sort -u || true
+        grep -v '^dir' "$1" | LC_ALL=C sort -u || true
+    } >"$klb_manifest.new"
+    mv -f "$klb_manifest.new" "$klb_manifest"
+}
+
+# An install that stops half way still records all it laid down, the earlier install's files
+# included, so the uninstall can take everything away.
+finish() {
+    local status=$?
+    if ((status != 0)) && [ -s "$new_manifest" ] && [ -d "$klb_program_folder" ]; then
+        cat "$klb_manifest" "$new_manifest" >"$stage/partial" 2>/dev/null || cp "$new_manifest" "$stage/partial"
+        save_record "$stage/partial"
+        echo "The install stopped; 'bash packaging/uninstall.sh' removes what it laid down." >&2
+    fi
+    rm -rf "$stage"
+    exit "$status"
+}
+
 require_tools
 check_program_folder
 stage=$(mktemp -d)
-trap 'rm -rf "$stage"' EXIT
-stage_files "$stage"
-
 new_manifest=$stage/manifest
 : >"$new_manifest"
+trap finish EXIT
+stage_files "$stage"
+
 copy_files "$stage/share"
 point_desktop_entry
 register_file_type
 retire_earlier_install
-# Folders first, deepest last, so the uninstall can walk the record backwards.
-{ grep '^dir' "$new_manifest" | LC_ALL=C sort -u; grep -v '^dir' "$new_manifest"; } \
-    >"$klb_manifest"
+save_record "$new_manifest"
 
 echo "KLB installed in $klb_program_folder"
 echo "Menu entry: $klb_data_home/applications/$klb_desktop_id; *.klb files open with it."

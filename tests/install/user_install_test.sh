@@ -111,6 +111,16 @@ check_fails "install refuses a program folder it did not make" install_station
 check_fails "uninstall refuses it too" uninstall_station
 check "and the folder's file is still there" grep -qx mine "$program/notes.txt"
 
+# --- An install that stops half way can still be taken away. -------------------------------
+use_home "$work/interrupted"
+mkdir "$work/failing"
+printf '#!/bin/sh\nexit 1\n' >"$work/failing/xdg-mime"
+chmod +x "$work/failing/xdg-mime"
+check_fails "an install whose file-type registration fails reports it" \
+    env PATH="$work/failing:$PATH" bash "$source_dir/packaging/install.sh" --no-build --build-dir "$build_dir"
+check "its uninstall succeeds" uninstall_station --purge
+check_equal "and leaves that home empty" "" "$(find "$HOME" -mindepth 1)"
+
 # --- A home whose path needs quoting in the menu entry. -------------------------------------
 use_home "$work/Área de trabalho/casa \"nova\" \$HOME"
 install_station >/dev/null
