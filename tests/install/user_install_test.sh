@@ -58,13 +58,15 @@ check_equal "the entry's command line is the installed KLB with the file" \
 check_equal "the other program keeps its default" "other.desktop" "$(xdg-mime query default text/plain)"
 
 # xdg-open runs the entry's command itself; a stand-in for KLB records what it was given, so
-# no window opens.
+# no window opens. The file is the one the unattended run downloads and opens this way.
 cp "$program/KLB" "$work/KLB.real"
 # shellcheck disable=SC2016 # the stand-in's own script text
 printf '#!/bin/sh\nprintf "%%s\\n" "$0" "$@" >"%s"\n' "$work/opened" >"$program/KLB"
-DISPLAY=:klb-test BROWSER=false timeout 20 xdg-open "$sample" || true
-check_equal "xdg-open on a .klb file starts KLB with it" "$program/KLB"$'\n'"$sample" \
-    "$(cat "$work/opened" 2>/dev/null)"
+mkdir "$program/TmpArqs"
+cp "$sample" "$program/TmpArqs/TempImp_0.klb"
+DISPLAY=:klb-test BROWSER=false timeout 20 xdg-open "$program/TmpArqs/TempImp_0.klb" || true
+check_equal "xdg-open on a downloaded .klb file starts KLB with it" \
+    "$program/KLB"$'\n'"$program/TmpArqs/TempImp_0.klb" "$(cat "$work/opened" 2>/dev/null)"
 cp "$work/KLB.real" "$program/KLB"
 
 # --- Installing again updates in place, even while the station runs, and keeps its data. ----
