@@ -371,23 +371,27 @@ def label_tall(t, w, h, extras_right=False):
     t.memo("txtCepDest", 26, top + 25, w - 30, 4.5, "[des_cid] - [des_uf]", size=9)
     t.barcode("BarDest", 6, top + 30, 40, 13, "[des_cep]")
     t.memo("NomAcf", 50, top + 38, w - 53, 4, "[nom_acf]", size=7)
-    # Sender.
+    # Sender: the closing note shares the title's line.
     top = 114.0
+    text_w = w - 46 if extras_right else w - 6
     t.memo("TitRem", 3, top, 22, 4.5, "Remetente:", size=10, bold=True)
-    t.memo("txtNomRem", 25, top, w - 55 if extras_right else w - 28, 4.5, "[rem_nom]", size=9)
-    t.memo("txtEndRem", 3, top + 4.6, w - 52 if extras_right else w - 6, 7,
-           ["[rem_log] [rem_nro] [rem_cpl] - [rem_brr]", "[rem_cep]  [rem_cid] - [rem_uf]"],
-           size=7.5, wrap=True)
-    t.memo("Fechamento", 3, top + 11.6, w - 6, 3,
+    t.memo("Fechamento", 25, top + 0.8, text_w - 22, 3.5,
            "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6.5, visible=False)
+    t.memo("txtNomRem", 3, top + 4.6, text_w, 4, "[rem_nom]", size=9)
+    t.memo("txtEndRem", 3, top + 8.6, text_w, 6.5,
+           ["[rem_log] [rem_nro] [rem_cpl] - [rem_brr]", "[rem_cep]  [rem_cid] - [rem_uf]"],
+           size=7.5)
 
 
 def label_short(t, w, h):
     """Correios label of the 10x10 family in w x h mm; shorter areas get a smaller symbol and
     barcode but the same order of areas."""
+    if h < 66:
+        label_compact(t, w, h)
+        return
     roomy = h >= 80
-    dm = 20.0 if h >= 60 else 16.0
-    bar_h = 18.0 if roomy else (13.0 if h >= 60 else 10.0)
+    dm = 20.0
+    bar_h = 18.0 if roomy else 13.0
     t.picture("DataMatrix", 3, 2, dm, dm)
     t.picture("UsrLogo", 3, 2, dm, dm, visible=False)
     t.picture("Picture1", w / 2 - 10, 1.5, 20, 4)
@@ -441,6 +445,40 @@ def label_short(t, w, h):
                wrap=True)
 
 
+def label_compact(t, w, h):
+    """The label squeezed beside a document on a small cell (about 44 mm): the 2D symbol, the
+    tracking code and the service symbol side by side, then the addressee and one sender line."""
+    dm, sym = 16.0, 13.0
+    t.picture("DataMatrix", 2.5, 2, dm, dm)
+    symbol_box(t, w - sym - 2.5, 2, sym, sym)
+    t.memo("rfx_idx", w - 20, 0.2, 18, 2.4, "[rfxidx]", size=6, align="right", visible=False)
+    bar_x, bar_w = dm + 4, w - dm - sym - 8
+    t.memo("txtObjeto", bar_x, 1.8, bar_w, 4, "[ect_reg]", size=9, bold=True, align="center")
+    t.barcode("CodBarObjeto", bar_x + 1, 6, bar_w - 2, 11, "[ect_reg]")
+    t.memo("txtAdicionais", w - sym - 4, 15.3, sym + 2, 3.5, "[ect_adc]", size=7, bold=True,
+           align="right")
+    t.memo("", 2.5, 18.6, 32, 3, "Contrato: [ctt_nro]", size=6.5, bold=True)
+    t.memo("lblservico", 34, 18.6, 40, 3, "[ser_dsc]", size=6.5, bold=True)
+    t.memo("lblServicoItalico", 34, 18.6, 40, 3, "", size=6.5)
+    t.memo("txtData", w - 22, 18.6, 19.5, 3, "[dta_ar]", size=6, align="right")
+    t.memo("", 2.5, 21.8, w - 5, 3, "Recebedor: " + "_" * 26 + "  Ass.: " + "_" * 16 + "  Doc.: "
+           + "_" * 14, size=6)
+    y = 25.3
+    dest_h = h - y - 4.5
+    t.hline(0, y, w, 1.2, name="DivDest")
+    t.memo("TitDest", 2.5, y + 0.4, 24, 3.4, "DESTINATÁRIO", size=7, bold=True, color="white",
+           fill="black", valign="center")
+    t.memo("txtDestinatario", 2.5, y + 4, w - 42, dest_h - 4.2,
+           ["[des_nom]", "[des_log] [des_cpl] - [des_brr]", "[des_cep]  [des_cid] - [des_uf]"],
+           size=6.5)
+    t.barcode("BarDest", w - 37, y + 1.2, 33, min(dest_h - 2, 11), "[des_cep]")
+    y += dest_h
+    t.hline(0, y, w, 0.8)
+    t.memo("TitRem", 2.5, y + 0.5, 14, 3, "Remetente:", size=6.5, bold=True)
+    t.memo("txtEndRem", 16.5, y + 0.5, w - 19, 3,
+           "[rem_nom] - [rem_log] [rem_nro] - [rem_cep] [rem_cid]-[rem_uf]", size=6)
+
+
 # Content declaration ---------------------------------------------------------------------------
 
 DECLARATION = (
@@ -461,28 +499,30 @@ WARNING = ("Constitui crime contra a ordem tributária suprimir ou reduzir tribu
 
 def party_box(t, x, y, w, h, title, prefix, size):
     t.rect("", x, y, w, h)
-    t.memo("", x, y, w, size * 0.5 + 1, title, size=size + 1, bold=True, fill="#d9d9d9",
-           align="center", valign="center", frame="bottom")
-    rows = [("NOME:", "[%s_nom]" % prefix)]
+    head = size * 0.5 + 1
+    t.memo("", x, y, w, head, title, size=size + 1, bold=True, fill="#d9d9d9", align="center",
+           valign="center", frame="bottom")
     street = "[des_log] [des_cpl]" if prefix == "des" else "[rem_log] [rem_nro] [rem_cpl]"
-    rows.append(("ENDEREÇO:", street + " - [%s_brr]" % prefix))
-    rows.append(("CIDADE:", "[%s_cid]" % prefix))
-    rows.append(("CPF/CNPJ:", "[%s_doc]" % prefix))
-    step = (h - size * 0.5 - 1.5) / 4.6
-    cy = y + size * 0.5 + 1.5
+    rows = (("NOME:", "[%s_nom]" % prefix), ("ENDEREÇO:", street + " - [%s_brr]" % prefix),
+            ("CIDADE:", "[%s_cid]" % prefix), ("CPF/CNPJ:", "[%s_doc]" % prefix))
+    # The address may take two lines; the other rows one each.
+    step = (h - head - 1) / 5
+    cy = y + head + 0.5
     label_w = size * 2.6
     name = "txtDecRemetente" if prefix == "rem" else "txtDecDestinatario"
     for n, (caption, value) in enumerate(rows):
-        t.memo("", x + 1, cy + n * step, label_w, step, caption, size=size, bold=True)
-        value_w = w - label_w - 2 if caption != "CIDADE:" else w * 0.5 - label_w
-        t.memo(name + str(n + 1), x + 1 + label_w, cy + n * step, value_w, step, value,
-               size=size, wrap=caption == "ENDEREÇO:" and step > size * 0.8)
+        row_h = step * 2 if caption == "ENDEREÇO:" else step
+        t.memo("", x + 1, cy, label_w, row_h, caption, size=size, bold=True,
+               valign="top" if caption == "ENDEREÇO:" else "center")
+        value_w = w - label_w - 2 if caption != "CIDADE:" else w * 0.56 - label_w
+        t.memo(name + str(n + 1), x + 1 + label_w, cy, value_w, row_h, value, size=size,
+               wrap=caption == "ENDEREÇO:", valign="top" if caption == "ENDEREÇO:" else "center")
         if caption == "CIDADE:":
-            t.memo("", x + w * 0.52, cy + n * step, w * 0.08, step, "UF:", size=size, bold=True)
-            t.memo("", x + w * 0.6, cy + n * step, w * 0.1, step, "[%s_uf]" % prefix, size=size)
-            t.memo("", x + w * 0.7, cy + n * step, w * 0.1, step, "CEP:", size=size, bold=True)
-            t.memo("", x + w * 0.8, cy + n * step, w * 0.2 - 1, step, "[%s_cep]" % prefix,
-                   size=size)
+            for cx, cw, text, bold in ((0.58, 0.06, "UF:", True), (0.64, 0.08, "[%s_uf]" % prefix, False),
+                                       (0.72, 0.08, "CEP:", True), (0.8, 0.2, "[%s_cep]" % prefix, False)):
+                t.memo("", x + w * cx, cy, w * cw - (1 if cx == 0.8 else 0), row_h, text,
+                       size=size, bold=bold, valign="center")
+        cy += row_h
 
 
 def goods_table(t, x, y, w, rows, row_h, name, size, start=1):
@@ -527,32 +567,41 @@ def goods_table(t, x, y, w, rows, row_h, name, size, start=1):
     return y + row_h
 
 
-def declaration_text(t, x, y, w, size, text_h, sign_h):
-    """DECLARAÇÃO, place and date, signature picture and rule; returns the bottom."""
-    t.memo("", x, y, w, size * 0.5 + 1, "DECLARAÇÃO", size=size + 1, bold=True,
-           fill="#d9d9d9", align="center", valign="center", frame="all")
-    y += size * 0.5 + 1
-    t.memo("txtDeclaracao", x, y, w, text_h, DECLARATION, size=size, align="justify", wrap=True,
-           frame="left,right,bottom")
-    y += text_h + 1
+def boxed_text(t, name, x, y, w, h, title, lines, size):
+    """A grey title bar over a framed, justified text."""
+    head = size * 0.5 + 1
+    t.memo("", x, y, w, head, title, size=size + 1, bold=True, fill="#d9d9d9", align="center",
+           valign="center", frame="all")
+    t.rect("", x, y + head, w, h)
+    t.memo(name, x + 1, y + head + 0.6, w - 2, h - 1, lines, size=size, align="justify",
+           wrap=True)
+    return y + head + h
+
+
+def declaration_text(t, x, y, w, size, text_h, sign_h, obs_h):
+    """DECLARAÇÃO, place and date, signature picture and rule, OBSERVAÇÃO; returns the bottom."""
+    y = boxed_text(t, "txtDeclaracao", x, y, w, text_h, "DECLARAÇÃO", DECLARATION, size) + 1
     place_w = w * 0.45
-    t.memo("txtCidade", x + 1, y + sign_h - 4.2, place_w * 0.55, 3.8, "[rem_cid],", size=size,
+    base = y + sign_h
+    t.memo("txtCidade", x + 1, base - 4.2, place_w * 0.55, 3.8, "[rem_cid],", size=size + 1,
            align="right")
-    t.memo("txtDia", x + 1 + place_w * 0.56, y + sign_h - 4.2, place_w * 0.44, 3.8, "[dta_ar]",
-           size=size)
-    t.memo("txtMes", x + 1 + place_w, y + sign_h - 4.2, 1, 3.8, "", size=size)
-    t.memo("txtAno", x + 1 + place_w, y + sign_h - 4.2, 1, 3.8, "", size=size)
-    t.hline(x + 1, y + sign_h, place_w)
-    t.memo("", x + 1, y + sign_h + 0.3, place_w, 3, "Local e data", size=max(6, size - 1),
-           align="center")
+    t.memo("txtDia", x + 1 + place_w * 0.56, base - 4.2, place_w * 0.44, 3.8, "[dta_ar]",
+           size=size + 1)
+    # Day, month and year come as one date; the month and year objects stay empty.
+    t.memo("txtMes", x + 1 + place_w, base - 4.2, 1, 3.8, "", size=size)
+    t.memo("txtAno", x + 1 + place_w, base - 4.2, 1, 3.8, "", size=size)
+    t.hline(x + 1, base, place_w)
+    t.memo("", x + 1, base + 0.3, place_w, 3, "Local e data", size=6, align="center")
     sig_x = x + w * 0.5
     sig_w = w * 0.48
     pic_w, pic_h = min(66.0, sig_w), min(10.6, sign_h - 1)
-    t.picture("PicAssinatura", sig_x + (sig_w - pic_w) / 2, y + sign_h - pic_h, pic_w, pic_h)
-    t.hline(sig_x, y + sign_h, sig_w)
-    t.memo("", sig_x, y + sign_h + 0.3, sig_w, 3, "Assinatura do Declarante/Remetente",
-           size=max(6, size - 1), align="center")
-    return y + sign_h + 3.5
+    t.picture("PicAssinatura", sig_x + (sig_w - pic_w) / 2, base - pic_h, pic_w, pic_h)
+    t.hline(sig_x, base, sig_w)
+    t.memo("", sig_x, base + 0.3, sig_w, 3, "Assinatura do Declarante/Remetente", size=6,
+           align="center")
+    y = base + 4
+    return boxed_text(t, "txtObsDec", x, y, w, obs_h, "OBSERVAÇÃO",
+                      [WARNING, "[vol_obs1] [vol_obs2] [vol_obs3]"], max(6, size - 1))
 
 
 def declaration_full(t, w, rows, row_h=5.0):
@@ -564,12 +613,7 @@ def declaration_full(t, w, rows, row_h=5.0):
     party_box(t, 0, 15, half, 38, "REMETENTE", "rem", 8)
     party_box(t, half + 4, 15, half, 38, "DESTINATÁRIO", "des", 8)
     y = goods_table(t, 0, 56, w, rows, row_h, "txtCtd", 8)
-    y = declaration_text(t, 0, y + 2, w, 8, 17, 14)
-    t.memo("", 0, y + 2, w, 4.5, "OBSERVAÇÃO", size=9, bold=True, fill="#d9d9d9",
-           align="center", valign="center", frame="all")
-    t.memo("txtObsDec", 0, y + 6.5, w, 17, [WARNING, "[vol_obs1] [vol_obs2] [vol_obs3]"],
-           size=7, align="justify", wrap=True, frame="left,right,bottom")
-    return y + 23.5
+    return declaration_text(t, 0, y + 2, w, 8, 16, 14, 13)
 
 
 def declaration_compact(t, w, h):
@@ -581,8 +625,25 @@ def declaration_compact(t, w, h):
     party_box(t, 0, 8.5, w, party_h, "REMETENTE", "rem", 6)
     party_box(t, 0, 9.5 + party_h, w, party_h, "DESTINATÁRIO", "des", 6)
     y = goods_table(t, 0, 11 + 2 * party_h, w, 5, 4.2, "txtCtt", 6)
-    text_h = h - y - 14.5
-    return declaration_text(t, 0, y + 1, w, 6, text_h, 9)
+    free = h - (y + 1) - 2 * 4 - 10 - 4 - 1
+    return declaration_text(t, 0, y + 1, w, 6, free * 0.58, 10, free * 0.42)
+
+
+def extras(t, w):
+    """Invoice line and barcode beside the sender (they do not move with the neighbour box)."""
+    t.memo("txtNroNfeObs", w - 40, 114, 37, 3.5, "Observação", size=7, bold=True)
+    t.memo("TxtObs", w - 40, 117.5, 37, 3.5, "[vol_obs1]", size=6.5)
+    t.barcode("CodBarDecCont", w - 38, 121, 33, 10, "[not_num]")
+    t.memo("CodRast", w - 40, 131.5, 37, 3, "[cod_rast]", size=6, visible=False)
+
+
+def declaration_under_label(t, w, h):
+    """The Letter declaration under a label, 20 rows of 3.5 mm; the parties are beside the label."""
+    t.memo("", 0, 0, w, 5.5, "DECLARAÇÃO DE CONTEÚDO", size=13, bold=True, align="center",
+           valign="center")
+    y = goods_table(t, 0, 6, w, 20, 3.5, "txtCtd", 6.5)
+    free = h - (y + 1) - 2 * 4 - 9 - 4
+    declaration_text(t, 0, y + 1, w, 6, free * 0.55, 9, free * 0.45)
 
 
 # DANFE -----------------------------------------------------------------------------------------
@@ -740,11 +801,11 @@ def make_ar():
 
 def make_declarations():
     t = letter(margins=(10, 10, 10, 10))
-    declaration_full(t, 195.9, 20)
+    declaration_full(t, 195.9, 20, 5.2)
     t.write("DeclaracaoConteudo_v2.lrf")
 
     t = letter(margins=(10, 8, 10, 6))
-    declaration_full(t, 195.9, 25, 4.4)
+    declaration_full(t, 195.9, 25, 4.6)
     t.write("DeclaracaoConteudo15.lrf")
 
     t = thermal(100, 150)
@@ -759,40 +820,24 @@ def make_declarations():
     declaration_compact(t.origin(5, 141), 96.36, 134)
     t.write("DeclaracaoConteudoIntegrado4Folha.lrf")
 
-    # Mercado Envios: the label at the top left, its extras beside it, the declaration below.
+    # Mercado Envios: the label at the top left, the buyer and the parties beside it, the
+    # declaration below.
     t = letter(margins=(5, 4, 5, 4))
     label_tall(t.origin(0, 0), 106, 138, extras_right=True)
     extras(t.origin(0, 0), 106)
-    t.rect("", 110, 2, 95.9, 60)
+    t.rect("", 110, 2, 95.9, 40)
     t.memo("", 112, 3, 92, 5, "MERCADO ENVIOS", size=12, bold=True)
-    t.memo("mlivre_des_nick_email", 112, 10, 92, 4, "Comprador: [mlivre_des_nick_email]",
+    t.memo("mlivre_des_nick_email", 112, 9, 92, 4, "Comprador: [mlivre_des_nick_email]",
            size=8, visible=False)
-    t.memo("mlivre_sku", 112, 15, 92, 4, "SKU: [mlivre_sku]", size=8, visible=False)
-    t.memo("mlivre_quantidade", 112, 20, 92, 4, "Quantidade: [mlivre_quantidade]", size=8,
+    t.memo("mlivre_sku", 112, 13.5, 92, 4, "SKU: [mlivre_sku]", size=8, visible=False)
+    t.memo("mlivre_quantidade", 112, 18, 92, 4, "Quantidade: [mlivre_quantidade]", size=8,
            visible=False)
-    t.memo("mlivre_conteudo", 112, 25, 92, 30, "[mlivre_conteudo]", size=8, wrap=True)
+    t.memo("mlivre_conteudo", 112, 22.5, 92, 18, "[mlivre_conteudo]", size=8, wrap=True)
+    party_box(t, 110, 45, 95.9, 44, "REMETENTE", "rem", 8)
+    party_box(t, 110, 92, 95.9, 44, "DESTINATÁRIO", "des", 8)
     t.dashed_hline(0, 140, 205.9)
-    declaration_full_small(t.origin(0, 142), 205.9)
+    declaration_under_label(t.origin(0, 142), 205.9, 129.4)
     t.write("DeclaracaoConteudoIntegradoMercadoLivre.lrf")
-
-
-def extras(t, w):
-    """Invoice line and barcode beside the sender (they do not move with the neighbour box)."""
-    t.memo("txtNroNfeObs", w - 45, 114, 42, 3.5, "Observação", size=7, bold=True)
-    t.memo("TxtObs", w - 45, 117.5, 42, 3.5, "[vol_obs1]", size=6.5)
-    t.barcode("CodBarDecCont", w - 43, 121, 38, 10, "[not_num]")
-    t.memo("CodRast", w - 45, 131.5, 42, 3, "[cod_rast]", size=6, visible=False)
-
-
-def declaration_full_small(t, w):
-    """The Letter declaration under a label: 20 rows of 4 mm."""
-    t.memo("", 0, 0, w, 7, "DECLARAÇÃO DE CONTEÚDO", size=16, bold=True, align="center",
-           valign="center")
-    half = (w - 4) / 2
-    party_box(t, 0, 7.5, half, 18, "REMETENTE", "rem", 6.5)
-    party_box(t, half + 4, 7.5, half, 18, "DESTINATÁRIO", "des", 6.5)
-    y = goods_table(t, 0, 27, w, 20, 3.7, "txtCtd", 6.5)
-    declaration_text(t, 0, y + 0.8, w, 6, 8.5, 9)
 
 
 def make_danfes():
@@ -822,8 +867,8 @@ def make_danfes():
 
     # Integrated: the 10x10 label layout over a DANFE strip.
     t = thermal(100, 100)
-    label_short(t.origin(0, 0), 100, 62)
-    danfe(t.origin(0, 62), 100, 38)
+    label_short(t.origin(0, 0), 100, 46)
+    danfe(t.origin(0, 46), 100, 54)
     t.write("MiniDanfeIntegrado10x10.lrf")
 
     t = thermal(100, 150)
@@ -842,13 +887,13 @@ def make_danfes():
     t.write("MiniDanfeIntegrado4xFolha.lrf")
 
     t = letter4()
-    label_short(t.origin(3, 1), 100.36, 62)
-    danfe(t.origin(2, 63), 102.36, 74, items=4)
+    label_short(t.origin(3, 1), 100.36, 47)
+    danfe(t.origin(2, 48), 102.36, 89, items=8)
     t.write("MiniDanfeIntegradoItens4xFolha.lrf")
 
     t = letter6()
-    label_short(t.origin(0, 0), 101.6, 47)
-    danfe(t.origin(0, 47), 101.6, 37.6)
+    label_short(t.origin(0, 0), 101.6, 45)
+    danfe(t.origin(0, 45), 101.6, 39.6)
     t.write("MiniDanfeIntegrado6xFolha.lrf")
 
 
