@@ -383,11 +383,27 @@ def label_tall(t, w, h, extras_right=False):
            size=7.5)
 
 
-def label_short(t, w, h):
+NEIGHBOUR_SHIFT = 36 / UNITS_PER_MM
+
+
+def neighbour_box(t, y, w, size):
+    """ENTREGA AUTORIZADA NO VIZINHO: hidden, where the addressee block starts; when it shows
+    the block below moves down by NEIGHBOUR_SHIFT."""
+    half = NEIGHBOUR_SHIFT / 2
+    t.memo("TitViz", 2.5, y + 0.3, w - 5, half - 0.3, "ENTREGA AUTORIZADA NO VIZINHO", size=size,
+           bold=True, frame="all", fill="#e6e6e6", align="center", valign="center", visible=False)
+    t.memo("EndViz", 2.5, y + half, w - 5, half, "[nro_viz]", size=size, valign="center",
+           visible=False)
+
+
+def label_short(t, w, h, neighbour=False):
     """Correios label of the 10x10 family in w x h mm; shorter areas get a smaller symbol and
-    barcode but the same order of areas."""
+    barcode but the same order of areas. With neighbour, the neighbour-delivery box is there and
+    the bottom NEIGHBOUR_SHIFT mm stay free for the addressee and sender to move into."""
+    if neighbour:
+        h -= NEIGHBOUR_SHIFT
     if h < 66:
-        label_compact(t, w, h)
+        label_compact(t, w, h, neighbour)
         return
     roomy = h >= 80
     dm = 20.0
@@ -423,16 +439,21 @@ def label_short(t, w, h):
     remaining = h - y - 1
     sender_h = 9.0 if roomy else 6.5
     dest_h = remaining - sender_h - (13 if h >= 98 else 0)
+    if neighbour:
+        neighbour_box(t, y, w, 7)
     t.hline(0, y, w, 1.2, name="DivDest")
     t.memo("TitDest", 3, y + 0.5, 30, 4, "DESTINATÁRIO", size=8, bold=True, color="white",
            fill="black", valign="center")
     cep_w = 36.0
-    t.memo("txtDestinatario", 3, y + 5, w - cep_w - 9, dest_h - 5.5,
-           ["[des_nom]", "[des_log] [des_cpl]", "[des_brr]", "[des_cep]  [des_cid] - [des_uf]"],
-           size=8 if roomy else 7, wrap=True)
+    line = 3.6 if roomy else 3.1
+    t.memo("txtDestinatario", 3, y + 5, w - cep_w - 9, dest_h - 5.5 - line,
+           ["[des_nom]", "[des_log] [des_cpl]", "[des_brr]"], size=8 if roomy else 7, wrap=True)
+    t.memo("CepDest", 3, y + dest_h - line - 0.3, w - cep_w - 9, line,
+           "[des_cep]  [des_cid] - [des_uf]", size=8 if roomy else 7, bold=True)
     t.barcode("BarDest", w - cep_w - 4, y + 1, cep_w, min(dest_h - 2, 14), "[des_cep]")
     y += dest_h
-    t.hline(0, y, w, 0.8)
+    if not neighbour:
+        t.hline(0, y, w, 0.8)
     t.memo("TitRem", 3, y + 0.5, 17, 3.5, "Remetente:", size=8 if roomy else 7, bold=True)
     t.memo("txtNomRem", 20, y + 0.5, w - 23, 3.5, "[rem_nom]", size=8 if roomy else 7)
     t.memo("txtEndRem", 3, y + 4, w - 6, sender_h - 4,
@@ -445,7 +466,7 @@ def label_short(t, w, h):
                wrap=True)
 
 
-def label_compact(t, w, h):
+def label_compact(t, w, h, neighbour=False):
     """The label squeezed beside a document on a small cell (about 44 mm): the 2D symbol, the
     tracking code and the service symbol side by side, then the addressee and one sender line."""
     dm, sym = 16.0, 13.0
@@ -465,15 +486,19 @@ def label_compact(t, w, h):
            + "_" * 14, size=6)
     y = 25.3
     dest_h = h - y - 4.5
+    if neighbour:
+        neighbour_box(t, y, w, 6.5)
     t.hline(0, y, w, 1.2, name="DivDest")
     t.memo("TitDest", 2.5, y + 0.4, 24, 3.4, "DESTINATÁRIO", size=7, bold=True, color="white",
            fill="black", valign="center")
-    t.memo("txtDestinatario", 2.5, y + 4, w - 42, dest_h - 4.2,
-           ["[des_nom]", "[des_log] [des_cpl] - [des_brr]", "[des_cep]  [des_cid] - [des_uf]"],
-           size=6.5)
+    t.memo("txtDestinatario", 2.5, y + 4, w - 42, dest_h - 7.4,
+           ["[des_nom]", "[des_log] [des_cpl] - [des_brr]"], size=6.5)
+    t.memo("CepDest", 2.5, y + dest_h - 3.3, w - 42, 3, "[des_cep]  [des_cid] - [des_uf]",
+           size=6.5, bold=True)
     t.barcode("BarDest", w - 37, y + 1.2, 33, min(dest_h - 2, 11), "[des_cep]")
     y += dest_h
-    t.hline(0, y, w, 0.8)
+    if not neighbour:
+        t.hline(0, y, w, 0.8)
     t.memo("TitRem", 2.5, y + 0.5, 14, 3, "Remetente:", size=6.5, bold=True)
     t.memo("txtEndRem", 16.5, y + 0.5, w - 19, 3,
            "[rem_nom] - [rem_log] [rem_nro] - [rem_cep] [rem_cid]-[rem_uf]", size=6)
@@ -651,7 +676,8 @@ def declaration_under_label(t, w, h):
 def danfe(t, w, h, items=0):
     """Simplified DANFE (label form) in w x h mm: the key barcode top right, key, protocol,
     issuer, invoice, addressee, total and, on the item models, the item list."""
-    strip = h < 60
+    # Short areas get the header in a compact strip, which leaves room for a few items.
+    strip = h < 60 or (items and h < 110)
     t.rect("", 0.8, 0.8, w - 1.6, h - 1.6, frame_width=1.2)
     title_size = 8 if strip else 10
     t.memo("", 2, 1.5, w - 4, 4.5, "DANFE SIMPLIFICADO - ETIQUETA", size=title_size, bold=True,
@@ -685,6 +711,11 @@ def danfe(t, w, h, items=0):
                ["DESTINATÁRIO: [des_nom] - [des_uf]", "CPF/CNPJ: [des_doc]"], size=6)
         t.memo("txtValorTotal", w - 40, y + 0.3 + row, 37.5, row, "VALOR TOTAL: R$ [not_vlr]",
                size=6, bold=True, align="right")
+        if not items:
+            return
+        y += row * 2 + 0.6
+        t.hline(1, y, w - 2)
+        danfe_items(t, w, y, h - 2, items)
         return
     # Issuer.
     t.caption(2.5, y + 0.6, 40, "EMITENTE", size=7)
@@ -716,20 +747,26 @@ def danfe(t, w, h, items=0):
     t.hline(1, y, w - 2)
     bottom = h - 2
     if items:
-        t.memo("", 2.5, y + 0.5, 10, 3, "QTD", size=6, bold=True)
-        t.memo("", 13, y + 0.5, w - 37, 3, "DESCRIÇÃO", size=6, bold=True)
-        t.memo("", w - 24, y + 0.5, 21.5, 3, "VALOR", size=6, bold=True, align="right")
-        y += 3.6
-        step = min(3.1, (bottom - y) / items)
-        for n in range(1, items + 1):
-            ry = y + (n - 1) * step
-            t.memo("", 2.5, ry, 10, step, "[disc_qntd_%d]" % n, size=6)
-            t.memo("txtItem%02d" % n, 13, ry, w - 37, step, "[disc_cont_%d]" % n, size=6)
-            t.memo("", w - 24, ry, 21.5, step, "[disc_valor_%d]" % n, size=6, align="right")
+        danfe_items(t, w, y, bottom, items)
     else:
         t.caption(2.5, y + 0.6, 60, "INFORMAÇÕES COMPLEMENTARES", size=6.5)
         t.memo("txtObsNotaFiscal", 2.5, y + 4, w - 5, max(4, bottom - y - 4),
                "[obs_notafiscal]", size=7, wrap=True)
+
+
+def danfe_items(t, w, y, bottom, items):
+    """QTD / DESCRIÇÃO / VALOR rows from the first content items, between y and bottom."""
+    t.memo("", 2.5, y + 0.5, 10, 3, "QTD", size=6, bold=True)
+    t.memo("", 13, y + 0.5, w - 37, 3, "DESCRIÇÃO", size=6, bold=True)
+    t.memo("", w - 24, y + 0.5, 21.5, 3, "VALOR", size=6, bold=True, align="right")
+    y += 3.6
+    step = min(3.1, (bottom - y) / items)
+    assert step >= 2.6, "no room for %d DANFE items" % items
+    for n in range(1, items + 1):
+        ry = y + (n - 1) * step
+        t.memo("", 2.5, ry, 10, step, "[disc_qntd_%d]" % n, size=6)
+        t.memo("txtItem%02d" % n, 13, ry, w - 37, step, "[disc_cont_%d]" % n, size=6)
+        t.memo("", w - 24, ry, 21.5, step, "[disc_valor_%d]" % n, size=6, align="right")
 
 
 # The templates ---------------------------------------------------------------------------------
@@ -867,33 +904,33 @@ def make_danfes():
 
     # Integrated: the 10x10 label layout over a DANFE strip.
     t = thermal(100, 100)
-    label_short(t.origin(0, 0), 100, 46)
-    danfe(t.origin(0, 46), 100, 54)
+    label_short(t.origin(0, 0), 100, 47)
+    danfe(t.origin(0, 47), 100, 53)
     t.write("MiniDanfeIntegrado10x10.lrf")
 
     t = thermal(100, 150)
-    label_short(t.origin(0, 0), 100, 95)
+    label_short(t.origin(0, 0), 100, 95, neighbour=True)
     danfe(t.origin(0, 95), 100, 55)
     t.write("MiniDanfeIntegrado10x15.lrf")
 
     t = thermal(100, 150)
-    label_short(t.origin(0, 0), 100, 74)
-    danfe(t.origin(0, 74), 100, 76, items=5)
+    label_short(t.origin(0, 0), 100, 78, neighbour=True)
+    danfe(t.origin(0, 78), 100, 72, items=8)
     t.write("MiniDanfeIntegradoItens10x15.lrf")
 
     t = letter4()
-    label_short(t.origin(3, 1), 100.36, 82)
+    label_short(t.origin(3, 1), 100.36, 82, neighbour=True)
     danfe(t.origin(2, 83), 102.36, 54)
     t.write("MiniDanfeIntegrado4xFolha.lrf")
 
     t = letter4()
-    label_short(t.origin(3, 1), 100.36, 47)
-    danfe(t.origin(2, 48), 102.36, 89, items=8)
+    label_short(t.origin(3, 1), 100.36, 57, neighbour=True)
+    danfe(t.origin(2, 58), 102.36, 79, items=10)
     t.write("MiniDanfeIntegradoItens4xFolha.lrf")
 
     t = letter6()
-    label_short(t.origin(0, 0), 101.6, 45)
-    danfe(t.origin(0, 45), 101.6, 39.6)
+    label_short(t.origin(0, 0), 101.6, 46)
+    danfe(t.origin(0, 46), 101.6, 38.6)
     t.write("MiniDanfeIntegrado6xFolha.lrf")
 
 
