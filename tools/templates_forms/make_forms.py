@@ -176,10 +176,11 @@ def address_lines(prefix):
             "[rem_cep]  -  [rem_cid] - [rem_uf]"]
 
 
-def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="txtData"):
+def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="txtData", digits=3):
     """The return-receipt card, w x h mm from the current origin: glue strip on the left, header,
     three columns (addressee/tracking/return address, delivery attempts and reasons, dates and
-    stamp) and the receiver's rows. kind: common, digital or electronic."""
+    stamp) and the receiver's rows. kind: common, digital or electronic. The digital models
+    show the symbol (3 characters) or the Box (2 characters) until the handler decides."""
     t.rect("shpMolduraAR", 0, 0, w, h, frame_width=1.5)
     glue = 9.0
     t.dashed_vline(glue, 0, h)
@@ -249,11 +250,11 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     y = body_top + 1
     if kind == "digital":
         symbol = 9.0
-        t.picture("DataMatrix", x0 + cw - symbol - 0.5, 0.5, symbol, symbol)
+        t.picture("DataMatrix", x0 + cw - symbol - 0.5, 0.5, symbol, symbol, visible=digits > 2)
         t.memo("Box", x0 + cw - symbol - 0.5, 0.5, symbol, symbol, ["AR", "DIGITAL"], size=6,
-               bold=True, align="center", valign="center", frame="all", visible=False)
+               bold=True, align="center", valign="center", frame="all", visible=digits <= 2)
         t.memo("txtSiglaAD", right_x, 0.5, right_w - symbol - 1.5, head - 1, "[sigla_AD]",
-               size=16, bold=True, align="right", valign="center")
+               size=16 if digits > 2 else 20, bold=True, align="right", valign="center")
     elif kind == "electronic":
         symbol = min(24.0, right_w - 2, (body_bottom - body_top) * 0.55)
         sx = right_x + (right_w - symbol) / 2
@@ -274,6 +275,7 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
         t.memo("AgeStoMcu", right_x, y + 3, right_w, 3.5, "[sto_mcu]", size=6.5)
         t.memo("txtAdicionais", right_x, y + 6.5, right_w, 3.5, "[ect_adc]", size=6.5,
                bold=True)
+        y += 1.5
     else:
         t.memo("txtUnidadePostagem", right_x, y + 3, right_w, 7, unit_lines, size=7, wrap=True)
     y += 10.5
@@ -370,7 +372,8 @@ def label_tall(t, w, h, extras_right=False):
     t.memo("CepDest", 3, top + 25, 22, 4.5, "[des_cep]", size=10, bold=True)
     t.memo("txtCepDest", 26, top + 25, w - 30, 4.5, "[des_cid] - [des_uf]", size=9)
     t.barcode("BarDest", 6, top + 30, 40, 13, "[des_cep]")
-    t.memo("NomAcf", 50, top + 38, w - 53, 4, "[nom_acf]", size=7)
+    # Below the strip txtCepDest sweeps when the neighbour box shows: NomAcf does not move.
+    t.memo("NomAcf", 50, top + 39.5, w - 53, 4, "[nom_acf]", size=7)
     # Sender: the closing note shares the title's line.
     top = 114.0
     text_w = w - 46 if extras_right else w - 6
@@ -409,7 +412,6 @@ def label_short(t, w, h, neighbour=False):
     dm = 20.0
     bar_h = 18.0 if roomy else 13.0
     t.picture("DataMatrix", 3, 2, dm, dm)
-    t.picture("UsrLogo", 3, 2, dm, dm, visible=False)
     t.picture("Picture1", w / 2 - 10, 1.5, 20, 4)
     t.memo("", dm + 5, 2, w - 2 * dm - 9, 3.5, "Contrato: [ctt_nro]", size=7, bold=True,
            align="center")
@@ -485,7 +487,7 @@ def label_compact(t, w, h, neighbour=False):
     t.memo("", 2.5, 21.8, w - 5, 3, "Recebedor: " + "_" * 26 + "  Ass.: " + "_" * 16 + "  Doc.: "
            + "_" * 14, size=6)
     y = 25.3
-    dest_h = h - y - 4.5
+    dest_h = h - y - 7.5
     if neighbour:
         neighbour_box(t, y, w, 6.5)
     t.hline(0, y, w, 1.2, name="DivDest")
@@ -502,6 +504,8 @@ def label_compact(t, w, h, neighbour=False):
     t.memo("TitRem", 2.5, y + 0.5, 14, 3, "Remetente:", size=6.5, bold=True)
     t.memo("txtEndRem", 16.5, y + 0.5, w - 19, 3,
            "[rem_nom] - [rem_log] [rem_nro] - [rem_cep] [rem_cid]-[rem_uf]", size=6)
+    t.memo("Fechamento", 2.5, y + 3.5, w - 5, 2.8,
+           "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6, visible=False)
 
 
 # Content declaration ---------------------------------------------------------------------------
@@ -794,11 +798,11 @@ def make_ar():
 
     for digits in (2, 3):
         t = letter(rows=3)
-        ar_card(t.origin(13, 4), 190, 85, "digital", "txtDestinatario1")
+        ar_card(t.origin(13, 4), 190, 85, "digital", "txtDestinatario1", digits=digits)
         t.write("ARDigital%dDigitos.lrf" % digits)
 
         t = letter(rows=2)
-        ar_card(t.origin(35, 20), 145, 100, "digital", "txtDestinatario1")
+        ar_card(t.origin(35, 20), 145, 100, "digital", "txtDestinatario1", digits=digits)
         t.write("ARDigitalCompacto%dDigitos.lrf" % digits)
 
         t = letter()
@@ -808,7 +812,7 @@ def make_ar():
             "2. Destaque o aviso de recebimento pela linha pontilhada e cole-o no objeto.",
             "3. O comprovante digital fica disponível no rastreamento do objeto."])
         t.dashed_hline(5, 150, 206)
-        ar_card(t.origin(13, 160), 190, 85, "digital", "txtDestinatario1")
+        ar_card(t.origin(13, 160), 190, 85, "digital", "txtDestinatario1", digits=digits)
         t.write("ARDigitalIntegrado%dDigitos.lrf" % digits)
 
     t = letter()
