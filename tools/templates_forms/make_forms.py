@@ -210,7 +210,8 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     t.hline(glue, head, w - glue)
     body_top, body_bottom = head, 60.0 * sy
     t.vline(mid_x - 1, body_top, body_bottom - body_top)
-    t.vline(right_x - 1, 0 if kind != "common" else body_top, body_bottom - (0 if kind != "common" else body_top))
+    column_top = body_top if kind in ("common", "label2d") else 0
+    t.vline(right_x - 1, column_top, body_bottom - column_top)
 
     # Left column: addressee, tracking code, return address.
     y = body_top + 1
@@ -255,14 +256,16 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
                bold=True, align="center", valign="center", frame="all", visible=digits <= 2)
         t.memo("txtSiglaAD", right_x, 0.5, right_w - symbol - 1.5, head - 1, "[sigla_AD]",
                size=16 if digits > 2 else 20, bold=True, align="right", valign="center")
-    elif kind == "electronic":
+    elif kind in ("electronic", "label2d"):
+        # The label's 2D symbol (module >= 0.35 mm) at the top of the right column.
         symbol = min(24.0, right_w - 2, (body_bottom - body_top) * 0.55)
         sx = right_x + (right_w - symbol) / 2
         t.picture("DataMatrix", sx, body_top + 1, symbol, symbol)
-        t.memo("Box", sx, body_top + 1, symbol, symbol, ["AR", "ELETRÔNICO"], size=7, bold=True,
-               align="center", valign="center", frame="all", visible=False)
-        t.memo("txtSiglaAD", right_x, 1, right_w - 1, head - 2, "e-AR [sigla_AD]", size=11,
-               bold=True, align="right", valign="center")
+        if kind == "electronic":
+            t.memo("Box", sx, body_top + 1, symbol, symbol, ["AR", "ELETRÔNICO"], size=7,
+                   bold=True, align="center", valign="center", frame="all", visible=False)
+            t.memo("txtSiglaAD", right_x, 1, right_w - 1, head - 2, "e-AR [sigla_AD]", size=11,
+                   bold=True, align="right", valign="center")
         y = body_top + symbol + 2
     t.caption(right_x, y, right_w, "DATA DE POSTAGEM")
     t.memo(date_name, right_x, y + 3, right_w, 4, "[dta_ar]", size=8)
@@ -271,7 +274,7 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     y += 7.5
     t.caption(right_x, y, right_w, "UNIDADE DE POSTAGEM")
     unit_lines = ["[nom_acf]"]
-    if kind != "common":
+    if kind in ("digital", "electronic"):
         t.memo("AgeStoMcu", right_x, y + 3, right_w, 3.5, "[sto_mcu]", size=6.5)
         t.memo("txtAdicionais", right_x, y + 6.5, right_w, 3.5, "[ect_adc]", size=6.5,
                bold=True)
@@ -790,10 +793,9 @@ def make_ar():
     ar_card(t.origin(35, 20), 145, 100)
     t.write("ARCompacto.lrf")
 
-    # 150 x 100 mm landscape label; the label 2D fits where the stamp box is not needed.
+    # 150 x 100 mm landscape label; the thermal layout code loads the label 2D symbol.
     t = thermal(100, 150, "landscape")
-    ar_card(t.origin(1, 1), 148, 98)
-    t.picture("DataMatrix", 124, 1.5, 7, 7)
+    ar_card(t.origin(1, 1), 148, 98, "label2d")
     t.write("ARCompacto10x15.lrf")
 
     for digits in (2, 3):
