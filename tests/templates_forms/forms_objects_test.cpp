@@ -62,7 +62,7 @@ std::vector<NamesCase> namesCases() {
         {"AR.lrf", {"txtDestinatarioAR", "txtData"}},
         {"ARCompacto.lrf", {"txtData"}},
         {"ARCompacto10x15.lrf", {"txtData", "DataMatrix"}},
-        {"ARIntegrado.lrf", QStringList{"txtData", "txtDataAR"} + kLabel},
+        {"ARIntegrado.lrf", {"txtData", "txtDataAR"}},
         {"ARDigital2Digitos.lrf", kDigitalAr},
         {"ARDigital3Digitos.lrf", kDigitalAr},
         {"ARDigitalCompacto2Digitos.lrf", kDigitalAr},

@@ -333,13 +333,20 @@ def recipient_rows(t, x, y, w, size=7.5):
            size=size)
 
 
-def label_tall(t, w, h, extras_right=False):
-    """Correios label of the 10x15 family in w x h mm (h about 138)."""
+def label_tall(t, w, h, extras_right=False, handler=True):
+    """Correios label of the 10x15 family in w x h mm (h about 138). Without a handler (the
+    integrated common AR) nothing loads the pictures, so the top row prints the service."""
     # Top boxes: logo, 2D symbol, service symbol.
     box = 25.0
-    t.picture("UsrLogo", 3, 2, box, box)
-    t.picture("DataMatrix", (w - box) / 2, 2, box, box)
-    symbol_box(t, w - box - 3, 2, box, box)
+    if handler:
+        t.picture("UsrLogo", 3, 2, box, box)
+        t.picture("DataMatrix", (w - box) / 2, 2, box, box)
+        symbol_box(t, w - box - 3, 2, box, box)
+    else:
+        t.memo("txtServicoEtq", 3, 2, w - box - 9, box, "[ser_dsc]", size=16, bold=True,
+               wrap=True, valign="center", frame="all")
+        t.memo("txtEtqAR", w - box - 3, 2, box, box, ["AR", "[MP]"], size=20, bold=True,
+               align="center", valign="center", frame="all")
     t.memo("rfx_idx", w - 20, 0.3, 18, 2.5, "[rfxidx]", size=6, align="right", visible=False)
     # Service row.
     t.memo("txtNF", 3, 28, 30, 9, ["NF: [not_num]", "Ped: [nro_pedido]"], size=7)
@@ -645,7 +652,7 @@ def declaration_full(t, w, rows, row_h=5.0):
     party_box(t, 0, 15, half, 38, "REMETENTE", "rem", 8)
     party_box(t, half + 4, 15, half, 38, "DESTINATÁRIO", "des", 8)
     y = goods_table(t, 0, 56, w, rows, row_h, "txtCtd", 8)
-    return declaration_text(t, 0, y + 2, w, 8, 16, 14, 13)
+    return declaration_text(t, 0, y + 2, w, 8, 19, 14, 13)
 
 
 def declaration_compact(t, w, h):
@@ -818,7 +825,7 @@ def make_ar():
         t.write("ARDigitalIntegrado%dDigitos.lrf" % digits)
 
     t = letter()
-    label_tall(t.origin(8, 4), 106, 138)
+    label_tall(t.origin(8, 4), 106, 138, handler=False)
     instructions(t.origin(0, 0), 122, 10, 86, 34, [
         "AVISO DE RECEBIMENTO", "", "1. Cole a etiqueta no objeto.",
         "2. Destaque o aviso de recebimento pela linha pontilhada e cole-o no objeto."])
