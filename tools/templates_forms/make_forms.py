@@ -11,7 +11,8 @@ from xml.sax.saxutils import escape, quoteattr
 
 UNITS_PER_MM = 96 / 25.4
 LETTER = (215.9, 279.4)
-OUT_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "relatorios")
+OUT_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets",
+                       "relatorios")
 SYMBOLS = ("premium", "expressa", "standard", "economico")
 SYMBOL_FILES = {"premium": "Premium.png", "expressa": "Expressa.png",
                 "standard": "Standard.png", "economico": "Economico.png"}
@@ -203,8 +204,10 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     t.memo("", x0 + 12.5, 1, left_w - 12.5, 5, "AVISO DE RECEBIMENTO", size=8 if narrow else 11,
            bold=True)
     t.memo("txtServicoAR", x0 + 12.5, 5.3, left_w - 12.5, head - 5.5, "[ser_dsc]", size=7)
+    # "MP" (delivery to the addressee in person) fills its box only when the service has it.
     t.caption(mid_x, 1, 10, "MP", size=6)
-    t.memo("txtMP", mid_x, 4, 10, 4.5, "[MP]", size=9, bold=True)
+    t.memo("txtMP", mid_x, 3.8, 8, head - 4.6, "[MP]", size=8, bold=True, align="center",
+           valign="center", frame="all")
     t.caption(mid_x + 10, 1, mid_w - 10, "CONTRATO", size=6)
     t.memo("txtContrato", mid_x + 10, 4, mid_w - 10, 4.5, "[ctt_nro]", size=8)
     t.hline(glue, head, w - glue)
@@ -276,7 +279,7 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     unit_lines = ["[nom_acf]"]
     if kind in ("digital", "electronic"):
         t.memo("AgeStoMcu", right_x, y + 3, right_w, 3.5, "[sto_mcu]", size=6.5)
-        t.memo("txtAdicionais", right_x, y + 6.5, right_w, 3.5, "[ect_adc]", size=6.5,
+        t.memo("txtAdicionais", right_x, y + 6.9, right_w, 3.5, "[ect_adc]", size=6.5,
                bold=True)
         y += 1.5
     else:
@@ -557,8 +560,9 @@ def party_box(t, x, y, w, h, title, prefix, size):
         t.memo(name + str(n + 1), x + 1 + label_w, cy, value_w, row_h, value, size=size,
                wrap=caption == "ENDEREÇO:", valign="top" if caption == "ENDEREÇO:" else "center")
         if caption == "CIDADE:":
-            for cx, cw, text, bold in ((0.58, 0.06, "UF:", True), (0.64, 0.08, "[%s_uf]" % prefix, False),
-                                       (0.72, 0.08, "CEP:", True), (0.8, 0.2, "[%s_cep]" % prefix, False)):
+            cells = ((0.58, 0.06, "UF:", True), (0.64, 0.08, "[%s_uf]" % prefix, False),
+                     (0.72, 0.08, "CEP:", True), (0.8, 0.2, "[%s_cep]" % prefix, False))
+            for cx, cw, text, bold in cells:
                 t.memo("", x + w * cx, cy, w * cw - (1 if cx == 0.8 else 0), row_h, text,
                        size=size, bold=bold, valign="center")
         cy += row_h
@@ -618,7 +622,8 @@ def boxed_text(t, name, x, y, w, h, title, lines, size):
 
 
 def declaration_text(t, x, y, w, size, text_h, sign_h, obs_h):
-    """DECLARAÇÃO, place and date, signature picture and rule, OBSERVAÇÃO; returns the bottom."""
+    """DECLARAÇÃO, place and date, signature picture and rule, OBSERVAÇÃO; returns the
+    bottom."""
     y = boxed_text(t, "txtDeclaracao", x, y, w, text_h, "DECLARAÇÃO", DECLARATION, size) + 1
     place_w = w * 0.45
     base = y + sign_h
@@ -752,8 +757,7 @@ def danfe(t, w, h, items=0):
     # Addressee and total.
     t.caption(2.5, y + 0.6, 40, "DESTINATÁRIO", size=7)
     t.memo("txtDanfeDest", 2.5, y + 4, w - 5, row * 3,
-           ["[des_nom]", "CPF/CNPJ: [des_doc]   UF: [des_uf]", "[des_log] [des_cpl] - [des_cid]"],
-           size=7)
+           ["[des_nom]", "CPF/CNPJ: [des_doc]   UF: [des_uf]", "[des_cid]"], size=7)
     y += 4.4 + row * 3
     t.memo("txtValorTotal", 2.5, y, w - 5, 4, "VALOR TOTAL DA NOTA: R$ [not_vlr]", size=8,
            bold=True, align="right")
