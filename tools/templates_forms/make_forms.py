@@ -169,19 +169,17 @@ def thermal(width=100, height=150, orientation="portrait"):
 
 # AR card ---------------------------------------------------------------------------------------
 
-def address_lines(prefix):
-    if prefix == "des":
-        return ["[des_nom]", "[des_log] [des_cpl]", "[des_brr]",
+# The addressee as the common AR's handler writes it; the template prints the same beforehand.
+AR_ADDRESSEE = ["[des_nom]", "[des_log] [des_cpl] [des_brr]",
                 "[des_cep]  -  [des_cid] - [des_uf]"]
-    return ["[rem_nom]", "[rem_log] [rem_nro] [rem_cpl]", "[rem_brr]",
-            "[rem_cep]  -  [rem_cid] - [rem_uf]"]
 
 
 def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="txtData", digits=3):
     """The return-receipt card, w x h mm from the current origin: glue strip on the left, header,
     three columns (addressee/tracking/return address, delivery attempts and reasons, dates and
-    stamp) and the receiver's rows. kind: common, digital or electronic. The digital models
-    show the symbol (3 characters) or the Box (2 characters) until the handler decides."""
+    stamp) and the receiver's rows. kind: common, digital, electronic or label2d (common with
+    the label's 2D symbol). The digital models show the symbol (3 characters) or the Box
+    (2 characters) until the handler decides."""
     t.rect("shpMolduraAR", 0, 0, w, h, frame_width=1.5)
     glue = 9.0
     t.dashed_vline(glue, 0, h)
@@ -219,7 +217,7 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     # Left column: addressee, tracking code, return address.
     y = body_top + 1
     t.caption(x0, y, left_w, "DESTINATÁRIO")
-    lines = address_lines("des")
+    lines = AR_ADDRESSEE
     if addressee == "txtDestinatario1":
         lines = ["[des_nom]", "[des_log] [des_cpl] - [des_brr]", "[des_cep] - [des_cid]/[des_uf]"]
     t.memo(addressee, x0, y + 3.2, left_w - 1, 16.5, lines, size=7.5, wrap=True)
@@ -276,14 +274,13 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
         t.memo("txtData", right_x, y + 3, right_w, 4, "[dta_ar]", size=8)
     y += 7.5
     t.caption(right_x, y, right_w, "UNIDADE DE POSTAGEM")
-    unit_lines = ["[nom_acf]"]
     if kind in ("digital", "electronic"):
         t.memo("AgeStoMcu", right_x, y + 3, right_w, 3.5, "[sto_mcu]", size=6.5)
         t.memo("txtAdicionais", right_x, y + 6.9, right_w, 3.5, "[ect_adc]", size=6.5,
                bold=True)
         y += 1.5
     else:
-        t.memo("txtUnidadePostagem", right_x, y + 3, right_w, 7, unit_lines, size=7, wrap=True)
+        t.memo("txtUnidadePostagem", right_x, y + 3, right_w, 7, "[nom_acf]", size=7, wrap=True)
     y += 10.5
     if y < body_bottom - 8:
         t.hline(right_x - 1, y, right_w + 1.5)
