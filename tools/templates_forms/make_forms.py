@@ -211,7 +211,7 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     t.hline(glue, head, w - glue)
     body_top, body_bottom = head, 60.0 * sy
     t.vline(mid_x - 1, body_top, body_bottom - body_top)
-    column_top = body_top if kind in ("common", "label2d") else 0
+    column_top = 0 if kind == "electronic" else body_top
     t.vline(right_x - 1, column_top, body_bottom - column_top)
 
     # Left column: addressee, tracking code, return address.
@@ -251,23 +251,27 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     # Right column: posting date, posting unit, delivery stamp (or the 2D symbols).
     y = body_top + 1
     if kind == "digital":
-        symbol = 9.0
-        t.picture("DataMatrix", x0 + cw - symbol - 0.5, 0.5, symbol, symbol, visible=digits > 2)
-        t.memo("Box", x0 + cw - symbol - 0.5, 0.5, symbol, symbol, ["AR", "DIGITAL"], size=6,
-               bold=True, align="center", valign="center", frame="all", visible=digits <= 2)
-        t.memo("txtSiglaAD", right_x, 0.5, right_w - symbol - 1.5, head - 1, "[sigla_AD]",
+        # The AR-digital code (16 x 16 modules) with 2 mm clear around it, the code beside it.
+        symbol = 10.0
+        sx, top = x0 + cw - symbol - 2, body_top + 2.5
+        t.picture("DataMatrix", sx, top, symbol, symbol, visible=digits > 2)
+        t.memo("Box", sx, top, symbol, symbol, ["AR", "DIGITAL"], size=6, bold=True,
+               align="center", valign="center", frame="all", visible=digits <= 2)
+        t.memo("txtSiglaAD", right_x, top, right_w - symbol - 4.5, symbol, "[sigla_AD]",
                size=16 if digits > 2 else 20, bold=True, align="right", valign="center")
+        y = top + symbol + 2.5
     elif kind in ("electronic", "label2d"):
-        # The label's 2D symbol (module >= 0.35 mm) at the top of the right column.
-        symbol = min(24.0, right_w - 2, (body_bottom - body_top) * 0.55)
-        sx = right_x + (right_w - symbol) / 2
-        t.picture("DataMatrix", sx, body_top + 1, symbol, symbol)
+        # The label's 2D symbol (module >= 0.35 mm) at the top of the right column, 3 mm
+        # clear of the rules and of the text below.
+        symbol = min(24.0, right_w - 7.5, (body_bottom - body_top) * 0.55)
+        sx, top = right_x - 1 + (right_w + 1 - symbol) / 2, body_top + 3.5
+        t.picture("DataMatrix", sx, top, symbol, symbol)
         if kind == "electronic":
-            t.memo("Box", sx, body_top + 1, symbol, symbol, ["AR", "ELETRÔNICO"], size=7,
+            t.memo("Box", sx, top, symbol, symbol, ["AR", "ELETRÔNICO"], size=7,
                    bold=True, align="center", valign="center", frame="all", visible=False)
             t.memo("txtSiglaAD", right_x, 1, right_w - 1, head - 2, "e-AR [sigla_AD]", size=11,
                    bold=True, align="right", valign="center")
-        y = body_top + symbol + 2
+        y = top + symbol + 3.5
     t.caption(right_x, y, right_w, "DATA DE POSTAGEM")
     t.memo(date_name, right_x, y + 3, right_w, 4, "[dta_ar]", size=8)
     if date_name == "txtDataAR":
@@ -340,7 +344,8 @@ def label_tall(t, w, h, extras_right=False, handler=True):
     box = 25.0
     if handler:
         t.picture("UsrLogo", 3, 2, box, box)
-        t.picture("DataMatrix", (w - box) / 2, 2, box, box)
+        # 21 mm symbol centred in its 25 mm frame: 2 mm clear inside, 1 mm more to the text.
+        t.picture("DataMatrix", (w - box) / 2 + 2, 4, box - 4, box - 4)
         symbol_box(t, w - box - 3, 2, box, box)
     else:
         t.memo("txtServicoEtq", 3, 2, w - box - 9, box, "[ser_dsc]", size=16, bold=True,
@@ -421,20 +426,21 @@ def label_short(t, w, h, neighbour=False):
     roomy = h >= 80
     dm = 20.0
     bar_h = 18.0 if roomy else 13.0
+    # The 2D symbol keeps 3 mm clear to the text beside and below it.
     t.picture("DataMatrix", 3, 2, dm, dm)
+    mid_x, mid_w = dm + 6, w - 2 * dm - 10
     t.picture("Picture1", w / 2 - 10, 1.5, 20, 4)
-    t.memo("", dm + 5, 2, w - 2 * dm - 9, 3.5, "Contrato: [ctt_nro]", size=7, bold=True,
+    t.memo("", mid_x, 2, mid_w, 3.5, "Contrato: [ctt_nro]", size=7, bold=True, align="center")
+    t.memo("lblservico", mid_x, 5.5, mid_w, 3.5, "[ser_dsc]", size=8, bold=True,
            align="center")
-    t.memo("lblservico", dm + 5, 5.5, w - 2 * dm - 9, 3.5, "[ser_dsc]", size=8, bold=True,
-           align="center")
-    t.memo("lblServicoItalico", dm + 5, 5.5, w - 2 * dm - 9, 3.5, "", size=8, align="center")
-    t.memo("txtNF", dm + 5, 9.3, w - 2 * dm - 9, dm - 8.5,
+    t.memo("lblServicoItalico", mid_x, 5.5, mid_w, 3.5, "", size=8, align="center")
+    t.memo("txtNF", mid_x, 9.3, mid_w, dm - 8.5,
            ["NF: [not_num]  Ped: [nro_pedido]", "Volume: [vol_pos]/[vol_qtd]"], size=6.5)
-    t.memo("txtData", dm + 5, dm - 1.5, 18, 3, "[dta_ar]", size=6)
-    t.memo("txtPeso", dm + 24, dm - 1.5, 16, 3, "[vol_pes] g", size=6, visible=False)
+    t.memo("txtData", mid_x, dm - 1.5, 18, 3, "[dta_ar]", size=6)
+    t.memo("txtPeso", mid_x + 19, dm - 1.5, 16, 3, "[vol_pes] g", size=6, visible=False)
     symbol_box(t, w - dm * 0.85 - 3, 2, dm * 0.85, dm)
     t.memo("rfx_idx", w - 20, 0.2, 18, 2.4, "[rfxidx]", size=6, align="right", visible=False)
-    y = dm + 2.5
+    y = dm + 5
     t.memo("txtObjeto", 5, y, 80, 4.3, "[ect_reg]", size=10 if roomy else 9, bold=True,
            align="center")
     t.barcode("CodBarObjeto", 6, y + 4.5, 78 if w >= 98 else w - 22, bar_h, "[ect_reg]")
@@ -479,31 +485,34 @@ def label_short(t, w, h, neighbour=False):
 
 
 def label_compact(t, w, h, neighbour=False):
-    """The label squeezed beside a document on a small cell (about 44 mm): the 2D symbol, the
-    tracking code and the service symbol side by side, then the addressee and one sender line."""
-    dm, sym = 16.0, 13.0
+    """The label squeezed beside a document on a small cell (about 45 mm): the 20 mm 2D symbol
+    with everything of the top rows beside it (3 mm clear), then the addressee and the sender."""
+    dm, sym = 20.0, 13.0
     t.picture("DataMatrix", 2.5, 2, dm, dm)
     symbol_box(t, w - sym - 2.5, 2, sym, sym)
     t.memo("rfx_idx", w - 20, 0.2, 18, 2.4, "[rfxidx]", size=6, align="right", visible=False)
-    bar_x, bar_w = dm + 4, w - dm - sym - 8
-    t.memo("txtObjeto", bar_x, 1.8, bar_w, 4, "[ect_reg]", size=9, bold=True, align="center")
-    t.barcode("CodBarObjeto", bar_x + 1, 6, bar_w - 2, 11, "[ect_reg]")
-    t.memo("txtAdicionais", w - sym - 4, 15.3, sym + 2, 3.5, "[ect_adc]", size=7, bold=True,
+    side_x = dm + 6
+    bar_w = w - side_x - sym - 6.5
+    t.memo("txtObjeto", side_x, 1.5, bar_w, 3.6, "[ect_reg]", size=8.5, bold=True,
+           align="center")
+    t.barcode("CodBarObjeto", side_x + 1, 5.1, bar_w - 2, 9.5, "[ect_reg]")
+    t.memo("txtAdicionais", w - sym - 4, 15.3, sym + 2, 3.2, "[ect_adc]", size=7, bold=True,
            align="right")
-    t.memo("", 2.5, 18.6, 32, 3, "Contrato: [ctt_nro]", size=6.5, bold=True)
-    t.memo("lblservico", 34, 18.6, 40, 3, "[ser_dsc]", size=6.5, bold=True)
-    t.memo("lblServicoItalico", 34, 18.6, 40, 3, "", size=6.5)
-    t.memo("txtData", w - 22, 18.6, 19.5, 3, "[dta_ar]", size=6, align="right")
-    t.memo("", 2.5, 21.8, w - 5, 3, "Recebedor: " + "_" * 26 + "  Ass.: " + "_" * 16 + "  Doc.: "
-           + "_" * 14, size=6)
-    y = 25.3
-    dest_h = h - y - 7.5
+    t.memo("", side_x, 15.2, 28, 3, "Contrato: [ctt_nro]", size=6.5, bold=True)
+    t.memo("lblservico", side_x + 28, 15.2, w - side_x - 28 - sym - 5, 3, "[ser_dsc]", size=6.5,
+           bold=True)
+    t.memo("lblServicoItalico", side_x + 28, 15.2, w - side_x - 28 - sym - 5, 3, "", size=6.5)
+    t.memo("txtData", w - sym - 4, 18.6, sym + 2, 3, "[dta_ar]", size=6, align="right")
+    t.memo("", side_x, 18.6, w - side_x - sym - 5, 3,
+           "Receb.: " + "_" * 16 + " Ass.: " + "_" * 12 + " Doc.: " + "_" * 10, size=6)
+    y = 25.5
+    dest_h = h - y - 6.3
     if neighbour:
         neighbour_box(t, y, w, 6.5)
     t.hline(0, y, w, 1.2, name="DivDest")
     t.memo("TitDest", 2.5, y + 0.4, 24, 3.4, "DESTINATÁRIO", size=7, bold=True, color="white",
            fill="black", valign="center")
-    t.memo("txtDestinatario", 2.5, y + 4, w - 42, dest_h - 7.4,
+    t.memo("txtDestinatario", 2.5, y + 4, w - 42, dest_h - 7.2,
            ["[des_nom]", "[des_log] [des_cpl] - [des_brr]"], size=6.5)
     t.memo("CepDest", 2.5, y + dest_h - 3.3, w - 42, 3, "[des_cep]  [des_cid] - [des_uf]",
            size=6.5, bold=True)
@@ -918,8 +927,8 @@ def make_danfes():
 
     # Integrated: the 10x10 label layout over a DANFE strip.
     t = thermal(100, 100)
-    label_short(t.origin(0, 0), 100, 47)
-    danfe(t.origin(0, 47), 100, 53)
+    label_short(t.origin(0, 0), 100, 46)
+    danfe(t.origin(0, 46), 100, 54)
     t.write("MiniDanfeIntegrado10x10.lrf")
 
     t = thermal(100, 150)
@@ -938,13 +947,13 @@ def make_danfes():
     t.write("MiniDanfeIntegrado4xFolha.lrf")
 
     t = letter4()
-    label_short(t.origin(3, 1), 100.36, 57, neighbour=True)
-    danfe(t.origin(2, 58), 102.36, 79, items=10)
+    label_short(t.origin(3, 1), 100.36, 56, neighbour=True)
+    danfe(t.origin(2, 57), 102.36, 80, items=10)
     t.write("MiniDanfeIntegradoItens4xFolha.lrf")
 
     t = letter6()
-    label_short(t.origin(0, 0), 101.6, 46)
-    danfe(t.origin(0, 46), 101.6, 38.6)
+    label_short(t.origin(0, 0), 101.6, 45)
+    danfe(t.origin(0, 45), 101.6, 39.6)
     t.write("MiniDanfeIntegrado6xFolha.lrf")
 
 
