@@ -27,6 +27,7 @@ struct FormCase {
     const char* file;
     int perPage; // records on one sheet
     Check barcode;
+    int items = 0; // content item rows the form prints (the second record has 25)
 };
 
 const FormCase kForms[] = {
@@ -43,11 +44,11 @@ const FormCase kForms[] = {
     {"ARIntegrado.lrf", 1, Check::Tracking},
     {"ARe3xFolha.lrf", 3, Check::Tracking},
     {"ARe3xFolhaIntegrado.lrf", 3, Check::Tracking},
-    {"DeclaracaoConteudo15.lrf", 1, Check::None},
-    {"DeclaracaoConteudoIntegrado4Folha.lrf", 2, Check::Tracking},
-    {"DeclaracaoConteudoIntegradoMercadoLivre.lrf", 1, Check::Tracking},
-    {"DeclaracaoConteudoZebra.lrf", 1, Check::None},
-    {"DeclaracaoConteudo_v2.lrf", 1, Check::None},
+    {"DeclaracaoConteudo15.lrf", 1, Check::None, 25},
+    {"DeclaracaoConteudoIntegrado4Folha.lrf", 2, Check::Tracking, 5},
+    {"DeclaracaoConteudoIntegradoMercadoLivre.lrf", 1, Check::Tracking, 20},
+    {"DeclaracaoConteudoZebra.lrf", 1, Check::None, 5},
+    {"DeclaracaoConteudo_v2.lrf", 1, Check::None, 20},
     {"MiniDanfe10x10.lrf", 1, Check::AccessKey},
     {"MiniDanfe10x15.lrf", 1, Check::AccessKey},
     {"MiniDanfe4xFolha.lrf", 4, Check::AccessKey},
@@ -56,10 +57,10 @@ const FormCase kForms[] = {
     {"MiniDanfeIntegrado10x15.lrf", 1, Check::AccessKey},
     {"MiniDanfeIntegrado4xFolha.lrf", 4, Check::AccessKey},
     {"MiniDanfeIntegrado6xFolha.lrf", 6, Check::AccessKey},
-    {"MiniDanfeIntegradoItens10x15.lrf", 1, Check::AccessKey},
-    {"MiniDanfeIntegradoItens4xFolha.lrf", 4, Check::AccessKey},
-    {"MiniDanfeItens10x15.lrf", 1, Check::AccessKey},
-    {"MiniDanfeItens4xFolha.lrf", 4, Check::AccessKey},
+    {"MiniDanfeIntegradoItens10x15.lrf", 1, Check::AccessKey, 8},
+    {"MiniDanfeIntegradoItens4xFolha.lrf", 4, Check::AccessKey, 10},
+    {"MiniDanfeItens10x15.lrf", 1, Check::AccessKey, 20},
+    {"MiniDanfeItens4xFolha.lrf", 4, Check::AccessKey, 16},
 };
 
 QString run(const QString& program, const QStringList& arguments) {
@@ -112,6 +113,13 @@ TEST_P(FormsRender, PrintsBothRecordsWithReadableBarcode) {
     const QString text = run("pdftotext", {"-layout", base + ".pdf", "-"});
     for (int n = 0; n < 2; ++n)
         EXPECT_TRUE(text.contains(klb::test::sampleRecord(n)[Field::des_nom])) << "record " << n;
+
+    // Items 1 to the form's last row print, the next one does not.
+    if (form.items > 0) {
+        const QString item = QStringLiteral("Item De Teste Numero %1");
+        EXPECT_TRUE(text.contains(item.arg(form.items)));
+        EXPECT_FALSE(text.contains(item.arg(form.items + 1)));
+    }
 
     if (form.barcode == Check::None)
         return;

@@ -90,8 +90,8 @@ TEST_P(FormsSymbols, LoadedDataMatrixReadsBack) {
         if (std::find(texts.begin(), texts.end(), expected) == texts.end())
             continue;
         read = true;
-        EXPECT_EQ(ink, 0) << ink << " ink pixels in the clear zone of the symbol at " << symbol.x() << ","
-                          << symbol.y();
+        EXPECT_EQ(ink, 0) << ink << " ink pixels in the clear zone of the symbol at " << symbol.x()
+                          << "," << symbol.y();
     }
     EXPECT_TRUE(read) << "no symbol reads " << expected;
 }
