@@ -237,8 +237,9 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     y = body_top + 1
     t.caption(mid_x, y, mid_w, "TENTATIVAS DE ENTREGA")
     for n in range(3):
+        blank = "___" if narrow else "____"
         t.memo("", mid_x, y + 3.4 + n * 3.6, mid_w, 3.5,
-               "%dª ____/____/____  ____:____ h" % (n + 1), size=6.5)
+               "%dª %s/%s/%s  %s:%s h" % ((n + 1,) + (blank,) * 5), size=6.5)
     y += 3.4 + 3 * 3.6 + 0.6
     t.hline(mid_x - 1, y, mid_w + 2)
     t.caption(mid_x, y + 0.7, mid_w, "MOTIVO DE DEVOLUÇÃO")
@@ -423,7 +424,8 @@ def label_short(t, w, h, neighbour=False):
     if h < 66:
         label_compact(t, w, h, neighbour)
         return
-    roomy = h >= 80
+    # Narrow areas keep the short rows, so the addressee gets the height it lacks in width.
+    roomy = h >= 80 and w >= 95
     dm = 20.0
     bar_h = 18.0 if roomy else 13.0
     # The 2D symbol keeps 3 mm clear to the text beside and below it.
