@@ -57,7 +57,7 @@ struct NamesCase {
 };
 
 std::vector<NamesCase> namesCases() {
-    const QStringList arDigitalIntegrated = kDigitalAr + kLabel + kNeighbour;
+    const QStringList arDigitalIntegrated = kDigitalAr + QStringList{"txtDestinatario", "BarDest"};
     return {
         {"AR.lrf", {"txtDestinatarioAR", "txtData"}},
         {"ARCompacto.lrf", {"txtData"}},
@@ -97,6 +97,21 @@ TEST(FormsObjects, HandlerNamesArePresentWithTheirExactSpelling) {
             present << object->name();
         for (const QString& name : form.names)
             EXPECT_TRUE(present.contains(name)) << form.file << " lacks " << name.toStdString();
+    }
+}
+
+// The print job shows or hides txtData (and txtDataAR) by finding the first object of that
+// name: a second one would be left as the template made it.
+TEST(FormsObjects, DateObjectsTheJobSwitchesAreUnique) {
+    for (const char* file :
+         {"AR.lrf", "ARCompacto.lrf", "ARCompacto10x15.lrf", "ARIntegrado.lrf"}) {
+        const auto loaded = loadForm(file);
+        for (const QString name : {"txtData", "txtDataAR"}) {
+            int count = 0;
+            for (const klb::ReportObject* object : loaded->objects())
+                count += object->name() == name;
+            EXPECT_LE(count, 1) << file << " has " << count << " " << name.toStdString();
+        }
     }
 }
 

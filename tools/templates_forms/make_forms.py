@@ -339,8 +339,9 @@ def recipient_rows(t, x, y, w, size=7.5):
 
 
 def label_tall(t, w, h, extras_right=False, handler=True):
-    """Correios label of the 10x15 family in w x h mm (h about 138). Without a handler (the
-    integrated common AR) nothing loads the pictures, so the top row prints the service."""
+    """Correios label of the 10x15 family in w x h mm (h about 138). Without a label handler
+    (the integrated ARs) nothing loads the label's pictures, so the top row prints the service,
+    and the date keeps out of the way of the card's txtData."""
     # Top boxes: logo, 2D symbol, service symbol.
     box = 25.0
     if handler:
@@ -363,7 +364,8 @@ def label_tall(t, w, h, extras_right=False, handler=True):
     t.memo("lblServicoItalico", w / 2 - 19, 31.5, 38, 4, "", size=9, align="center")
     t.memo("txtVolumePeso", w - 33, 28, 30, 7, ["Volume: [vol_pos]/[vol_qtd]"], size=7,
            align="right")
-    t.memo("txtData", w - 33, 34.5, 15, 3, "[dta_ar]", size=6.5, align="right")
+    t.memo("txtData" if handler else "txtDataEtq", w - 33, 34.5, 15, 3, "[dta_ar]", size=6.5,
+           align="right")
     t.memo("txtPeso", w - 18, 34.5, 15, 3, "[vol_pes] g", size=6.5, align="right", visible=False)
     t.memo("NroEtq", w - 33, 24.5, 30, 3, "[vol_pos]/[vol_qtd]", size=6, align="right",
            visible=False)
@@ -827,7 +829,7 @@ def make_ar():
         t.write("ARDigitalCompacto%dDigitos.lrf" % digits)
 
         t = letter()
-        label_tall(t.origin(8, 4), 106, 138)
+        label_tall(t.origin(8, 4), 106, 138, handler=False)
         instructions(t.origin(0, 0), 122, 10, 86, 40, [
             "AR DIGITAL", "", "1. Cole a etiqueta no objeto.",
             "2. Destaque o aviso de recebimento pela linha pontilhada e cole-o no objeto.",
