@@ -124,14 +124,6 @@ bool PrintDispatcher::convert(const QString& arquivo, int tipoForcado) {
     return true;
 }
 
-void PrintDispatcher::forcePdfOutput() {
-    settings_.setThermalPrinter(SaveToPdfSelection);
-    settings_.setLaserPrinter(SaveToPdfSelection);
-    if (settings_.pdfFolder().trimmed().isEmpty())
-        settings_.setPdfFolder(QDir::tempPath());
-    optionFlags().ImpLaser = true;
-}
-
 void PrintDispatcher::imprimir(const QString& arquivo, int tipoForcado, bool encerrarAoFinal) {
     WaitWindow& window = wait();
     if (arquivo.isEmpty())
@@ -160,7 +152,7 @@ void PrintDispatcher::imprimir(const QString& arquivo, int tipoForcado, bool enc
     window.setPosition(0);
     window.setMarquee(true);
     if (data.fieldByName(QStringLiteral("ImpPDF")) == u"1")
-        forcePdfOutput();
+        forcePdfOutput(settings_);
     if (settings_.laserPrinter() == SaveToPdfSelection && !QDir(settings_.pdfFolder()).exists())
         QDir().mkdir(settings_.pdfFolder());
     window.showWindow();

@@ -39,7 +39,6 @@ private:
     void terminate();
     bool confirmUnconfiguredPrinters();
     bool convert(const QString& arquivo, int tipoForcado);
-    void forcePdfOutput();
     void runJob(int code, bool encerrarAoFinal);
     Outcome runLayout(const LayoutRow& row, bool encerrarAoFinal);
     bool holds(unsigned when, LabelSize size) const;

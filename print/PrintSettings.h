@@ -61,4 +61,9 @@ struct PlainPrintSettings : PrintSettings {
     bool danfeWithoutItems() const override { return naoItensDanfe; }
 };
 
+// A data file that asks for PDF output (ImpPDF "1") switches the station to PDF for as long as
+// the program runs: both selections become SaveToPdfSelection, an empty PDF folder becomes the
+// system's temporary folder, and direct laser printing (ImpLaser) goes on.
+void forcePdfOutput(PrintSettings& settings);
+
 } // namespace klb

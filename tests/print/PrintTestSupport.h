@@ -193,6 +193,7 @@ protected:
     ScopedFakePrinterLayer printers{testPrinters()};
     LayerReportPrinter reportPrinter;
     ScopedRecordingDialogs dialogs;
+    PreviewCloser previews; // a preview nobody expected must not hang the test
     ScopedRecordingOsActions os;
     RecordingWaitWindow wait;
     PlainPrintSettings settings;
