@@ -580,3 +580,27 @@ TEST(LabelSizeTest, ChecksTheSizeAtItsBoundaries) {
 
 } // namespace
 } // namespace klb::test
+
+namespace klb::test {
+namespace {
+
+// The AR layouts with a DataMatrix close the wait window as soon as their images are made.
+TEST_F(JobFlowTest, ClosesTheWaitWindowRightAfterTheArPreparation) {
+    installTemplate("AREletronico10x15.lrf");
+    optionFlags().ImpZebra = true;
+    PrintHooks h = hooks();
+    h.prepareBarcodes = [this](BarcodeRoutine, const QString&, WaitWindow&) {
+        wait.events << "prep";
+        return true;
+    };
+    PrintDispatcher own(components, settings, h);
+    own.imprimir(writeDataFile(1, 48), 0, false);
+    const qsizetype prep = wait.events.indexOf("prep");
+    ASSERT_GE(prep, 0);
+    ASSERT_LT(prep + 1, wait.events.size());
+    EXPECT_EQ(wait.events[prep + 1], "close");
+    EXPECT_EQ(printers.calls.size(), 1);
+}
+
+} // namespace
+} // namespace klb::test

@@ -91,3 +91,37 @@ TEST(PdfFileNameTest, JoinsPrefixAndTimeWithoutASeparatorOfItsOwn) {
 
 } // namespace
 } // namespace klb::test
+
+namespace klb::test {
+namespace {
+
+// Two thermal layouts write their PDF by the laser selection and print on the thermal printer
+// otherwise.
+TEST_F(PrintTest, SomeThermalLayoutsWritePdfByTheLaserSelection) {
+    installTemplate("ARCompacto10x15.lrf");
+    installTemplate("CartaRegistradaEtiqueta.lrf");
+    settings.laser = SaveToPdfSelection;
+    dispatcher.imprimir(writeDataFile(1, 20), 0, false);
+    dispatcher.imprimir(writeDataFile(1, 36), 0, false);
+    EXPECT_EQ(pdfFiles(),
+              (QStringList{"AR_Compacto13122026_103005.pdf", "CartaZebra_13122026_103005.pdf"}));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(PrintTest, AnErrorWhileWritingThePdfIsShown) {
+    installTemplate("ECT4Folha.lrf", "sheet.lrf");
+    settings.laser = SaveToPdfSelection;
+    settings.pdf = dir.filePath("ocupado");
+    QFile blocker(settings.pdf); // a file where the folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    dispatcher.imprimir(writeDataFile(1, 9), 0, true);
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].caption, "Erro:");
+    EXPECT_TRUE(dialogs.shown[0].text.contains("ECT_4_Folha13122026_103005.pdf"));
+    EXPECT_EQ(wait.events.last(), "close");
+    EXPECT_EQ(terminations, 0);
+}
+
+} // namespace
+} // namespace klb::test
