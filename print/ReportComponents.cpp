@@ -1,48 +1,28 @@
-#include "ReportComponents.h"
+#include "print/ReportComponents.h"
 
 #include "intake/PrintRecord.h"
+#include "report/ReportComponents.h"
 
 namespace klb {
 
 namespace {
 
-struct ComponentSettings {
-    Component component;
-    const char* name;
-    bool showProgress;
-    int defaultCopies;
-};
-
-// The settings each component was made with; DiscConteudo also forbids editing its pages.
-constexpr ComponentSettings componentSettings[ComponentCount] = {
-    {Component::Zebra, "Zebra", false, 0},
-    {Component::ZebraLogo, "ZebraLogo", true, 0},
-    {Component::ECT4Folha, "ECT4Folha", true, 1},
-    {Component::ECT6Folha, "ECT6Folha", true, 0},
-    {Component::Lumo, "Lumo", false, 0},
-    {Component::Lumo4Folha, "Lumo4Folha", false, 0},
-    {Component::Lumo6Folha, "Lumo6Folha", false, 0},
-    {Component::AR, "AR", false, 0},
-    {Component::ARCompacto, "ARCompacto", false, 0},
-    {Component::ARIntegrado, "ARIntegrado", false, 0},
-    {Component::ARDataMatrix, "ARDataMatrix", false, 0},
-    {Component::DiscConteudo, "DiscConteudo", true, 0},
-};
+constexpr const char* names[ComponentCount] = {
+    "Zebra",      "ZebraLogo", "ECT4Folha",  "ECT6Folha",   "Lumo",         "Lumo4Folha",
+    "Lumo6Folha", "AR",        "ARCompacto", "ARIntegrado", "ARDataMatrix", "DiscConteudo"};
 
 } // namespace
 
 QString componentName(Component component) {
-    return QString::fromLatin1(componentSettings[std::size_t(component)].name);
+    return QString::fromLatin1(names[std::size_t(component)]);
 }
 
 ReportComponents::ReportComponents() : dataSet_(printRecordFieldNames()), dataSource_(&dataSet_) {
-    for (const ComponentSettings& settings : componentSettings) {
-        auto report = std::make_unique<Report>(QString::fromLatin1(settings.name));
-        report->setShowProgress(settings.showProgress);
-        report->setDefaultCopies(settings.defaultCopies);
-        report->setModifyPrepared(settings.component != Component::DiscConteudo);
+    for (int index = 0; index < ComponentCount; ++index) {
+        // The engine knows each component's settings by its name.
+        auto report = createReportComponent(QString::fromLatin1(names[index]));
         report->setDataSource(&dataSource_);
-        reports_[std::size_t(settings.component)] = std::move(report);
+        reports_[std::size_t(index)] = std::move(report);
     }
 }
 

@@ -604,3 +604,26 @@ TEST_F(JobFlowTest, ClosesTheWaitWindowRightAfterTheArPreparation) {
 
 } // namespace
 } // namespace klb::test
+
+namespace klb::test {
+namespace {
+
+TEST(ReportComponentsTest, TwelveComponentsOverOneRecordSet) {
+    ReportComponents components;
+    for (int index = 0; index < ComponentCount; ++index) {
+        const Component component = Component(index);
+        Report* report = components.find(componentName(component));
+        ASSERT_EQ(report, &components.report(component)) << index;
+        EXPECT_EQ(report->dataSource(), &components.dataSource());
+    }
+    EXPECT_EQ(components.dataSource().dataSet(), &components.dataSet());
+    EXPECT_EQ(components.dataSet().fieldNames().size(), 232);
+    EXPECT_EQ(components.find("ARDigital"), nullptr);
+    EXPECT_FALSE(components.report(Component::DiscConteudo).modifyPrepared());
+    EXPECT_EQ(components.report(Component::ECT4Folha).defaultCopies(), 1);
+    EXPECT_TRUE(components.report(Component::ZebraLogo).showProgress());
+    EXPECT_FALSE(components.report(Component::Zebra).showProgress());
+}
+
+} // namespace
+} // namespace klb::test
