@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 namespace klb {
 
@@ -126,8 +127,10 @@ bool PrintDispatcher::convert(const QString& arquivo, int tipoForcado) {
 
 void PrintDispatcher::imprimir(const QString& arquivo, int tipoForcado, bool encerrarAoFinal) {
     WaitWindow& window = wait();
-    if (arquivo.isEmpty())
+    if (arquivo.isEmpty() || running_)
         return;
+    running_ = true;
+    const auto done = qScopeGuard([this] { running_ = false; });
     if (!passDuplicateGuard(arquivo, settings_.askBeforeReprinting()))
         return;
     if (!confirmUnconfiguredPrinters())

@@ -19,7 +19,8 @@ class WaitWindow;
 // printed, has the reader convert it into ImpKlb.csv, opens that as the record set, and runs
 // what the layout-code table says for the layout code: label size and size check, barcode
 // preparation, template, component, margins, orientation, and a preview, a direct print,
-// batches or a PDF file.
+// batches or a PDF file. One job at a time: all jobs share the record set, ImpKlb.csv and the
+// components, so a call made while a job runs (from inside a preview, say) is ignored.
 class PrintDispatcher : public PrintJobs {
 public:
     PrintDispatcher(ReportComponents& components, PrintSettings& settings, PrintHooks hooks = {});
@@ -58,6 +59,7 @@ private:
     PrintSettings& settings_;
     PrintHooks hooks_;
     std::unique_ptr<WaitWindow> ownWait_;
+    bool running_ = false;
 };
 
 } // namespace klb

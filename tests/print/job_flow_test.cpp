@@ -627,3 +627,24 @@ TEST(ReportComponentsTest, TwelveComponentsOverOneRecordSet) {
 
 } // namespace
 } // namespace klb::test
+
+namespace klb::test {
+namespace {
+
+TEST_F(JobFlowTest, IgnoresAJobStartedWhileAnotherRuns) {
+    installTemplate("AR.lrf");
+    const QString second = writeDataFile(1, 5, {}, "second.klb");
+    previews.onPreview = [&] { dispatcher.imprimir(second, 0, false); };
+    dispatcher.imprimir(writeDataFile(2, 5), 0, false);
+    EXPECT_EQ(previews.previews, 1);
+    EXPECT_TRUE(QFile::exists(second));
+    EXPECT_EQ(components.report(Component::AR).preparedPages().count(), 2);
+
+    optionFlags().ImpLaser = true;
+    dispatcher.imprimir(second, 0, false); // once the first is done it runs
+    EXPECT_FALSE(QFile::exists(second));
+    EXPECT_EQ(printers.calls.size(), 1);
+}
+
+} // namespace
+} // namespace klb::test
