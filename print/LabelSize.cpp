@@ -20,7 +20,14 @@ LabelSize measureOnPrinter(const QString& name) {
     PrinterLayer& layer = printerLayer();
     layer.selectPrinter(name);
     layer.setRawModeOff();
-    return labelSizeFromPixels(layer.paperSizePixels(), layer.horizontalResolution());
+    // The paper as it lies in the printer: an earlier job may have left the printer turned to
+    // landscape, and the same roll must not read as another label size the next time.
+    const QPageLayout::Orientation previous = layer.orientation();
+    layer.setOrientation(QPageLayout::Portrait);
+    const LabelSize size =
+        labelSizeFromPixels(layer.paperSizePixels(), layer.horizontalResolution());
+    layer.setOrientation(previous);
+    return size;
 }
 
 SizeCheckFailure error(const char* text) {

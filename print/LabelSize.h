@@ -22,7 +22,8 @@ struct LabelSize {
 LabelSize labelSizeFromPixels(QSize paperPixels, int horizontalDpi);
 
 // The label size by the row's rule. Selects the thermal printer in the printer layer (that
-// selection stays). Throws PrinterError for PrinterOnly when the printer cannot be selected.
+// selection stays) and reads its paper in portrait, whatever orientation an earlier job left.
+// Throws PrinterError for PrinterOnly when the printer cannot be selected.
 LabelSize measureLabel(LabelSizeRule rule, const QString& thermalSelection);
 
 // What a failing size check shows before the job ends.

@@ -454,16 +454,29 @@ TEST_F(JobFlowTest, AcceptsALandscapeLabelOnlyForTheAtmArForm) {
     installTemplate("EctCtt10x15.lrf");
     settings.thermal = Thermal15x10;
     optionFlags().ImpZebra = true;
-    dispatcher.imprimir(writeDataFile(1, 18), 0, false);
-    EXPECT_EQ(dialogs.texts(), QStringList{"Obrigatório Etiqueta >= 10x15"});
-    EXPECT_TRUE(printers.calls.isEmpty());
-
-    dialogs.shown.clear();
     dispatcher.imprimir(writeDataFile(1, 20), 0, false);
     EXPECT_TRUE(dialogs.shown.isEmpty());
     ASSERT_EQ(printers.calls.size(), 1);
     EXPECT_EQ(printers.calls[0].printerName, Thermal15x10);
     EXPECT_EQ(printers.calls[0].layout.orientation(), QPageLayout::Landscape);
+
+    // Code 20 left the printer turned; the label is still 15x10.
+    dispatcher.imprimir(writeDataFile(1, 18), 0, false);
+    EXPECT_EQ(dialogs.texts(), QStringList{"Obrigatório Etiqueta >= 10x15"});
+    EXPECT_EQ(printers.calls.size(), 1);
+}
+
+TEST_F(JobFlowTest, TheLabelSizeDoesNotDependOnTheOrientationOfTheLastJob) {
+    installTemplate("Lumo.lrf");
+    installTemplate("ZebraLogo.lrf");
+    optionFlags().ImpZebra = true;
+    settings.orientation = 1; // "Paisagem"
+    dispatcher.imprimir(writeDataFile(1, 4), 0, false);
+    ASSERT_EQ(printers.orientation(), QPageLayout::Landscape);
+    dispatcher.imprimir(writeDataFile(1, 1), 0, false);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_EQ(loadedTemplate(Component::ZebraLogo), "ZebraLogo.lrf");
+    EXPECT_FALSE(components.report(Component::Zebra).isLoaded());
 }
 
 TEST_F(JobFlowTest, AnAtmLabelOnAPrinterThatIsGoneEndsWithThePrinterError) {
