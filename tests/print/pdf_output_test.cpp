@@ -2,6 +2,7 @@
 #include "PrintTestSupport.h"
 
 #include "print/PdfFileName.h"
+#include "report/ReportError.h"
 
 #include <QRegularExpression>
 
@@ -121,6 +122,29 @@ TEST_F(PrintTest, AnErrorWhileWritingThePdfIsShown) {
     EXPECT_TRUE(dialogs.shown[0].text.contains("ECT_4_Folha13122026_103005.pdf"));
     EXPECT_EQ(wait.events.last(), "close");
     EXPECT_EQ(terminations, 0);
+}
+
+} // namespace
+} // namespace klb::test
+
+namespace klb::test {
+namespace {
+
+TEST(LayerReportPrinterTest, OffersThePdfPagesBesideTheInstalledPrinters) {
+    ScopedFakePrinterLayer printers({{"Laser", 600, {4961, 7016}}, {"PDF_Carta", 300, {100, 100}}});
+    LayerReportPrinter engine;
+    EXPECT_EQ(engine.printerNames(), (QStringList{"Laser", "PDF_Carta", "PDF_10x15"}));
+    const auto label = engine.pageLayout("PDF_10x15");
+    ASSERT_TRUE(label.has_value());
+    EXPECT_EQ(label->fullRect(QPageLayout::Millimeter).size().toSize(), QSize(100, 150));
+    // An installed printer of that name keeps its own paper.
+    EXPECT_EQ(engine.pageLayout("PDF_Carta")->fullRect(QPageLayout::Point).size().toSize(),
+              QSize(24, 24));
+    EXPECT_FALSE(engine.pageLayout("Nenhuma").has_value());
+
+    ReportPrintJob job;
+    job.printerName = "PDF_10x15";
+    EXPECT_THROW(engine.print(job), ReportError);
 }
 
 } // namespace
