@@ -4,7 +4,8 @@ namespace klb {
 
 namespace {
 
-using enum Output;
+using namespace conditions;
+using enum OutputProcedure;
 using enum Component;
 
 using enum PrepMoment;
@@ -295,8 +296,8 @@ int layoutCodeForPrintType(int printTypeIndex) {
     return printTypeLayoutCodes[printTypeIndex];
 }
 
-bool isThermal(Output output) {
-    return output == Output::ThermalSingle || output == Output::ThermalBatches;
+bool isThermal(OutputProcedure output) {
+    return output == OutputProcedure::ThermalSingle || output == OutputProcedure::ThermalBatches;
 }
 
 } // namespace klb

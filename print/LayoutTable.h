@@ -13,7 +13,7 @@ namespace klb {
 // nothing else decides what a code prints.
 
 // Output procedures.
-enum class Output {
+enum class OutputProcedure {
     None,           // code 27: no output at all
     ThermalSingle,  // TS: thermal printer, preview or direct print
     LaserSingle,    // LS: laser printer, preview or direct print
@@ -22,6 +22,7 @@ enum class Output {
 };
 
 // Conditions a template or a preparation depends on; a choice holds when all its bits hold.
+namespace conditions {
 enum Condition : unsigned {
     Always = 0,
     SmallLabel = 1 << 0,        // label height below 13 cm
@@ -34,10 +35,11 @@ enum Condition : unsigned {
     Declaration4Up = 1 << 7,    // chkDecContInt4Folha
     DanfeWithoutItems = 1 << 8, // chkNaoItensDanfe
 };
+} // namespace conditions
 
 // One template of a row. Of a row's choices the last one whose conditions hold is used.
 struct TemplateChoice {
-    unsigned when = Always;
+    unsigned when = conditions::Always;
     const char* file = nullptr;
     Component component = Component::Zebra;
 };
@@ -84,7 +86,7 @@ struct LayoutRow {
     bool resolveFirstTemplate = false; // the first template is resolved before choosing
     bool download = true;              // false: a missing template is not fetched
     bool bareNameInMessage = false;    // the missing-template message names the file only
-    Output output = Output::None;
+    OutputProcedure output = OutputProcedure::None;
     bool pdfOnLaserSelection = false; // a thermal row that writes PDF by the laser selection
     PdfPrinter pdfPrinter = PdfPrinter::PdfCarta;
     int pdfPaperWidth = 0; // custom paper request in tenths of mm; 0: none
@@ -92,7 +94,7 @@ struct LayoutRow {
     const char* prefix = "";
     bool pdfCaption = true; // "Aguarde, Criando Arquivo PDF..." while writing
     std::optional<BarcodeRoutine> prep{};
-    unsigned prepWhen = Always;
+    unsigned prepWhen = conditions::Always;
     PrepMoment prepMoment = PrepMoment::AfterLoading;
     bool showWaitBeforePrep = false;
     bool closeWaitAfterPrep = false;
@@ -114,6 +116,6 @@ const LayoutRow* layoutRow(int code);
 // that is not in the list.
 int layoutCodeForPrintType(int printTypeIndex);
 
-bool isThermal(Output output);
+bool isThermal(OutputProcedure output);
 
 } // namespace klb

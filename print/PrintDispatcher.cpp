@@ -184,7 +184,7 @@ void PrintDispatcher::runJob(int code, bool encerrarAoFinal) {
 }
 
 PrintDispatcher::Outcome PrintDispatcher::runLayout(const LayoutRow& row, bool encerrarAoFinal) {
-    if (row.output == Output::None)
+    if (row.output == OutputProcedure::None)
         return Outcome::Continue;
     if (row.prepMoment == PrepMoment::FirstOfAll && !prepareBarcodes(row, {}))
         return Outcome::Ended;
@@ -216,6 +216,7 @@ PrintDispatcher::Outcome PrintDispatcher::runLayout(const LayoutRow& row, bool e
 }
 
 bool PrintDispatcher::holds(unsigned when, LabelSize size) const {
+    using namespace conditions;
     const OptionFlags& flags = optionFlags();
     const SdfDataSet& data = components_.dataSet();
     const auto test = [when](Condition condition) { return (when & condition) != 0; };
@@ -383,14 +384,14 @@ void PrintDispatcher::printOrPreview(const LayoutRow& row, Report& report) {
     setUpPrinter(row, report);
     BatchPrinter batches(components_, settings_, wait());
     switch (row.output) {
-    case Output::ThermalBatches:
+    case OutputProcedure::ThermalBatches:
         batches.ImprimirLotesZebra(report.name());
         return;
-    case Output::LaserBatches:
+    case OutputProcedure::LaserBatches:
         batches.ImprimirLotesLaser(report.name());
         return;
-    case Output::ThermalSingle:
-    case Output::LaserSingle: {
+    case OutputProcedure::ThermalSingle:
+    case OutputProcedure::LaserSingle: {
         const bool direct = thermal ? optionFlags().ImpZebra : optionFlags().ImpLaser;
         if (direct) {
             if (report.prepareReport())
@@ -401,7 +402,7 @@ void PrintDispatcher::printOrPreview(const LayoutRow& row, Report& report) {
         }
         return;
     }
-    case Output::None:
+    case OutputProcedure::None:
         return;
     }
 }

@@ -241,7 +241,7 @@ TEST(LayoutTable, CoversEveryCodeOnceInOrder) {
         EXPECT_EQ(layoutRow(code)->code, code);
     EXPECT_EQ(layoutRow(0), nullptr);
     EXPECT_EQ(layoutRow(49), nullptr);
-    EXPECT_EQ(layoutRow(27)->output, Output::None);
+    EXPECT_EQ(layoutRow(27)->output, OutputProcedure::None);
 }
 
 TEST(LayoutTable, MapsThePrintTypesOfTheSearchPage) {
