@@ -1,0 +1,93 @@
+#include "BatchPrinter.h"
+
+#include "PrintSettings.h"
+#include "ReportComponents.h"
+#include "app/config/ProcessFlags.h"
+#include "platform/Dialogs.h"
+#include "platform/WaitWindow.h"
+
+namespace klb {
+
+namespace {
+
+// Puts the data source back to all records from the first however the batches end, so a later
+// job or preview prints every record.
+class AllRecordsAfterwards {
+public:
+    explicit AllRecordsAfterwards(ReportDataSource& source) : source_(source) {}
+    ~AllRecordsAfterwards() { source_.setAllRecords(); }
+
+private:
+    ReportDataSource& source_;
+};
+
+void printOnce(Report& report, bool direct, int copies) {
+    if (!direct) {
+        report.showReport();
+        return;
+    }
+    if (report.prepareReport())
+        report.printPreparedReport({}, copies);
+}
+
+} // namespace
+
+void BatchPrinter::ImprimirLotesZebra(const QString& componentName) {
+    printComponent(componentName, optionFlags().ImpZebra);
+}
+
+void BatchPrinter::ImprimirLotesLaser(const QString& componentName) {
+    printComponent(componentName, optionFlags().ImpLaser);
+}
+
+bool BatchPrinter::askForBatch(int batch, int batchCount, int batchSize) const {
+    const Message question{QStringLiteral("Confirme:"),
+                           QStringLiteral("Impressão %1 de %2 (%3 registros cada). Continuar?")
+                               .arg(batch)
+                               .arg(batchCount)
+                               .arg(batchSize),
+                           MessageIcon::Question,
+                           {QStringLiteral("Sim"), QStringLiteral("Cancelar")},
+                           0};
+    return dialogs().show(question) == 0;
+}
+
+void BatchPrinter::stepForward(SdfDataSet& data, int records) {
+    for (int i = 0; i < records && !data.eof(); ++i)
+        data.next();
+}
+
+void BatchPrinter::printComponent(const QString& componentName, bool direct) {
+    Report* report = components_.find(componentName);
+    if (!report)
+        return;
+    wait_.closeWindow();
+    try {
+        SdfDataSet& data = components_.dataSet();
+        const int batchSize = settings_.batchSize();
+        const int total = data.recordCount();
+        if (!settings_.paginate() || batchSize <= 0 || total <= batchSize) {
+            printOnce(*report, direct, 0);
+            return;
+        }
+        const int batchCount = (total + batchSize - 1) / batchSize;
+        AllRecordsAfterwards restore(components_.dataSource());
+        components_.dataSource().setBatchRange(batchSize);
+        for (int batch = 1, done = 0; done < total; ++batch, done += batchSize) {
+            if (!direct && !askForBatch(batch, batchCount, batchSize))
+                break;
+            printOnce(*report, direct, 1);
+            // The engine leaves the batch's first record current.
+            stepForward(data, batchSize);
+        }
+    } catch (const std::exception& error) {
+        wait_.closeWindow();
+        dialogs().show(Message{QStringLiteral("Erro na Impressão:"),
+                               QString::fromUtf8(error.what()),
+                               MessageIcon::Error,
+                               {QStringLiteral("Entendido")},
+                               0});
+    }
+}
+
+} // namespace klb

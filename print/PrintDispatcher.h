@@ -1,0 +1,65 @@
+#pragma once
+
+#include "LabelSize.h"
+#include "LayoutTable.h"
+#include "PrintHooks.h"
+#include "PrintJobs.h"
+
+#include <memory>
+#include <optional>
+
+namespace klb {
+
+class PrintSettings;
+class Report;
+class ReportComponents;
+class WaitWindow;
+
+// imprimir: turns one data file into printed documents. Checks the file against the last one
+// printed, has the reader convert it into ImpKlb.csv, opens that as the record set, and runs
+// what the layout-code table says for the layout code: label size and size check, barcode
+// preparation, template, component, margins, orientation, and a preview, a direct print,
+// batches or a PDF file. One job at a time: all jobs share the record set, ImpKlb.csv and the
+// components, so a call made while a job runs (from inside a preview, say) is ignored.
+class PrintDispatcher : public PrintJobs {
+public:
+    PrintDispatcher(ReportComponents& components, PrintSettings& settings, PrintHooks hooks = {});
+    ~PrintDispatcher() override;
+
+    void imprimir(const QString& arquivo, int tipoForcado, bool encerrarAoFinal) override;
+
+    // program folder + "ImpKlb.csv"
+    static QString intermediateFilePath();
+    // program folder + "relatorios/"
+    static QString templateFolder();
+
+private:
+    enum class Outcome { Continue, Ended };
+
+    WaitWindow& wait();
+    void terminate();
+    bool confirmUnconfiguredPrinters();
+    bool convert(const QString& arquivo, int tipoForcado);
+    void runJob(int code, bool encerrarAoFinal);
+    Outcome runLayout(const LayoutRow& row, bool encerrarAoFinal);
+    bool holds(unsigned when, LabelSize size) const;
+    bool prepareBarcodes(const LayoutRow& row, LabelSize size);
+    std::optional<QString> resolveTemplate(const LayoutRow& row, const QString& fileName);
+    Report* loadTemplate(const LayoutRow& row, LabelSize size);
+    void setDateObjects(const LayoutRow& row, Report& report) const;
+    void applyOrientation(Report& report);
+    bool destinationIsPdf(const LayoutRow& row) const;
+    void writePdf(const LayoutRow& row, Report& report, bool encerrarAoFinal);
+    void selectReportPrinter(Report& report, const QString& printerName);
+    void setUpPrinter(const LayoutRow& row, Report& report);
+    void printOrPreview(const LayoutRow& row, Report& report);
+    void endJobWithError(const QString& text);
+
+    ReportComponents& components_;
+    PrintSettings& settings_;
+    PrintHooks hooks_;
+    std::unique_ptr<WaitWindow> ownWait_;
+    bool running_ = false;
+};
+
+} // namespace klb

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace klb {
+
+class WaitWindow;
+
+// The barcode preparations a layout can ask for before its report is prepared.
+enum class BarcodeRoutine { GerarDataMatrix, GerarQRCode, GerarDataMatrixARDigital };
+
+// What a print job needs from outside the print engine. The program wires these once; every
+// hook may be left empty, and then does what its comment says.
+struct PrintHooks {
+    // Runs one barcode preparation over the intermediate file the way a job does (the program
+    // wraps the label layouts' prepareBarcodeImages). False abandons the job: the preparation
+    // has then shown its message and closed the wait window. Empty: nothing to prepare, true.
+    std::function<bool(BarcodeRoutine routine, const QString& intermediateFile, WaitWindow& wait)>
+        prepareBarcodes;
+    // BaixarRelatorio: fetches a missing template into the template folder. The job only looks
+    // whether the file exists afterwards. Empty: nothing is fetched.
+    std::function<void(const QString& fileName)> BaixarRelatorio;
+    // Ends the program without the shutdown steps of the main window. Empty: a quit is posted to
+    // the event loop.
+    std::function<void()> terminate;
+    // The wait window frmFuncoes, created on first use. Empty: a window that shows nothing.
+    std::function<WaitWindow&()> waitWindow;
+};
+
+} // namespace klb
