@@ -1,0 +1,36 @@
+#pragma once
+
+#include "intake/DataRecord.h"
+
+#include <QString>
+#include <vector>
+
+namespace klb {
+
+class WaitWindow;
+
+struct ReadResult {
+    bool success = false;
+    QString message;
+};
+
+// The messages the reader answers with besides the errors of a broken file.
+inline const QString InvalidAuthenticationMessage = QStringLiteral("Autenticação Inválida");
+inline const QString NoValidRecordMessage = QStringLiteral(
+    "Nenhum Registro Válido Localizado. Algumas Impressões Possuem Campos Obrigatórios, Como Por "
+    "Exemplo Registro Dos Correios, Chave de NFE, Protocolo de Autorização, Etc.");
+
+// Reads every record of a data file into memory. The XML is read as declared (UTF-8 or
+// ISO-8859-1); a file with a document type declaration is refused, so no DTD and no entity of
+// one is ever loaded or expanded. Raises IntakeError with a Portuguese text naming what is wrong
+// (file not found, position of a parse error).
+std::vector<DataRecord> readDataFile(const QString& path);
+
+// Converts a data file into program folder + "ImpKlb.csv": authenticates every record unless
+// bulkPrint is set, flattens each one and writes all lines at once, replacing the earlier file
+// atomically. TipoForcado of 1 or more replaces every record's layout code. On any failure
+// nothing is written and the result carries the message for the user; the wait window is
+// closed when the file itself is at fault.
+ReadResult LerArquivo(const QString& path, bool bulkPrint, int TipoForcado, WaitWindow& wait);
+
+} // namespace klb

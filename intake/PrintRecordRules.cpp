@@ -1,0 +1,177 @@
+#include "intake/PrintRecordRules.h"
+
+#include "intake/DataRecord.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace klb {
+
+namespace {
+
+// The longest street line the labels have room for, in bytes.
+constexpr int StreetLineBytes = 49;
+
+QString asciiUpper(const QString& text) {
+    QString result = text;
+    for (QChar& ch : result)
+        if (ch >= u'a' && ch <= u'z')
+            ch = QChar(ch.unicode() - 'a' + 'A');
+    return result;
+}
+
+bool containsAnyCase(const QString& text, QStringView part) {
+    return text.contains(part, Qt::CaseInsensitive);
+}
+
+// Small letters everywhere, then a capital a-z at the start of every blank-separated word.
+QString capitaliseWords(QStringView text) {
+    QString result = text.toString().toLower();
+    QChar previous = u' ';
+    for (QChar& ch : result) {
+        const QChar current = ch;
+        if (previous == u' ' && ch >= u'a' && ch <= u'z')
+            ch = QChar(ch.unicode() - 'a' + 'A');
+        previous = current;
+    }
+    return result;
+}
+
+// A value such as "1.234,50": "." are thousands, "," the decimals; unreadable text counts 0.
+double parseBrazilianValue(QStringView text) {
+    QString plain = text.toString();
+    plain.remove(u'.');
+    plain = trimControl(plain).toString();
+    plain.replace(u',', u'.');
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+qint64 parseCount(QStringView text) {
+    return parseInteger(text).value_or(0);
+}
+
+QString groupThousands(const QString& digits) {
+    QString result;
+    const qsizetype n = digits.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            result += u'.';
+        result += digits[i];
+    }
+    return result;
+}
+
+// The weight total in kilograms from grams, exact: "1.234,567".
+QString formatKilograms(qint64 grams) {
+    return groupThousands(QString::number(grams / 1000)) + u',' +
+           QString::number(grams % 1000).rightJustified(3, u'0');
+}
+
+} // namespace
+
+AddresseeLines addresseeLines(const QString& street, const QString& number,
+                              const QString& complement) {
+    const QString upper = asciiUpper(street);
+    const QByteArray bytes = street.toUtf8();
+    if (bytes.size() <= StreetLineBytes)
+        return {upper + QStringLiteral(", ") + number, complement};
+    // Never cut a character in two: the whole character moves to the second line.
+    qsizetype cut = StreetLineBytes;
+    while (cut > 0 && (quint8(bytes[cut]) & 0xC0) == 0x80)
+        --cut;
+    return {QString::fromUtf8(bytes.left(cut)),
+            QString::fromUtf8(bytes.mid(cut)) + QStringLiteral(", ") + number + u' ' + complement};
+}
+
+QString additionalServices(QStringView rawServices, std::optional<QStringView> declaredValue) {
+    QString text = rawServices.toString();
+    if (containsAnyCase(text, u"AT"))
+        text.replace(QStringLiteral("AT"), QStringLiteral("e-AR"));
+    if (containsAnyCase(text, u"AD"))
+        text.replace(QStringLiteral("AD"), QStringLiteral("AR"));
+    if (!containsAnyCase(text, u"VD") && declaredValue) {
+        QString amount = trimControl(*declaredValue).toString();
+        amount.remove(u',');
+        amount.remove(u'.');
+        const std::optional<int> cents = parseInteger(amount);
+        if (cents && *cents > 0)
+            text = trimControl(text + QStringLiteral(" VD")).toString();
+    }
+    for (const QString& code : {QStringLiteral("PR"), QStringLiteral("TD"), QStringLiteral("GF")})
+        if (containsAnyCase(text, code))
+            text.remove(code);
+    return text;
+}
+
+std::optional<int> parseInteger(QStringView text) {
+    if (text.isEmpty())
+        return std::nullopt;
+    qsizetype i = 0;
+    const bool negative = text[0] == u'-';
+    if (text[0] == u'-' || text[0] == u'+')
+        ++i;
+    if (i == text.size())
+        return std::nullopt;
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t ch = text[i].unicode();
+        if (ch < u'0' || ch > u'9')
+            return std::nullopt;
+        value = value * 10 + (ch - u'0');
+        if (value > qint64(INT_MAX) + 1)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (value > INT_MAX || value < INT_MIN)
+        return std::nullopt;
+    return int(value);
+}
+
+std::optional<QString> normaliseServiceCode(QStringView rawCode) {
+    if (rawCode.isEmpty())
+        return QString();
+    const std::optional<int> code = parseInteger(rawCode);
+    if (!code)
+        return std::nullopt;
+    return QString::number(*code).left(5);
+}
+
+QString formatBrazilianNumber(double value, int decimals) {
+    const QString fixed = QString::number(std::fabs(value), 'f', decimals);
+    const qsizetype point = fixed.indexOf(u'.');
+    QString result = groupThousands(point < 0 ? fixed : fixed.left(point));
+    if (point >= 0)
+        result += u',' + fixed.mid(point + 1);
+    const bool roundsToZero =
+        std::none_of(fixed.begin(), fixed.end(), [](QChar ch) { return ch >= u'1' && ch <= u'9'; });
+    return value < 0 && !roundsToZero ? u'-' + result : result;
+}
+
+void fillContentItems(const DataRecord& record, PrintRecord& out) {
+    qint64 totalQuantity = 0;
+    qint64 totalGrams = 0;
+    double totalValue = 0;
+    for (int n = 1; n <= pf::ContentItemCount; ++n) {
+        const QString item = record.value(el::disc_conteudo_1 + n - 1);
+        const QList<QStringView> parts = QStringView(item).split(u'|');
+        // An item with fewer than four parts takes the missing ones as empty.
+        auto part = [&parts](int i) { return i < parts.size() ? parts[i] : QStringView(); };
+        const double value = parseBrazilianValue(part(2));
+        out[pf::discQuantity(n)] = part(0).toString();
+        out[pf::discDescription(n)] = capitaliseWords(part(1));
+        out[pf::discValue(n)] = value != 0 ? formatBrazilianNumber(value, 2) : QString();
+        out[pf::discWeight(n)] = part(3).toString();
+        totalQuantity += parseCount(part(0));
+        totalGrams += parseCount(part(3));
+        totalValue += value;
+    }
+    out[pf::disc_total_qntd] = totalQuantity > 0 ? QString::number(totalQuantity) : QString();
+    out[pf::disc_total_valor] = totalValue > 0 ? formatBrazilianNumber(totalValue, 2) : QString();
+    out[pf::disc_total_peso] = totalGrams > 0 ? formatKilograms(totalGrams) : QString();
+}
+
+} // namespace klb

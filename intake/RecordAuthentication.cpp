@@ -1,0 +1,35 @@
+#include "intake/RecordAuthentication.h"
+
+#include "app/config/ConfigStore.h"
+
+#include <QCryptographicHash>
+
+namespace klb {
+
+namespace {
+
+// The maker's authentication text, shared with every producer of data files.
+const QString DefaultAuthenticationText = QStringLiteral("SirkKlb@2026");
+
+} // namespace
+
+QString authenticationText() {
+    return config::readValue(QString::fromLatin1(AuthenticationSection),
+                             QString::fromLatin1(AuthenticationKey), DefaultAuthenticationText);
+}
+
+QString expectedRecordKey(QStringView rawRegistration, const QDate& day,
+                          const QString& authentication) {
+    QString text = day.toString(QStringLiteral("yyyyMMdd"));
+    text += rawRegistration;
+    text += authentication;
+    const QByteArray hex = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex();
+    return QString::fromLatin1(hex.toBase64());
+}
+
+bool recordKeyMatches(QStringView rawKey, QStringView rawRegistration, const QDate& day,
+                      const QString& authentication) {
+    return rawKey == expectedRecordKey(rawRegistration, day, authentication);
+}
+
+} // namespace klb

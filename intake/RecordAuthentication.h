@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringView>
+
+namespace klb {
+
+// Every record of a data file carries in aut_key a key that is valid only on the local calendar
+// day it was made: Base64 of the lower-case hexadecimal MD5 of the date ("YYYYMMDD"), the raw
+// ect_reg and the shared authentication text. The remote system and the test-data generator
+// make the keys with the same text.
+
+// Where the shared authentication text lives in ini/KLB.ini. It is a setting so that it can be
+// changed without a new build; it is never printed or logged.
+inline constexpr const char* AuthenticationSection = "Seguranca";
+inline constexpr const char* AuthenticationKey = "ChaveArquivos";
+
+// The shared authentication text from the configuration store (the maker's text by default).
+QString authenticationText();
+
+// The aut_key a record with this raw ect_reg must carry on the given day.
+QString expectedRecordKey(QStringView rawRegistration, const QDate& day,
+                          const QString& authentication);
+
+// True when the raw aut_key is exactly the expected key (no trimming, case-sensitive).
+bool recordKeyMatches(QStringView rawKey, QStringView rawRegistration, const QDate& day,
+                      const QString& authentication);
+
+} // namespace klb

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QLineF>
+#include <QPageLayout>
+#include <QRectF>
+#include <QString>
+#include <QVector>
+
+#include <vector>
+
+class QPainter;
+
+namespace klb {
+
+// Prepared pages: a compact display list per page, not bitmaps, so thousands of pages fit in
+// memory. Coordinates are in 1/96 inch from the page's top-left corner. Fonts, colours and
+// pictures are kept once in tables and referenced by index.
+struct DisplayItem {
+    enum Type : quint8 { Text, Fill, Frame, Line, Bars, Image };
+    Type type = Text;
+    quint8 rotation = 0;        // quarter turns (Text)
+    quint16 style = 0;          // font index (Text), image index (Image)
+    quint32 color = 0xff000000; // ARGB
+    int flags = 0;              // Qt alignment/wrap flags (Text), frame sides (Frame)
+    float penWidth = 0;         // Frame, Line
+    QRectF rect;                // Text/Fill/Frame/Image box; Line: p1 = topLeft, p2 = bottomRight
+    QString text;               // Text only
+    int barsOffset = 0;         // Bars: range in PreparedPages::bars
+    int barsCount = 0;
+};
+
+struct PreparedPage {
+    std::vector<DisplayItem> items;
+};
+
+class PreparedPages {
+public:
+    QPageLayout layout; // page size and orientation every page uses
+    std::vector<PreparedPage> pages;
+    std::vector<QFont> fonts;
+    std::vector<QImage> images;
+    std::vector<QRectF> bars; // barcode modules, shared storage for every page
+
+    int count() const { return int(pages.size()); }
+    bool isEmpty() const { return pages.empty(); }
+    void clear();
+    int fontIndex(const QFont& font);
+    // Page size in 1/96 inch, oriented.
+    QSizeF pageSize() const;
+    // Text of a page, one run per line, for searching.
+    QStringList pageText(int page) const;
+
+    // The one routine that paints a page onto any device (preview image, printer, PDF): the
+    // painter's device resolution decides the scale.
+    void paint(QPainter& painter, int page) const;
+    // A page rendered to an image at the given resolution (preview, tests).
+    QImage render(int page, double dpi) const;
+};
+
+} // namespace klb

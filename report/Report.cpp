@@ -1,0 +1,603 @@
+#include "Report.h"
+
+#include "ReportDataSource.h"
+#include "ReportError.h"
+#include "ReportPreview.h"
+#include "ReportPrinter.h"
+#include "SdfDataSet.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProgressDialog>
+#include <QSaveFile>
+
+#include <ZXing/BarcodeFormat.h>
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+
+#include <cmath>
+
+namespace klb {
+
+namespace {
+
+constexpr double unitsPerMm = 96.0 / 25.4;
+constexpr double unitsPerPoint = 96.0 / 72.0;
+
+QFont fontOf(const ReportObject& object) {
+    QFont font(object.fontFamily());
+    font.setPointSizeF(object.fontSize());
+    font.setBold(object.bold());
+    font.setItalic(object.italic());
+    // The same glyph widths on screen, printer and PDF.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+// Maps a box given in the unrotated frame of an object (size w x h before turning) into the
+// page, for an object whose box on the page is `box`, turned by `quarterTurns` counter-clockwise.
+QRectF turnInto(const QRectF& local, const QRectF& box, int quarterTurns) {
+    switch (quarterTurns & 3) {
+    case 1: // local x runs up the page from the bottom-left corner
+        return QRectF(box.left() + local.top(), box.bottom() - local.right(), local.height(),
+                      local.width());
+    case 2:
+        return QRectF(box.right() - local.right(), box.bottom() - local.bottom(), local.width(),
+                      local.height());
+    case 3: // local x runs down the page from the top-right corner
+        return QRectF(box.right() - local.bottom(), box.top() + local.left(), local.height(),
+                      local.width());
+    default:
+        return local.translated(box.topLeft());
+    }
+}
+
+ZXing::BarcodeFormat formatOf(const QString& type) {
+    return ZXing::BarcodeFormatFromString(type.toStdString());
+}
+
+bool isMatrixFormat(ZXing::BarcodeFormat format) {
+    using F = ZXing::BarcodeFormat;
+    return format == F::DataMatrix || format == F::QRCode || format == F::Aztec ||
+           format == F::PDF417 || format == F::MicroQRCode;
+}
+
+} // namespace
+
+// Builds the prepared pages of one job: walks the records, calls the fill handler and turns
+// every visible object into display items.
+class Report::Builder {
+public:
+    Builder(Report& report, SdfDataSet& data) : report_(report), data_(data) {}
+
+    void run();
+
+private:
+    struct Grid {
+        QRectF body; // area for master-data cells
+        double cellWidth = 0;
+        double cellHeight = 0;
+        int columns = 1;
+        int rows = 1;
+        QPointF header;
+        QPointF footer;
+    };
+
+    Grid layoutGrid() const;
+    QPointF cellOrigin(int cell) const;
+    void startPage();
+    void renderBand(BandKind kind, QPointF origin);
+    void renderObject(ReportObject& object, QPointF origin);
+    void addMemo(const ReportObject& object, const QRectF& box);
+    void addPicture(const ReportObject& object, const QRectF& box);
+    void addBarcode(const ReportObject& object, const QRectF& box);
+    void addFillAndFrame(const ReportObject& object, const QRectF& box);
+    void addText(const ReportObject& object, const QRectF& box, const QString& text, int flags,
+                 int rotation);
+    int imageIndex(const ReportObject& object);
+    QString substitute(const QString& text) const;
+    DisplayItem& add(DisplayItem::Type type);
+
+    Report& report_;
+    SdfDataSet& data_;
+    PreparedPages& out_ = report_.prepared_;
+    Grid grid_;
+    PreparedPage* page_ = nullptr;
+    QHash<QString, int> fileImages_;
+    QHash<qint64, int> memoryImages_;
+};
+
+Report::Builder::Grid Report::Builder::layoutGrid() const {
+    const ReportTemplate& t = *report_.template_;
+    const PageSetup& setup = t.page;
+    const QSizeF page = out_.pageSize();
+    const QMarginsF marginsMm = report_.marginsInUse_
+                                    ? report_.requestedMarginsMm_
+                                    : QMarginsF(setup.marginLeftMm, setup.marginTopMm,
+                                                setup.marginRightMm, setup.marginBottomMm);
+    QRectF area(QPointF(0, 0), page);
+    area = area.marginsRemoved(marginsMm * unitsPerMm);
+    area.translate(report_.leftPosition_, 0);
+
+    const Band* header = t.band(BandKind::PageHeader);
+    const Band* footer = t.band(BandKind::PageFooter);
+    const Band* master = t.band(BandKind::MasterData);
+    const double headerHeight = header ? header->height : 0;
+    const double footerHeight = footer ? footer->height : 0;
+
+    Grid grid;
+    grid.header = area.topLeft();
+    grid.footer = QPointF(area.left(), area.bottom() - footerHeight);
+    grid.body = area.adjusted(0, headerHeight, 0, -footerHeight);
+    grid.columns = setup.columns;
+    grid.cellWidth = (grid.body.width() - (grid.columns - 1) * setup.columnGap) / grid.columns;
+    const double bandHeight = master ? master->height : 0;
+    if (setup.rows > 0) {
+        grid.rows = setup.rows;
+        grid.cellHeight = (grid.body.height() - (grid.rows - 1) * setup.rowGap) / grid.rows;
+    } else {
+        grid.cellHeight = bandHeight;
+        grid.rows =
+            bandHeight > 0
+                ? int((grid.body.height() + setup.rowGap + 0.01) / (bandHeight + setup.rowGap))
+                : 1;
+        grid.rows = qMax(1, grid.rows);
+    }
+    return grid;
+}
+
+QPointF Report::Builder::cellOrigin(int cell) const {
+    const PageSetup& setup = report_.template_->page;
+    const int column = setup.acrossFirst ? cell % grid_.columns : cell / grid_.rows;
+    const int row = setup.acrossFirst ? cell / grid_.columns : cell % grid_.rows;
+    return grid_.body.topLeft() + QPointF(column * (grid_.cellWidth + setup.columnGap),
+                                          row * (grid_.cellHeight + setup.rowGap));
+}
+
+void Report::Builder::run() {
+    ReportDataSource& source = *report_.dataSource_;
+    out_.clear();
+    out_.layout = report_.pageLayout();
+    grid_ = layoutGrid();
+    const int cellsPerPage = grid_.columns * grid_.rows;
+
+    std::unique_ptr<QProgressDialog> progress;
+    if (report_.showProgress_ && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        progress = std::make_unique<QProgressDialog>(QStringLiteral("Preparando..."), QString(), 0,
+                                                     data_.recordCount());
+        progress->setMinimumDuration(1000);
+        progress->setWindowModality(Qt::NonModal);
+    }
+
+    source.beginRun();
+    int cell = 0;
+    int lastRecord = -1;
+    int done = 0;
+    while (!source.atEnd()) {
+        if (cell == 0) {
+            startPage();
+            renderBand(BandKind::PageHeader, grid_.header);
+        }
+        renderBand(BandKind::MasterData, cellOrigin(cell));
+        lastRecord = data_.recNo();
+        if (++cell == cellsPerPage) {
+            renderBand(BandKind::PageFooter, grid_.footer);
+            cell = 0;
+        }
+        source.nextRecord();
+        if (progress && ++done % 50 == 0)
+            progress->setValue(done);
+    }
+    if (cell != 0) {
+        // The footer of the last page sees the last record, as it would on a full page.
+        data_.moveTo(lastRecord);
+        renderBand(BandKind::PageFooter, grid_.footer);
+        data_.next();
+    }
+    source.endRun();
+}
+
+void Report::Builder::startPage() {
+    out_.pages.emplace_back();
+    page_ = &out_.pages.back();
+}
+
+void Report::Builder::renderBand(BandKind kind, QPointF origin) {
+    Band* band = report_.template_->band(kind);
+    if (!band)
+        return;
+    for (auto& object : band->objects)
+        renderObject(*object, origin);
+}
+
+void Report::Builder::renderObject(ReportObject& object, QPointF origin) {
+    object.restoreTemplateState();
+    if (report_.fillHandler_)
+        report_.fillHandler_(object.lines(), object);
+    if (!object.visible())
+        return;
+    const QRectF box = object.geometry().translated(origin);
+    switch (object.kind()) {
+    case ObjectKind::Memo:
+        addMemo(object, box);
+        break;
+    case ObjectKind::Picture:
+        addPicture(object, box);
+        break;
+    case ObjectKind::Barcode:
+        addBarcode(object, box);
+        break;
+    case ObjectKind::Line: {
+        DisplayItem& item = add(DisplayItem::Line);
+        item.rect = box;
+        item.penWidth = float(object.lineWidth());
+        item.color = object.lineColor().rgba();
+        break;
+    }
+    case ObjectKind::Rectangle: {
+        if (object.fillColor().isValid()) {
+            DisplayItem& fill = add(DisplayItem::Fill);
+            fill.rect = box;
+            fill.color = object.fillColor().rgba();
+        }
+        if (object.frameWidth() > 0) {
+            DisplayItem& frame = add(DisplayItem::Frame);
+            frame.rect = box;
+            frame.flags = FrameAll;
+            frame.penWidth = float(object.frameWidth());
+            frame.color = object.frameColor().rgba();
+        }
+        break;
+    }
+    }
+}
+
+DisplayItem& Report::Builder::add(DisplayItem::Type type) {
+    DisplayItem& item = page_->items.emplace_back();
+    item.type = type;
+    return item;
+}
+
+void Report::Builder::addFillAndFrame(const ReportObject& object, const QRectF& box) {
+    if (object.fillColor().isValid() && object.fillColor().alpha() > 0) {
+        DisplayItem& fill = add(DisplayItem::Fill);
+        fill.rect = box;
+        fill.color = object.fillColor().rgba();
+    }
+    if (object.frame() != FrameNone && object.frameWidth() > 0) {
+        DisplayItem& frame = add(DisplayItem::Frame);
+        frame.rect = box;
+        frame.flags = object.frame();
+        frame.penWidth = float(object.frameWidth());
+        frame.color = object.frameColor().rgba();
+    }
+}
+
+void Report::Builder::addMemo(const ReportObject& object, const QRectF& box) {
+    // Fill below the text, frame above it.
+    if (object.fillColor().isValid() && object.fillColor().alpha() > 0) {
+        DisplayItem& fill = add(DisplayItem::Fill);
+        fill.rect = box;
+        fill.color = object.fillColor().rgba();
+    }
+    const QString text = substitute(object.text());
+    if (!text.isEmpty()) {
+        const int flags = object.alignment() | (object.wordWrap() ? Qt::TextWordWrap : 0);
+        addText(object, box, text, flags, object.rotation());
+    }
+    if (object.frame() != FrameNone && object.frameWidth() > 0) {
+        DisplayItem& frame = add(DisplayItem::Frame);
+        frame.rect = box;
+        frame.flags = object.frame();
+        frame.penWidth = float(object.frameWidth());
+        frame.color = object.frameColor().rgba();
+    }
+}
+
+void Report::Builder::addText(const ReportObject& object, const QRectF& box, const QString& text,
+                              int flags, int rotation) {
+    DisplayItem& item = add(DisplayItem::Text);
+    item.rect = box;
+    item.text = text;
+    item.flags = flags;
+    item.rotation = quint8(rotation / 90);
+    item.color = object.fontColor().rgba();
+    item.style = quint16(out_.fontIndex(fontOf(object)));
+}
+
+int Report::Builder::imageIndex(const ReportObject& object) {
+    if (!object.pictureFile().isEmpty()) {
+        // Read once per file per job, however many pages show it.
+        auto it = fileImages_.constFind(object.pictureFile());
+        if (it != fileImages_.cend())
+            return *it;
+        QImage image(object.pictureFile());
+        const int index = image.isNull() ? -1 : int(out_.images.size());
+        if (index >= 0)
+            out_.images.push_back(image);
+        fileImages_.insert(object.pictureFile(), index);
+        return index;
+    }
+    const QImage& image = object.pictureImage();
+    if (image.isNull())
+        return -1;
+    auto it = memoryImages_.constFind(image.cacheKey());
+    if (it != memoryImages_.cend())
+        return *it;
+    out_.images.push_back(image);
+    const int index = int(out_.images.size() - 1);
+    memoryImages_.insert(image.cacheKey(), index);
+    return index;
+}
+
+void Report::Builder::addPicture(const ReportObject& object, const QRectF& box) {
+    if (object.fillColor().isValid() && object.fillColor().alpha() > 0) {
+        DisplayItem& fill = add(DisplayItem::Fill);
+        fill.rect = box;
+        fill.color = object.fillColor().rgba();
+    }
+    const int index = object.hasPicture() ? imageIndex(object) : -1;
+    if (index >= 0) {
+        const QImage& image = out_.images[index];
+        QSizeF size;
+        if (!object.stretch()) {
+            const double dpmX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() : 96 / 0.0254;
+            const double dpmY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() : 96 / 0.0254;
+            size =
+                QSizeF(image.width() * 96 / (dpmX * 0.0254), image.height() * 96 / (dpmY * 0.0254));
+        } else if (object.keepAspect()) {
+            size = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatio);
+        } else {
+            size = box.size();
+        }
+        QRectF target(box.topLeft(), size);
+        if (object.center())
+            target.moveCenter(box.center());
+        DisplayItem& item = add(DisplayItem::Image);
+        item.rect = target;
+        item.style = quint16(index);
+    }
+    if (object.frame() != FrameNone && object.frameWidth() > 0) {
+        DisplayItem& frame = add(DisplayItem::Frame);
+        frame.rect = box;
+        frame.flags = object.frame();
+        frame.penWidth = float(object.frameWidth());
+        frame.color = object.frameColor().rgba();
+    }
+}
+
+void Report::Builder::addBarcode(const ReportObject& object, const QRectF& box) {
+    const QString text = substitute(object.lines().value(0));
+    const ZXing::BarcodeFormat format = formatOf(object.barcodeType());
+    if (text.isEmpty() || format == ZXing::BarcodeFormat::None)
+        return;
+    ZXing::BitMatrix matrix;
+    try {
+        matrix = ZXing::MultiFormatWriter(format).setMargin(0).encode(text.toStdWString(), 0, 0);
+    } catch (const std::exception&) {
+        return; // a text the symbology cannot carry prints no symbol, as an empty one
+    }
+    if (matrix.width() <= 0 || matrix.height() <= 0)
+        return;
+    const int turns = object.rotation() / 90;
+    const bool sideways = turns % 2 == 1;
+    const QSizeF local = sideways ? box.size().transposed() : box.size();
+    const bool matrixCode = isMatrixFormat(format);
+    const bool withText = object.showText() && !matrixCode;
+    const double textHeight = withText ? object.fontSize() * unitsPerPoint * 1.25 : 0;
+
+    QRectF symbol(QPointF(0, 0), QSizeF(local.width(), local.height() - textHeight));
+    const int rows = matrixCode ? matrix.height() : 1;
+    double moduleWidth = symbol.width() / matrix.width();
+    double moduleHeight = symbol.height() / rows;
+    if (matrixCode) {
+        moduleWidth = moduleHeight = qMin(moduleWidth, moduleHeight);
+        symbol = QRectF(0, 0, moduleWidth * matrix.width(), moduleHeight * rows);
+        symbol.moveCenter(QRectF(QPointF(0, 0), local).center());
+    }
+    DisplayItem& item = add(DisplayItem::Bars);
+    item.barsOffset = int(out_.bars.size());
+    for (int row = 0; row < rows; ++row) {
+        int column = 0;
+        while (column < matrix.width()) {
+            if (!matrix.get(column, row)) {
+                ++column;
+                continue;
+            }
+            const int start = column;
+            while (column < matrix.width() && matrix.get(column, row))
+                ++column;
+            const QRectF bar(symbol.left() + start * moduleWidth, symbol.top() + row * moduleHeight,
+                             (column - start) * moduleWidth, moduleHeight);
+            out_.bars.push_back(turnInto(bar, box, turns));
+        }
+    }
+    item.barsCount = int(out_.bars.size()) - item.barsOffset;
+    if (withText) {
+        const QRectF textBox(0, local.height() - textHeight, local.width(), textHeight);
+        const QRectF onPage = turnInto(textBox, box, turns);
+        addText(object, onPage, text, Qt::AlignHCenter | Qt::AlignVCenter, object.rotation());
+    }
+}
+
+QString Report::Builder::substitute(const QString& text) const {
+    if (!text.contains(QLatin1Char('[')))
+        return text;
+    QString result;
+    result.reserve(text.size() + 32);
+    qsizetype position = 0;
+    while (position < text.size()) {
+        const qsizetype open = text.indexOf(QLatin1Char('['), position);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1Char(']'), open + 1);
+        if (close < 0) {
+            result.append(QStringView(text).mid(position));
+            break;
+        }
+        result.append(QStringView(text).mid(position, open - position));
+        const QString name = text.mid(open + 1, close - open - 1);
+        if (data_.hasField(name))
+            result.append(data_.fieldByName(name));
+        else if (name == u"PAGE#")
+            result.append(QString::number(out_.count()));
+        else
+            result.append(QStringView(text).mid(open, close - open + 1));
+        position = close + 1;
+    }
+    return result;
+}
+
+Report::Report(const QString& name, QObject* parent) : QObject(parent), name_(name) {
+    setObjectName(name);
+}
+
+Report::~Report() = default;
+
+void Report::loadFromFile(const QString& fileName) {
+    auto loaded = ReportTemplate::load(fileName);
+    // Nothing of the previous template survives a load.
+    template_ = std::move(loaded);
+    prepared_.clear();
+    paperRequested_ = false;
+    marginsInUse_ = false;
+    leftPosition_ = 0;
+    error_.clear();
+}
+
+ReportObject* Report::findObject(const QString& name) const {
+    return template_ ? template_->findObject(name) : nullptr;
+}
+
+std::vector<ReportObject*> Report::objects() const {
+    return template_ ? template_->objects() : std::vector<ReportObject*>();
+}
+
+void Report::setPaper(int paperCode, int widthTenthsMm, int heightTenthsMm,
+                      QPageLayout::Orientation orientation) {
+    Q_UNUSED(paperCode); // every request is a custom size here
+    paperRequested_ = true;
+    requestedSizeMm_ = QSizeF(widthTenthsMm / 10.0, heightTenthsMm / 10.0);
+    requestedOrientation_ = orientation;
+}
+
+void Report::setMargins(bool inUse, int left, int top, int right, int bottom) {
+    marginsInUse_ = inUse;
+    requestedMarginsMm_ = QMarginsF(left, top, right, bottom);
+}
+
+void Report::selectPrinter(int previousIndex, int newIndex) {
+    Q_UNUSED(previousIndex);
+    const QStringList names = reportPrinter().printerNames();
+    printerName_ = newIndex >= 0 && newIndex < names.size() ? names.at(newIndex)
+                                                            : reportPrinter().defaultPrinterName();
+}
+
+void Report::setPrinterName(const QString& name) {
+    printerName_ = name;
+}
+
+QPageLayout Report::pageLayout() const {
+    QSizeF sizeMm = template_ ? template_->page.sizeMm : QSizeF(210, 297);
+    QPageLayout::Orientation orientation =
+        template_ ? template_->page.orientation : QPageLayout::Portrait;
+    QPageSize pageSize(sizeMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    if (paperRequested_) {
+        orientation = requestedOrientation_;
+        const auto printerLayout = printerName_.isEmpty()
+                                       ? std::optional<QPageLayout>()
+                                       : reportPrinter().pageLayout(printerName_);
+        pageSize = printerLayout ? printerLayout->pageSize()
+                                 : QPageSize(requestedSizeMm_, QPageSize::Millimeter, QString(),
+                                             QPageSize::ExactMatch);
+    }
+    return QPageLayout(pageSize, orientation, QMarginsF(0, 0, 0, 0));
+}
+
+bool Report::prepareReport() {
+    error_.clear();
+    prepared_.clear();
+    if (!template_) {
+        error_ = QStringLiteral("Nenhum modelo foi carregado.");
+        return false;
+    }
+    SdfDataSet* data = dataSource_ ? dataSource_->dataSet() : nullptr;
+    if (!data || !data->isOpen()) {
+        error_ = QStringLiteral("Não há dados para o relatório.");
+        return false;
+    }
+    try {
+        Builder(*this, *data).run();
+    } catch (const std::exception& e) {
+        error_ = QString::fromStdString(e.what());
+        prepared_.clear();
+        return false;
+    }
+    if (prepared_.isEmpty()) {
+        error_ = QStringLiteral("Não há registros para imprimir.");
+        return false;
+    }
+    return true;
+}
+
+void Report::showReport() {
+    if (prepareReport())
+        showPreparedReport();
+}
+
+void Report::showPreparedReport() {
+    ReportPreview preview(*this);
+    preview.exec();
+}
+
+void Report::printPreparedReport(const QList<int>& pages, int copies) {
+    QList<int> selected;
+    for (int page : pages)
+        if (page >= 0 && page < prepared_.count())
+            selected.append(page);
+    if (pages.isEmpty())
+        for (int page = 0; page < prepared_.count(); ++page)
+            selected.append(page);
+    if (selected.isEmpty())
+        return;
+    ReportPrintJob job;
+    job.printerName = printerName_.isEmpty() ? reportPrinter().defaultPrinterName() : printerName_;
+    job.documentName = name_;
+    job.copies = qMax(1, copies);
+    job.layout = prepared_.layout;
+    job.pageCount = int(selected.size());
+    job.paintPage = [this, selected](QPainter& painter, int index) {
+        prepared_.paint(painter, selected.at(index));
+    };
+    reportPrinter().print(job);
+}
+
+void Report::exportToPdf(const QString& fileName) {
+    // Written beside and renamed into place: a failed export leaves no half file behind.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ReportError(QStringLiteral("O arquivo \"%1\" não pôde ser criado: %2")
+                              .arg(fileName, file.errorString()));
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(1200);
+        writer.setPageLayout(prepared_.layout);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setCreator(QStringLiteral("KLB"));
+        writer.setTitle(name_);
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw ReportError(QStringLiteral("O PDF \"%1\" não pôde ser gerado.").arg(fileName));
+        for (int page = 0; page < prepared_.count(); ++page) {
+            if (page > 0)
+                writer.newPage();
+            prepared_.paint(painter, page);
+        }
+        painter.end();
+    }
+    if (!file.commit())
+        throw ReportError(QStringLiteral("O arquivo \"%1\" não pôde ser gravado: %2")
+                              .arg(fileName, file.errorString()));
+}
+
+} // namespace klb

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "PreparedPages.h"
+#include "ReportObject.h"
+#include "ReportTemplate.h"
+
+#include <QList>
+#include <QObject>
+#include <QPageLayout>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace klb {
+
+class ReportDataSource;
+
+// A report component (Zebra, ECT4Folha, AR, ...): one loaded template, its data source, the
+// fill handler it is bound to, its settings, the printer it prints on and its prepared pages.
+class Report : public QObject {
+    Q_OBJECT
+public:
+    // The fill callback (OnEnterRect): called before every object is rendered, with the
+    // object's text lines (as the template has them, editable) and the object itself. The
+    // record being rendered is the data set's current record during the call.
+    using FillHandler = std::function<void(QStringList& lines, ReportObject& object)>;
+
+    // Paper code for a custom size in the paper request.
+    static constexpr int customPaper = 256;
+
+    explicit Report(const QString& name = {}, QObject* parent = nullptr);
+    ~Report() override;
+
+    const QString& name() const { return name_; }
+
+    // Settings.
+    bool showProgress() const { return showProgress_; }
+    void setShowProgress(bool show) { showProgress_ = show; }
+    int defaultCopies() const { return defaultCopies_; }
+    void setDefaultCopies(int copies) { defaultCopies_ = copies; }
+    bool modifyPrepared() const { return modifyPrepared_; }
+    void setModifyPrepared(bool modify) { modifyPrepared_ = modify; }
+    bool rebuildable() const { return rebuildable_; }
+    void setRebuildable(bool rebuildable) { rebuildable_ = rebuildable; }
+
+    void setFillHandler(FillHandler handler) { fillHandler_ = std::move(handler); }
+    void setDataSource(ReportDataSource* source) { dataSource_ = source; }
+    ReportDataSource* dataSource() const { return dataSource_; }
+
+    // Loads a template file; replaces whatever was loaded before (objects, paper request,
+    // margins and prepared pages). Throws ReportError naming the file and the line.
+    void loadFromFile(const QString& fileName);
+    bool isLoaded() const { return template_ != nullptr; }
+    const ReportTemplate* reportTemplate() const { return template_.get(); }
+
+    // The named object of the loaded template: exact name, else without regard to case;
+    // nullptr when there is none.
+    ReportObject* findObject(const QString& name) const;
+    std::vector<ReportObject*> objects() const;
+
+    // First-page paper request: paper code (customPaper), width and height in tenths of a
+    // millimetre, orientation. With a printer selected its own paper is used in that
+    // orientation; with none the requested size.
+    void setPaper(int paperCode, int widthTenthsMm, int heightTenthsMm,
+                  QPageLayout::Orientation orientation);
+    // First-page margins in millimetres; with inUse false the template's margins apply.
+    void setMargins(bool inUse, int left, int top, int right, int bottom);
+    // First-page left position in 1/96 inch: shifts the content right.
+    void setLeftPosition(int left) { leftPosition_ = left; }
+    int leftPosition() const { return leftPosition_; }
+
+    // Printer by its position in reportPrinter().printerNames(); an index that is not in the
+    // list (e.g. -1) keeps a printer of the engine's choice (the default printer, if any).
+    void selectPrinter(int previousIndex, int newIndex);
+    void setPrinterName(const QString& name);
+    const QString& printerName() const { return printerName_; }
+
+    // The page layout the next preparation uses.
+    QPageLayout pageLayout() const;
+
+    // Builds the pages; false when nothing could be built (no template, no data, or an
+    // error: see errorString()). Moves through the records of the data source and calls the
+    // fill handler for every object.
+    bool prepareReport();
+    const QString& errorString() const { return error_; }
+    const PreparedPages& preparedPages() const { return prepared_; }
+
+    // Prepares and shows the pages in the modal preview; returns when it is closed.
+    void showReport();
+    // Shows the pages already prepared.
+    void showPreparedReport();
+    // Prints the prepared pages (indexes from 0; empty: all), copies 0 counts as 1. Throws
+    // ReportError when the printer refuses the job.
+    void printPreparedReport(const QList<int>& pages = {}, int copies = 0);
+    // Writes the prepared pages to a PDF file (searchable text, vector barcodes). Throws
+    // ReportError when the file cannot be written.
+    void exportToPdf(const QString& fileName);
+
+private:
+    class Builder;
+
+    QString name_;
+    bool showProgress_ = false;
+    int defaultCopies_ = 0;
+    bool modifyPrepared_ = true;
+    bool rebuildable_ = false;
+    FillHandler fillHandler_;
+    ReportDataSource* dataSource_ = nullptr;
+    std::unique_ptr<ReportTemplate> template_;
+    bool paperRequested_ = false;
+    QSizeF requestedSizeMm_;
+    QPageLayout::Orientation requestedOrientation_ = QPageLayout::Portrait;
+    bool marginsInUse_ = false;
+    QMarginsF requestedMarginsMm_;
+    int leftPosition_ = 0;
+    QString printerName_;
+    PreparedPages prepared_;
+    QString error_;
+};
+
+} // namespace klb

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QPageLayout>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QPainter;
+
+namespace klb {
+
+// One print job as the engine hands it to the printer: every page is painted by paintPage on
+// a painter that is already open on the printer; copies is at least 1.
+struct ReportPrintJob {
+    QString printerName;
+    QString documentName;
+    int copies = 1;
+    QPageLayout layout;
+    int pageCount = 0;
+    std::function<void(QPainter&, int pageIndex)> paintPage;
+};
+
+// The engine's view of the printers. The station installs its printer layer here (through a
+// small adapter); the default speaks to Qt's printing support directly.
+class ReportPrinter {
+public:
+    virtual ~ReportPrinter() = default;
+    // Installed printers in the system's order; an index of the engine is a position here.
+    virtual QStringList printerNames() const = 0;
+    virtual QString defaultPrinterName() const = 0;
+    // The printer's current paper, or nothing for an unknown name.
+    virtual std::optional<QPageLayout> pageLayout(const QString& printerName) const = 0;
+    // Sends the job; throws ReportError when it cannot be printed.
+    virtual void print(const ReportPrintJob& job) = 0;
+};
+
+// QPrinterInfo / QPrinter.
+class QtReportPrinter : public ReportPrinter {
+public:
+    QStringList printerNames() const override;
+    QString defaultPrinterName() const override;
+    std::optional<QPageLayout> pageLayout(const QString& printerName) const override;
+    void print(const ReportPrintJob& job) override;
+};
+
+// The printer backend every report uses; Qt's unless replaced. nullptr restores it.
+ReportPrinter& reportPrinter();
+void setReportPrinter(ReportPrinter* printer);
+
+} // namespace klb
