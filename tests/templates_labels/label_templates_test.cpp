@@ -240,6 +240,9 @@ TEST_P(LabelTemplate, RendersBothRecordsWithSearchableTextAndReadableBarcode) {
 
     const QString pdf = folder.filePath(QStringLiteral("label.pdf"));
     report.exportToPdf(pdf);
+    // Looking at the labels: KLB_RENDER_DIR=/some/folder keeps a copy of every PDF.
+    if (const QString keep = qEnvironmentVariable("KLB_RENDER_DIR"); !keep.isEmpty())
+        QFile::copy(pdf, QDir(keep).filePath(QString::fromLatin1(c.file) + QStringLiteral(".pdf")));
     EXPECT_EQ(pdfPageCount(pdf), c.pages);
 
     const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
