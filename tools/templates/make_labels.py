@@ -47,6 +47,10 @@ G_4UP = Geometry(ox=3.18, top=3.5, box=22, svc=26, trk=33.3, bar=37.7, barh=18, 
 # 10x10 label and 6-up cell follow the smaller Correios layout.
 G_10X10 = Geometry(ox=0, top=2, dm=20, trk=22.6, bar=27, barh=16.5, rcv=44.2, dst=52.5, dsth=20.5,
                    rem=73.5, ext=84.5)
+# 10x15 with its declaration: a 10x10 label with a smaller 2D symbol and bars over the top 91 mm
+# (the neighbour shift included), the declaration below.
+G_INTEGRATED = Geometry(ox=0, top=2, dm=18, trk=21.4, bar=25.6, barh=14, rcv=40, dst=47.8,
+                        dsth=18.5, rem=66.6, ext=None)
 G_6UP = Geometry(ox=0.8, top=3, dm=19, trk=22.4, bar=26.6, barh=15, rcv=42.2, dst=50, dsth=19.5,
                  rem=70.2, ext=None)
 
@@ -245,8 +249,9 @@ def extras_10x15(g, model, mercado):
 
 def correios_10x15_blocks(g, model, mercado=False):
     return (top_boxes(g) + service_row(g, model) +
-            tracking(g.ox, g.trk, g.bar, g.barh) + receiver(g.ox, g.rcv) +
-            addressee_10x15(g, model) + sender_10x15(g) + extras_10x15(g, model, mercado))
+            tracking(g.ox, g.trk, g.bar, g.barh, text_size=11 if g.compact_sender else 12) +
+            receiver(g.ox, g.rcv) + addressee_10x15(g, model) + sender_10x15(g) +
+            extras_10x15(g, model, mercado))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -264,19 +269,20 @@ def top_10x10(g, model, datamatrix=True, volume_object=False):
     service = "lblServicoItalico" if model == "m2" else "lblservico"
     out += [memo(service, ox + 26, t + 8, 30, 4, "[ser_dsc]", size=9, bold=True,
                  italic=(model == "m2") or None, align="center"),
-            memo("txtEtqSigla", ox + 26, t + 13.4, 30, 5.5, "[EtqSigla]", size=12, bold=True,
+            memo("txtEtqSigla", ox + 26, t + d - 6.6, 30, 5.5, "[EtqSigla]", size=12, bold=True,
                  align="center", valign="center")]
     if volume_object:  # the logo handler keeps volume and weight out of txtNF
         out += [memo("txtNF", ox + 57, t, 23, 8.5, ["NF: [not_num]", "Ped: [nro_pedido]"],
                      size=7),
-                memo("txtVolumePeso", ox + 57, t + 8.5, 23, 6,
+                memo("txtVolumePeso", ox + 57, t + 8.2, 23, 6,
                      ["Volume: [vol_pos]/[vol_qtd]", "Peso (g): [vol_pes]"], size=7)]
     else:
-        out.append(memo("txtNF", ox + 57, t, 23, 14,
+        out.append(memo("txtNF", ox + 57, t, 23, d - 3,
                         ["NF: [not_num]", "Ped: [nro_pedido]", "Volume: [vol_pos]/[vol_qtd]"],
                         size=7))
-    out += [memo("txtData", ox + 57, t + 14.5, 23, 2.8, "[dta_ar]", size=6),
-            memo("NroEtq", ox + 57, t + 17.2, 23, 2.8, "[NroEtq]", size=6, bold=True)]
+    out += [memo("txtData", ox + 57, t + d - 2.8, 14, 2.8, "[dta_ar]", size=6),
+            memo("NroEtq", ox + 71, t + d - 2.8, 9, 2.8, "[NroEtq]", size=6, bold=True,
+                 align="right")]
     out += symbol_stack(ox + 81, t, 17, d)
     out.append(memo("rfx_idx", ox + 81, t + d + 0.2, 17, 2.6, "[rfxidx]", size=6,
                     align="center"))
@@ -377,39 +383,69 @@ OBSERVACAO = ("Constitui crime contra a ordem tributária suprimir ou reduzir tr
               "contribuição social e qualquer acessório (Lei 8.137/90 Art. 1º, V).")
 
 
-def party_box(x, y, w, h, title, prefix, size):
+def line_mm(size):
+    """Height of one text line of `size` points, in mm."""
+    return size * 0.3528 * 1.18
+
+
+def text_height(text, size, width):
+    """Height a wrapped text needs (Arial averages a little under half an em per character)."""
+    per_line = max(1, int(width / (size * 0.3528 * 0.47)))
+    lines = -(-len(text) // per_line) + 1
+    return lines * line_mm(size)
+
+
+def party_box(x, y, w, title, prefix, size, compact):
+    """REMETENTE or DESTINATÁRIO box with the captions of the Correios form."""
     if prefix == "rem":
         address = "ENDEREÇO: [rem_log], [rem_nro] [rem_cpl] - [rem_brr]"
     else:
         address = "ENDEREÇO: [des_log] [des_cpl] - [des_brr]"
-    lines = [f"NOME: [{prefix}_nom]", address,
-             f"CIDADE: [{prefix}_cid]   UF: [{prefix}_uf]   CEP: [{prefix}_cep]",
-             f"CPF/CNPJ: [{prefix}_doc]"]
-    title_h = size * 0.5
-    return [memo(f"lbl{title.capitalize()[:3]}Decl", x, y, w, title_h, title, size=size,
-                 bold=True, align="center", valign="center", fill=BLACK, color=WHITE),
+    city = f"CIDADE: [{prefix}_cid]   UF: [{prefix}_uf]   CEP: [{prefix}_cep]"
+    doc = f"CPF/CNPJ: [{prefix}_doc]"
+    lines = ([f"NOME: [{prefix}_nom]", address, f"{city}   {doc}"] if compact else
+             [f"NOME: [{prefix}_nom]", address, city, doc])
+    title_h = line_mm(size) + 0.3
+    # Side by side on a sheet the address may take two lines: room for one more, wrapped.
+    wrap = not compact and w < 100
+    h = title_h + (len(lines) + wrap) * line_mm(size) + 0.6
+    tag = "Rem" if prefix == "rem" else "Des"
+    return [memo(f"lbl{tag}Decl", x, y, w, title_h, title, size=size, bold=True, align="center",
+                 valign="center", fill=BLACK, color=WHITE),
             rect(None, x, y, w, h),
-            memo(f"txt{prefix.capitalize()}Decl", x + 1, y + title_h + 0.3, w - 2,
-                 h - title_h - 0.3, lines, size=size, wrap=True)]
+            memo(f"txt{tag}Decl", x + 0.8, y + title_h + 0.2, w - 1.6, h - title_h - 0.2, lines,
+                 size=size, wrap=wrap or None)], h
 
 
-def declaration(x, y, w, rows, row_h, item_prefix, size, small, with_obs=True, nf_box=True):
-    """A content declaration block from (x, y), w wide. Returns (objects, bottom y)."""
-    out = [memo("lblTituloDecl", x, y, w, size * 0.75, "DECLARAÇÃO DE CONTEÚDO", size=size + 4,
+def decl_heading(x, y, w, size, compact, stacked=False):
+    """Title and the REMETENTE / DESTINATÁRIO boxes, side by side or one above the other."""
+    title_size = size + (3 if compact else 6)
+    title_h = line_mm(title_size)
+    out = [memo("lblTituloDecl", x, y, w, title_h, "DECLARAÇÃO DE CONTEÚDO", size=title_size,
                 bold=True, align="center", valign="center")]
-    y += size * 0.75 + 0.5
-    box_h = size * 0.36 * 4 + size * 0.5 + 1.2
+    y += title_h + 0.3
+    if stacked:
+        rem, box_h = party_box(x, y, w, "REMETENTE", "rem", size, compact)
+        des, _ = party_box(x, y + box_h + 1, w, "DESTINATÁRIO", "des", size, compact)
+        return out + rem + des, y + 2 * box_h + 1.6
     half = (w - 1) / 2
-    out += party_box(x, y, half, box_h, "REMETENTE", "rem", size)
-    out += party_box(x + half + 1, y, half, box_h, "DESTINATÁRIO", "des", size)
-    y += box_h + 1
-    head_h = size * 0.5
-    out.append(memo("lblBens", x, y, w, head_h, "IDENTIFICAÇÃO DOS BENS", size=size, bold=True,
-                    align="center", valign="center", fill=BLACK, color=WHITE))
-    y += head_h
-    c_item, c_qty, c_val = 9, 14, 20
+    rem, box_h = party_box(x, y, half, "REMETENTE", "rem", size, compact)
+    des, _ = party_box(x + half + 1, y, half, "DESTINATÁRIO", "des", size, compact)
+    return out + rem + des, y + box_h + 0.6
+
+
+def decl_goods(x, y, w, rows, row_h, item_prefix, size, small, compact):
+    """The goods table with its totals."""
+    out = []
+    head_h = line_mm(size) + 0.4
+    if not compact:
+        out.append(memo("lblBens", x, y, w, head_h, "IDENTIFICAÇÃO DOS BENS", size=size,
+                        bold=True, align="center", valign="center", fill=BLACK, color=WHITE))
+        y += head_h
+    c_item, c_qty, c_val = (7, 11, 16) if compact else (10, 16, 24)
     c_desc = w - c_item - c_qty - c_val
-    cols = [(x, c_item, "ITEM"), (x + c_item, c_desc, "CONTEÚDO"),
+    content = "IDENTIFICAÇÃO DOS BENS - CONTEÚDO" if compact else "CONTEÚDO"
+    cols = [(x, c_item, "ITEM"), (x + c_item, c_desc, content),
             (x + c_item + c_desc, c_qty, "QUANT."), (x + w - c_val, c_val, "VALOR")]
     for cx, cw, caption in cols:
         out.append(memo(None, cx, y, cw, head_h, caption, size=size, bold=True, align="center",
@@ -430,47 +466,91 @@ def declaration(x, y, w, rows, row_h, item_prefix, size, small, with_obs=True, n
     out += [vline(x, table_top, y - table_top), vline(x + w, table_top, y - table_top)]
     for cx, _, _ in cols[1:]:
         out.append(vline(cx, table_top, y - table_top, width=0.5))
-    out += [memo(None, x, y, c_item + c_desc, head_h, "TOTAIS", size=size, bold=True,
-                 align="right", valign="center", frame="all"),
-            memo(None, x + c_item + c_desc, y, c_qty, head_h, "[disc_total_qntd]", size=size,
+    if compact:
+        out += [memo(None, x, y, c_item + c_desc * 0.45, head_h, "PESO TOTAL (kg): "
+                     "[disc_total_peso]", size=size, bold=True, valign="center", frame="all"),
+                memo(None, x + c_item + c_desc * 0.45, y, c_desc * 0.55, head_h, "TOTAIS",
+                     size=size, bold=True, align="right", valign="center", frame="all")]
+    else:
+        out.append(memo(None, x, y, c_item + c_desc, head_h, "TOTAIS", size=size, bold=True,
+                        align="right", valign="center", frame="all"))
+    out += [memo(None, x + c_item + c_desc, y, c_qty, head_h, "[disc_total_qntd]", size=size,
                  bold=True, align="center", valign="center", frame="all"),
             memo(None, x + w - c_val, y, c_val, head_h, "[disc_total_valor]", size=size,
                  bold=True, align="right", valign="center", frame="all")]
     y += head_h
-    out += [memo(None, x, y, c_item + c_desc, head_h, "PESO TOTAL (kg)", size=size, bold=True,
-                 align="right", valign="center", frame="all"),
-            memo(None, x + c_item + c_desc, y, c_qty + c_val, head_h, "[disc_total_peso]",
-                 size=size, bold=True, align="center", valign="center", frame="all")]
-    y += head_h + 0.8
-    legal = max(5, size - 2)
-    text_h = len(DECLARACAO) * legal * 0.0185 * 100 / w * 0.36 + legal * 0.4
-    out += [memo("lblDeclaracao", x, y, w, head_h, "DECLARAÇÃO", size=size, bold=True,
-                 align="center", valign="center", fill=BLACK, color=WHITE),
-            memo("txtDeclaracao", x, y + head_h + 0.3, w, text_h, DECLARACAO, size=legal,
-                 align="justify", wrap=True)]
-    y += head_h + text_h + 1
-    sign_w = min(70, w * 0.5)
+    if not compact:
+        out += [memo(None, x, y, c_item + c_desc, head_h, "PESO TOTAL (kg)", size=size,
+                     bold=True, align="right", valign="center", frame="all"),
+                memo(None, x + c_item + c_desc, y, c_qty + c_val, head_h, "[disc_total_peso]",
+                     size=size, bold=True, align="center", valign="center", frame="all")]
+        y += head_h
+    return out, y + 0.6
+
+
+def decl_closing(x, y, w, size, small, compact):
+    """Declaration text, place and date, signature, and the observation."""
+    out = []
+    head_h = line_mm(size) + 0.4
+    legal = 5 if compact else max(6, size - 1)
+    if compact:
+        text = "DECLARAÇÃO: " + DECLARACAO
+        text_h = text_height(text, legal, w)
+        out.append(memo("txtDeclaracao", x, y, w, text_h, text, size=legal, align="justify",
+                        wrap=True))
+    else:
+        text_h = text_height(DECLARACAO, legal, w)
+        out += [memo("lblDeclaracao", x, y, w, head_h, "DECLARAÇÃO", size=size, bold=True,
+                     align="center", valign="center", fill=BLACK, color=WHITE),
+                memo("txtDeclaracao", x, y + head_h + 0.3, w, text_h, DECLARACAO, size=legal,
+                     align="justify", wrap=True)]
+        y += head_h + 0.3
+    y += text_h + 0.5
+    sign_w = 32 if compact else min(62.5, w * 0.45)
     sign_h = sign_w * 40 / 250
-    out += [memo("txtCidade", x, y + sign_h - 3.5, w - sign_w - 28, 3.5, "[rem_cid],",
-                 size=size, align="right"),
-            memo("txtDia", x + w - sign_w - 27, y + sign_h - 3.5, 24, 3.5, "[dta_ar]",
-                 size=size),
+    date_size = small if compact else size
+    line_h = line_mm(date_size)
+    out += [memo("txtCidade", x, y + sign_h - line_h, w - sign_w - 28, line_h, "[rem_cid],",
+                 size=date_size, align="right"),
+            memo("txtDia", x + w - sign_w - 27, y + sign_h - line_h, 24, line_h, "[dta_ar]",
+                 size=date_size),
             hline(x, y + sign_h, w - sign_w - 3, width=0.5),
             picture("PicAssinatura", x + w - sign_w, y, sign_w, sign_h),
             hline(x + w - sign_w, y + sign_h, sign_w, width=0.5),
-            memo(None, x + w - sign_w, y + sign_h + 0.2, sign_w, 3,
-                 "Assinatura do Declarante/Remetente", size=max(6, small - 1), align="center")]
-    y += sign_h + 3.5
-    if with_obs:
-        out.append(memo("lblObservacao", x, y, w, 6.5,
-                        ["OBSERVAÇÃO:", OBSERVACAO], size=legal, wrap=True))
-        y += 6.5
+            memo(None, x + w - sign_w - 4, y + sign_h + 0.1, sign_w + 4, line_mm(6),
+                 "Assinatura do Declarante/Remetente", size=6, align="center"),
+            memo(None, x, y + sign_h + 0.1, w - sign_w - 3, line_mm(6),
+                 "Local e data", size=6, align="center")]
+    y += sign_h + line_mm(6) + 0.4
+    if not compact:
+        obs_h = text_height(OBSERVACAO, legal, w - 24)
+        out += [memo("lblObservacao", x, y, 24, obs_h, "OBSERVAÇÃO:", size=legal, bold=True),
+                memo("txtObservacao", x + 24, y, w - 24, obs_h, OBSERVACAO, size=legal,
+                     wrap=True)]
+        y += obs_h + 0.5
+    return out, y
+
+
+def decl_invoice_box(x, y, w, size, small):
+    """Invoice number with its barcode, or the observation when there is none."""
+    return [memo("txtNroNfeObs", x, y, 45, line_mm(size), "Observação", size=size, bold=True),
+            barcode("CodBarDecCont", x + 46, y, 50, 10, "[not_num]", visible=False),
+            memo("TxtObs", x + 46, y, w - 46, 10, ["[conteudo]", "[vol_obs1]"], size=small,
+                 wrap=True, frame="bottom")], y + 10.5
+
+
+def declaration(x, y, w, rows, row_h, item_prefix, size, small, compact=False, nf_box=True):
+    """A content declaration block from (x, y), w wide. Returns (objects, bottom y).
+
+    The compact form (10x15) puts the caption of the goods in the column header, the totals
+    and the weight in one row, and the declaration's caption in front of its text."""
+    out, y = decl_heading(x, y, w, size, compact)
+    goods, y = decl_goods(x, y, w, rows, row_h, item_prefix, size, small, compact)
+    closing, y = decl_closing(x, y, w, size, small, compact)
+    out += goods + closing
     if nf_box:
-        out += [memo("txtNroNfeObs", x, y + 0.5, 45, 3.5, "Observação", size=size, bold=True),
-                barcode("CodBarDecCont", x + 46, y + 0.5, 50, 10, "[not_num]", visible=False),
-                memo("TxtObs", x + 46, y + 0.5, w - 46, 10, ["[conteudo]", "[vol_obs1]"],
-                     size=small, wrap=True, frame="bottom")]
-        y += 11
+        box, y = decl_invoice_box(x, y, w, size, small)
+        out += box
     return out, y
 
 
@@ -613,30 +693,39 @@ def integrated_letter(rows, four_up):
     label = correios_10x15_blocks(G_4UP, "r2")
     if four_up:
         # Two records per sheet: the label in the left cell, the declaration in the right.
-        decl, _ = declaration(CELL_4UP + 4, 3, CELL_4UP - 8, rows, 4, "txtCtd", 7, 8)
+        decl, bottom = declaration(CELL_4UP + 4, 3, CELL_4UP - 8, rows, 3.6, "txtCtd", 7, 8)
+        assert bottom <= 135, f"declaration cell ends at {bottom:.1f} mm"
         return sheet((215.9, 279.4, 1, 2, (1.59, 1.59, 1.59, 1.59), 0),
                      label + decl + [vline(CELL_4UP, 2, 134, width=0.5)])
-    decl, _ = declaration(8, 142, 196.7, rows, 4, "txtCtd", 9, 8)
-    notes = [memo("lblRecorte", CELL_4UP + 6, 4, 92, 5, "Cole a etiqueta ao lado no volume "
-                  "e envie a declaração junto ao objeto, do lado de fora.", size=8, italic=True,
-                  wrap=True),
-             hline(2, 139.5, 208.7, width=0.5)]
+    # One record per sheet: the label in the top-left quarter, the heading of the declaration
+    # beside it and the goods, the declaration and the signature across the lower half.
+    x, w = CELL_4UP + 3, 212.7 - CELL_4UP - 6
+    heading, y = decl_heading(x, 4, w, 9, False, stacked=True)
+    box, y = decl_invoice_box(x, y + 2, w, 9, 8)
+    note = memo("lblInstrucao", x, y + 2, w, 9,
+                "Cole a etiqueta no volume e envie esta declaração junto ao objeto, do lado "
+                "de fora da embalagem.", size=8, italic=True, wrap=True)
+    assert y + 11 <= 136, f"declaration heading ends at {y:.1f} mm"
+    goods, y = decl_goods(8, 141, 196.7, rows, 4, "txtCtd", 9, 8, False)
+    closing, y = decl_closing(8, y, 196.7, 9, 8, False)
+    assert y <= 274, f"declaration ends at {y:.1f} mm"
     page = Page(215.9, 279.4, 1, 1, (1.59, 1.59, 1.59, 1.59), band_height=276)
-    page.add(label + decl + notes)
+    page.add(label + heading + box + [note, hline(2, 138.5, 208.7, width=0.5)] + goods + closing)
     return page
 
 
 def integrated_10x15(mercado):
     """10x15 label with its declaration: the 10x10 label on top (the 9.5 mm under its sender
     stay free for the neighbour shift) and a 5-line declaration below."""
-    g = G_10X10
+    g = G_INTEGRATED
     blocks = top_10x10(g, "r2", volume_object=True)
     blocks += tracking(g.ox, g.trk, g.bar, g.barh, text_size=11, acronym_size=9)
     blocks += receiver(g.ox, g.rcv, size=8)
     blocks += neighbour(g.ox, g.dst, 96)
     blocks += lower_10x10(g)
-    decl, _ = declaration(2, 95, 96, 5, 2.9, "txtCtt", 6, 6, with_obs=False, nf_box=False)
-    blocks += [hline(0, 94.5, 100, width=0.5)] + decl
+    decl, bottom = declaration(2, 89.4, 96, 5, 2.5, "txtCtt", 6, 6, compact=True, nf_box=False)
+    assert bottom <= 147.2, f"10x15 declaration ends at {bottom:.1f} mm"
+    blocks += [hline(0, 89, 100, width=0.5)] + decl
     if mercado:
         blocks += [memo("mlivre_sku", 2, 147, 30, 2.8, "SKU: [mlivre_sku]", size=6),
                    memo("mlivre_quantidade", 32, 147, 16, 2.8, "Qtd: [mlivre_quantidade]",
