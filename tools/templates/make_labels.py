@@ -213,14 +213,16 @@ def sender_10x15(g):
 
 
 def mercado_fields(x, y, w, size=6):
+    """The marketplace lines, two of them: SKU and quantity, then buyer and content."""
     line = size * 0.45
+    half = w / 2
     return [
-        memo("mlivre_sku", x, y, w * 0.5, line, "SKU: [mlivre_sku]", size=size),
-        memo("mlivre_quantidade", x + w * 0.5, y, w * 0.5, line, "Qtd: [mlivre_quantidade]",
+        memo("mlivre_sku", x, y, half, line, "SKU: [mlivre_sku]", size=size),
+        memo("mlivre_quantidade", x + half, y, half, line, "Qtd: [mlivre_quantidade]",
              size=size),
-        memo("mlivre_des_nick_email", x, y + line, w, line, "[mlivre_des_nick_email]",
+        memo("mlivre_des_nick_email", x, y + line, half, line, "[mlivre_des_nick_email]",
              size=size),
-        memo("mlivre_conteudo", x, y + 2 * line, w, line, "[mlivre_conteudo]", size=size),
+        memo("mlivre_conteudo", x + half, y + line, half, line, "[mlivre_conteudo]", size=size),
     ]
 
 
