@@ -51,6 +51,9 @@ G_10X10 = Geometry(ox=0, top=2, dm=20, trk=22.6, bar=27, barh=16.5, rcv=44.2, ds
 # (the neighbour shift included), the declaration below.
 G_INTEGRATED = Geometry(ox=0, top=2, dm=18, trk=21.4, bar=25.6, barh=14, rcv=40, dst=47.8,
                         dsth=18.5, rem=66.6, ext=None)
+# Letters on the 6-up sheet: no 2D symbol, so the indicia gets 22 mm and the bars 13 mm.
+G_6UP_CARTA = Geometry(ox=0.8, top=3, dm=22, trk=25.4, bar=29.6, barh=13, rcv=43, dst=50.8,
+                       dsth=19, rem=70.2, ext=None)
 G_6UP = Geometry(ox=0.8, top=3, dm=19, trk=22.4, bar=26.6, barh=15, rcv=42.2, dst=50, dsth=19.5,
                  rem=70.2, ext=None)
 
@@ -67,8 +70,8 @@ def symbol_stack(x, y, w, h):
         out.append(picture(name, x, y, w, h, file=f"../img/{file}", visible=False))
     s = min(w, h)
     sx, sy = x + (w - s) / 2, y + (h - s) / 2
-    out.append(memo("chancelacontrato", sx + 0.08 * s, sy + 0.37 * s, 0.84 * s, 0.4 * s,
-                    ["[ctt_nro]/[AnoContrato]-[ctt_der]", "[nomechancela]", "CORREIOS"],
+    out.append(memo("chancelacontrato", sx + 0.05 * s, sy + 0.36 * s, 0.9 * s, 0.44 * s,
+                    ["[ctt_nro]", "[AnoContrato]-[ctt_der]", "[nomechancela]", "CORREIOS"],
                     size=6, bold=True, align="center", visible=False))
     return out
 
@@ -87,8 +90,6 @@ def indicia(x, y, w, h):
              bold=True, align="center", valign="center", fill=BLACK, color=WHITE),
         memo("lblcorreios", sx + 0.32 * s, sy + 0.66 * s, 0.48 * s, 0.1 * s, "CORREIOS", size=6,
              bold=True, align="center", valign="center", fill=WHITE),
-        memo("chancelacontrato", x, y + h, w, 3, "Chancela [img_chancela]", size=6,
-             align="center", visible=False),
     ]
 
 
@@ -353,15 +354,17 @@ def carta_blocks(g):
 
 
 def carta_6up_blocks(g):
-    ox, t = g.ox, g.top
-    out = [picture("UsrLogo", ox + 4, t, 19, 19),
-           memo("txtContrato", ox + 25, t, 36, 3.4, "Contrato: [ctt_nro]", size=8, bold=True),
-           memo("lblservico", ox + 25, t + 3.8, 36, 4, "[ser_dsc]", size=9, bold=True),
-           memo("txtNF", ox + 25, t + 8.2, 36, 7, ["NF: [not_num]", "Ped: [nro_pedido]"], size=7),
-           memo("txtEtqSigla", ox + 25, t + 14.5, 36, 5, "[EtqSigla]", size=11, bold=True),
-           memo("NroEtq", ox + 25, t + 14.5, 36, 5, "[NroEtq]", size=7, align="right",
+    """Registered letter on the 6-up sheet: a 22 mm indicia and the 10x10 lower half."""
+    ox, t, b = g.ox, g.top, g.dm
+    out = [picture("UsrLogo", ox + 4, t, b, b),
+           memo("txtContrato", ox + 28, t, 36, 3.4, "Contrato: [ctt_nro]", size=8, bold=True),
+           memo("lblservico", ox + 28, t + 3.8, 36, 4, "[ser_dsc]", size=9, bold=True),
+           memo("txtNF", ox + 28, t + 8.2, 36, 7, ["NF: [not_num]", "Ped: [nro_pedido]"], size=7),
+           memo("txtEtqSigla", ox + 28, t + b - 6, 22, 6, "[EtqSigla]", size=12, bold=True,
+                valign="center"),
+           memo("NroEtq", ox + 50, t + b - 6, 14, 6, "[NroEtq]", size=7, align="right",
                 valign="center")]
-    out += indicia(ox + 63, t, 35, 19)
+    out += indicia(ox + 98 - 30, t, 30, b)
     out += tracking(ox, g.trk, g.bar, g.barh, text_size=11, acronym_size=9)
     out += receiver(ox, g.rcv, size=8)
     out += lower_10x10(g)
@@ -786,7 +789,7 @@ def templates():
         "ECT6FolhaM2R2.lrf": ("Correios labels, 6 per sheet, new models.",
                               sheet(LETTER_6UP, c10(cell6, "m2", endereco=True))),
         "CartaRegistrada6xFolha.lrf": ("Registered letter labels, 6 per sheet.",
-                                       sheet(LETTER_6UP, carta_6up_blocks(cell6))),
+                                       sheet(LETTER_6UP, carta_6up_blocks(G_6UP_CARTA))),
         # Labels with their content declaration
         "EctCttCarta.lrf": ("Label with its content declaration, 10 items, Letter.",
                             integrated_letter(10, False)),
