@@ -3,6 +3,7 @@
 #include "app/config/ConfigStore.h"
 #include "intake/IntakeError.h"
 #include "intake/PrintRecordBuilder.h"
+#include "intake/PrintRecordRules.h"
 #include "intake/RecordAuthentication.h"
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
@@ -42,6 +43,10 @@ void checkUtf8(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
+    // A UTF-16 byte-order mark without a declaration is the reader's business, not ours.
+    const QByteArray start = file.peek(2);
+    if (start == "\xFF\xFE" || start == "\xFE\xFF")
+        return;
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString scratch(64 * 1024, Qt::Uninitialized);
     while (!file.atEnd()) {
@@ -58,10 +63,31 @@ bool declaresUtf8(QStringView encoding) {
            encoding.compare(u"UTF8", Qt::CaseInsensitive) == 0;
 }
 
+// Records of one file look alike: the element at each position is usually the one seen there in
+// the record before (one comparison instead of a hash lookup), and the text is about as long.
+class RecordShape {
+public:
+    qsizetype expectedTextSize() const { return lastTextSize_ + lastTextSize_ / 8 + 64; }
+    void setLastTextSize(qsizetype size) { lastTextSize_ = size; }
+
+    int indexAt(int position, QStringView name) {
+        if (position < int(seen_.size()) && seen_[position].first == name)
+            return seen_[position].second;
+        const int element = dataElementIndex(name);
+        if (position >= int(seen_.size()))
+            seen_.resize(position + 1);
+        seen_[position] = {name.toString(), element};
+        return element;
+    }
+
+private:
+    std::vector<std::pair<QString, int>> seen_;
+    qsizetype lastTextSize_ = 1024;
+};
+
 // Reads the element the reader stands on (a field of a record), with the text of its
 // descendants, into the record; the first occurrence of a name counts, the rest is skipped.
-void readField(QXmlStreamReader& xml, DataRecord& record) {
-    const int element = dataElementIndex(xml.name());
+void readField(QXmlStreamReader& xml, int element, DataRecord& record) {
     if (element < 0 || record.has(element)) {
         xml.skipCurrentElement();
         return;
@@ -88,12 +114,15 @@ void readField(QXmlStreamReader& xml, DataRecord& record) {
     record.endElement(element);
 }
 
-DataRecord readRecord(QXmlStreamReader& xml) {
+DataRecord readRecord(QXmlStreamReader& xml, RecordShape& shape) {
     DataRecord record;
+    record.reserve(shape.expectedTextSize());
+    int position = 0;
     while (xml.readNextStartElement())
-        readField(xml, record);
+        readField(xml, shape.indexAt(position++, xml.name()), record);
     if (xml.hasError())
         parseError(xml);
+    shape.setLastTextSize(record.textSize());
     record.squeeze();
     return record;
 }
@@ -141,40 +170,58 @@ void writeIntermediateFile(const QByteArray& lines) {
                               .arg(path, file.errorString()));
 }
 
-struct JobSettings {
-    bool indiciaOn = false;
-    bool numbering = false;
+// chkNumerarImpressao as a whole number, with the error in the words of the other reader errors.
+int numberingOption() {
+    const QString text = config::readValue("Impressao", "chkNumerarImpressao", "0");
+    const std::optional<int> value = parseInteger(trimControl(text));
+    if (!value)
+        throw IntakeError(QStringLiteral("Valor inteiro inválido na opção \"chkNumerarImpressao\" "
+                                         "da seção [Impressao] do arquivo de configuração: \"%1\".")
+                              .arg(text));
+    return *value;
+}
+
+// The file's settings and the day the keys must have been made on, read once per file.
+struct Authentication {
+    QString text;
+    QDate today;
 };
 
+bool isAuthentic(const DataRecord& record, int position, const Authentication& authentication) {
+    requireElement(record, el::ect_reg, position);
+    return record.has(el::aut_key) &&
+           recordKeyMatches(record.raw(el::aut_key), record.raw(el::ect_reg), authentication.today,
+                            authentication.text);
+}
+
 ReadResult convert(const QString& path, bool bulkPrint, int forcedLayout, WaitWindow& wait) {
-    JobSettings settings;
-    settings.indiciaOn = config::readValue("Impressao", "Chancela", "0") == u"1";
+    RecordContext context;
+    context.forcedLayout = forcedLayout;
+    context.position = 0; // counted up before each record
+    context.indiciaOn = config::readValue("Impressao", "Chancela", "0") == u"1";
     const std::vector<DataRecord> records = readDataFile(path);
     const int step = int(records.size() / 100);
     wait.setMarquee(false);
     wait.setPosition(0);
     wait.setCaption(QStringLiteral("Aguarde, Verificando dados..."));
-    settings.numbering = config::readInt("Impressao", "chkNumerarImpressao", 0) == 1;
-    const QString authentication = bulkPrint ? QString() : authenticationText();
-    const QDate today = clock().today();
+    context.numbering = numberingOption() == 1;
+    Authentication authentication;
+    authentication.today = clock().today();
+    if (!bulkPrint)
+        authentication.text = authenticationText();
+    context.today = authentication.today.toString(QStringLiteral("dd/MM/yyyy"));
 
     QByteArray lines;
+    // About the size of a typical line, so the output grows only a few times.
+    lines.reserve(qsizetype(records.size()) * 1536);
     int progress = 0;
-    RecordContext context{forcedLayout, settings.indiciaOn, settings.numbering, 0};
+    PrintRecord printRecord;
     for (const DataRecord& record : records) {
         ++context.position;
         reportProgress(wait, progress, step);
-        if (!bulkPrint) {
-            if (!record.has(el::ect_reg))
-                throw IntakeError(
-                    QStringLiteral("Elemento obrigatório \"ect_reg\" ausente no registro %1.")
-                        .arg(context.position));
-            if (!record.has(el::aut_key) ||
-                !recordKeyMatches(record.raw(el::aut_key), record.raw(el::ect_reg), today,
-                                  authentication))
-                return {false, InvalidAuthenticationMessage};
-        }
-        const PrintRecord printRecord = buildPrintRecord(record, context);
+        if (!bulkPrint && !isAuthentic(record, context.position, authentication))
+            return {false, InvalidAuthenticationMessage};
+        fillPrintRecord(record, context, printRecord);
         if (!isDroppedRecord(printRecord))
             appendPrintRecordLine(printRecord, lines);
     }
@@ -196,8 +243,9 @@ std::vector<DataRecord> readDataFile(const QString& path) {
     QXmlStreamReader xml(&file);
     readProlog(xml, path);
     std::vector<DataRecord> records;
+    RecordShape shape;
     while (xml.readNextStartElement())
-        records.push_back(readRecord(xml));
+        records.push_back(readRecord(xml, shape));
     if (xml.hasError())
         parseError(xml);
     readToEnd(xml);
@@ -211,8 +259,10 @@ ReadResult LerArquivo(const QString& path, bool bulkPrint, int TipoForcado, Wait
         wait.closeWindow();
         return {false, error.message()};
     } catch (const config::ConfigError& error) {
+        // Only reading the configuration can raise this; its text names the file's problem.
         wait.closeWindow();
-        return {false, QString::fromUtf8(error.what())};
+        return {false, QStringLiteral("Erro ao ler o arquivo de configuração: %1")
+                           .arg(QString::fromUtf8(error.what()))};
     }
 }
 

@@ -161,6 +161,13 @@ QString DataRecord::value(int element) const {
     return text.toString();
 }
 
+QString DataRecord::borrowedValue(int element) const {
+    const QStringView text = trimmedRaw(element);
+    if (text.isEmpty())
+        return defaultValue(element);
+    return QString::fromRawData(text.data(), text.size());
+}
+
 void DataRecord::beginElement(int element) {
     spans_[element].offset = int(buffer_.size());
     spans_[element].length = 0;

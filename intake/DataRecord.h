@@ -99,13 +99,14 @@ int dataElementIndex(QStringView name);
 // element. All texts share one buffer, so ten thousand records stay small in memory.
 class DataRecord {
 public:
-    DataRecord() { spans_.fill(Span{}); }
-
     bool has(int element) const { return spans_[element].offset >= 0; }
     // Text content exactly as in the file (entities resolved), empty when absent.
     QStringView raw(int element) const;
     // The trimmed text, or the element's default when it is absent or blank.
     QString value(int element) const;
+    // The same text without a copy: it refers to the record's buffer, so it is only for use
+    // while the record lives and is not changed.
+    QString borrowedValue(int element) const;
     // The raw text without the blanks around it.
     QStringView trimmedRaw(int element) const;
 
@@ -113,8 +114,13 @@ public:
     void beginElement(int element);
     void appendText(QStringView text) { buffer_.append(text); }
     void endElement(int element);
-    // Gives back what the buffer reserved beyond the record's text.
-    void squeeze() { buffer_.squeeze(); }
+    void reserve(qsizetype characters) { buffer_.reserve(characters); }
+    qsizetype textSize() const { return buffer_.size(); }
+    // Gives back what the buffer reserved beyond the record's text, when that is worth a copy.
+    void squeeze() {
+        if (buffer_.capacity() - buffer_.size() > 256)
+            buffer_.squeeze();
+    }
     // Sets a whole element at once (tests and generators).
     void set(int element, QStringView text);
 

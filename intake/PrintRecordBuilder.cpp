@@ -6,18 +6,14 @@
 #include "intake/ServiceCatalogue.h"
 #include "intake/TitleCase.h"
 
+#include <QStringEncoder>
+#include <algorithm>
+
 namespace klb {
 
 namespace {
 
 const QString RepostingText = QStringLiteral("Repostagem - Entregue pelos Correios");
-
-void requireElement(const DataRecord& record, int element, int position) {
-    if (!record.has(element))
-        throw IntakeError(QStringLiteral("Elemento obrigatório \"%1\" ausente no registro %2.")
-                              .arg(dataElementName(element))
-                              .arg(position));
-}
 
 [[noreturn]] void invalidInteger(int element, QStringView text, int position) {
     throw IntakeError(QStringLiteral("Valor inteiro inválido no elemento \"%1\" do registro %2: "
@@ -74,7 +70,6 @@ constexpr Copy PlainCopies[] = {
     {pf::conteudo, el::conteudo},
     {pf::des_tel, el::des_tel},
     {pf::EtqSigla, el::EtqSigla},
-    {pf::dta_ar, el::dta_ar},
     {pf::usr_logo, el::usr_logo},
     {pf::des_acd, el::des_acd},
     {pf::plp_num, el::plp_num},
@@ -114,9 +109,11 @@ int recordLayoutOf(const QString& layoutText, int position) {
 }
 
 bool anyExtraContentItem(const DataRecord& record) {
-    for (int n = 6; n <= pf::ContentItemCount; ++n)
-        if (record.value(el::disc_conteudo_1 + n - 1) != u"|||")
+    for (int n = 6; n <= pf::ContentItemCount; ++n) {
+        const QStringView item = record.trimmedRaw(el::disc_conteudo_1 + n - 1);
+        if (!item.isEmpty() && item != u"|||")
             return true;
+    }
     return false;
 }
 
@@ -158,21 +155,24 @@ void fillService(const DataRecord& record, const ServiceInfo& service, const QSt
 
 } // namespace
 
-PrintRecord buildPrintRecord(const DataRecord& record, const RecordContext& context) {
+void fillPrintRecord(const DataRecord& record, const RecordContext& context, PrintRecord& out) {
     requireElement(record, el::ect_adc, context.position);
     requireElement(record, el::ect_srv, context.position);
     const QString serviceCode = serviceCodeOf(record, context.position);
-    const QString ownLayout = record.value(el::tip_rel);
+    const QString ownLayout = record.borrowedValue(el::tip_rel);
     const int ownLayoutCode = recordLayoutOf(ownLayout, context.position);
     const ServiceInfo service =
         ServiceCatalogue::lookup(serviceCode, ownLayoutCode, context.indiciaOn);
 
-    PrintRecord out;
+    for (QString& value : out)
+        value.clear();
     for (const Copy& copy : PlainCopies)
-        out[copy.field] = record.value(copy.element);
+        out[copy.field] = record.borrowedValue(copy.element);
     // CepNet looks at the record's own layout, so field 1 is replaced only at the end.
     out[pf::tip_rel] = ownLayout;
     out[pf::rem_uf] = record.value(el::rem_uf) + u' ';
+    const bool ownDate = !record.trimmedRaw(el::dta_ar).isEmpty() || context.today.isEmpty();
+    out[pf::dta_ar] = ownDate ? record.borrowedValue(el::dta_ar) : context.today;
     fillAddressee(record, out);
     fillService(record, service, serviceCode, out);
     out[pf::ImpPDF] = QStringLiteral("0");
@@ -185,6 +185,21 @@ PrintRecord buildPrintRecord(const DataRecord& record, const RecordContext& cont
         out[pf::NroEtq] = QString::number(context.position);
     if (context.forcedLayout >= 1)
         out[pf::tip_rel] = QString::number(context.forcedLayout);
+}
+
+void requireElement(const DataRecord& record, int element, int position) {
+    if (!record.has(element))
+        throw IntakeError(QStringLiteral("Elemento obrigatório \"%1\" ausente no registro %2.")
+                              .arg(dataElementName(element))
+                              .arg(position));
+}
+
+PrintRecord buildPrintRecord(const DataRecord& record, const RecordContext& context) {
+    PrintRecord out;
+    fillPrintRecord(record, context, out);
+    // Own copies, so the print record outlives the data record.
+    for (QString& value : out)
+        value = QString(value.constData(), value.size());
     return out;
 }
 
@@ -195,20 +210,23 @@ bool isDroppedRecord(const PrintRecord& record) {
 }
 
 void appendPrintRecordLine(const PrintRecord& record, QByteArray& out) {
-    QString line;
-    line.reserve(2048);
+    // Each value is encoded straight onto the end of the output. ";", CR and LF are single
+    // bytes in UTF-8 that never occur inside another character, so they are blanked there.
+    QStringEncoder utf8(QStringEncoder::Utf8);
     for (const QString& value : record) {
-        const qsizetype start = line.size();
-        line += value;
-        for (qsizetype i = start; i < line.size(); ++i) {
-            const QChar ch = line[i];
-            if (ch == u';' || ch == u'\r' || ch == u'\n')
-                line[i] = u' ';
-        }
-        line += u';';
+        const qsizetype start = out.size();
+        const qsizetype needed = start + value.size() * 3 + 1;
+        if (needed > out.capacity())
+            out.reserve(std::max(needed, out.capacity() * 2)); // amortised growth
+        out.resize(needed);
+        char* const begin = out.data() + start;
+        char* end = utf8.appendToBuffer(begin, value);
+        std::replace_if(
+            begin, end, [](char ch) { return ch == ';' || ch == '\r' || ch == '\n'; }, ' ');
+        *end++ = ';';
+        out.truncate(end - out.constData());
     }
-    line += QStringLiteral("\r\n");
-    out += line.toUtf8();
+    out.append("\r\n", 2);
 }
 
 } // namespace klb

@@ -156,8 +156,11 @@ void fillContentItems(const DataRecord& record, PrintRecord& out) {
     qint64 totalGrams = 0;
     double totalValue = 0;
     for (int n = 1; n <= pf::ContentItemCount; ++n) {
-        const QString item = record.value(el::disc_conteudo_1 + n - 1);
-        const QList<QStringView> parts = QStringView(item).split(u'|');
+        const QStringView item = record.trimmedRaw(el::disc_conteudo_1 + n - 1);
+        // Most records use a few items: an empty one ("|||", the default) adds nothing.
+        if (item.isEmpty() || item == u"|||")
+            continue;
+        const QList<QStringView> parts = item.split(u'|');
         // An item with fewer than four parts takes the missing ones as empty.
         auto part = [&parts](int i) { return i < parts.size() ? parts[i] : QStringView(); };
         const double value = parseBrazilianValue(part(2));

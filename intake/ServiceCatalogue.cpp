@@ -292,40 +292,26 @@ QStringList splitCodes(const char* codes) {
     return QString::fromLatin1(codes).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
-struct Tables {
-    QHash<QString, const ServiceRow*> main;
-    QHash<QString, QString> longNames;
-    int longNameCount = 0;
-};
-
-const Tables& tables() {
-    static const Tables built = [] {
-        Tables t;
-        for (const ServiceRow& row : MainTable) {
-            for (const QString& code : splitCodes(row.codes))
-                t.main.insert(code, &row);
-            if (QByteArrayView(row.name) == "CARTA")
-                for (const QString& code : splitCodes(LetterCodes80080))
-                    t.main.insert(code, &row);
-        }
-        QSet<QString> names;
-        for (const LongName& entry : LongNames) {
-            const QString name = QString::fromUtf8(entry.name);
-            names.insert(name);
-            for (const QString& code : splitCodes(entry.codes))
-                t.longNames.insert(code, name);
-        }
-        t.longNameCount = int(names.size());
-        return t;
-    }();
-    return built;
+// The catalogue compares codes as text; written without leading zeros, as the normalised codes
+// are, a text code and its number are the same key. -1 for any other text.
+int codeKey(QStringView code) {
+    if (code.isEmpty() || code.size() > 9 || code.front() == u'0')
+        return -1;
+    int key = 0;
+    for (QChar ch : code) {
+        if (ch < u'0' || ch > u'9')
+            return -1;
+        key = key * 10 + (ch.unicode() - u'0');
+    }
+    return key;
 }
 
 bool usesLongNames(int layoutCode) {
     return layoutCode == 4 || layoutCode == 11 || layoutCode == 12 || layoutCode == 21;
 }
 
-void applyRow(const ServiceRow& row, bool indiciaOn, ServiceInfo& info) {
+ServiceInfo rowAnswers(const ServiceRow& row, bool indiciaOn) {
+    ServiceInfo info;
     info.family = QString::fromLatin1(row.family);
     info.serviceName = QString::fromLatin1(row.name);
     info.italics = row.italics;
@@ -341,40 +327,90 @@ void applyRow(const ServiceRow& row, bool indiciaOn, ServiceInfo& info) {
         info.symbolPicture.clear();
         info.indiciaPicture.clear();
     }
+    return info;
 }
 
 // The two re-posting codes are not in the main table but still print as SEDEX or PAC.
-void applyRepostingCode(QStringView code, ServiceInfo& info) {
-    const bool sedex = code == u"41408";
-    if (!sedex && code != u"41491")
-        return;
+ServiceInfo repostingAnswers(bool sedex) {
+    ServiceInfo info;
     info.family = sedex ? QStringLiteral("2") : QStringLiteral("1");
     info.serviceName = sedex ? QStringLiteral("SEDEX") : QStringLiteral("PAC");
     info.symbolPicture = sedex ? QStringLiteral("Expressa.png") : QStringLiteral("Standard.png");
-    info.indiciaPicture.clear();
     info.volObs3Replacement = QStringLiteral("Repostagem - Entregue pelos Correios");
+    return info;
+}
+
+// The answers of every listed code are worked out once, for both states of the Chancela
+// option, so that a lookup per record is one hash access.
+struct Entry {
+    const ServiceRow* row = nullptr;
+    ServiceInfo indiciaOn;
+    ServiceInfo indiciaOff;
+};
+
+struct Tables {
+    QHash<int, Entry> main;
+    QHash<int, QString> longNames;
+    int mainCodeCount = 0;
+    int longNameCount = 0;
+};
+
+void addMainCode(Tables& t, const QString& code, const ServiceRow& row) {
+    Entry& entry = t.main[code.toInt()];
+    entry.row = &row;
+    entry.indiciaOn = rowAnswers(row, true);
+    entry.indiciaOff = rowAnswers(row, false);
+}
+
+const Tables& tables() {
+    static const Tables built = [] {
+        Tables t;
+        for (const ServiceRow& row : MainTable) {
+            for (const QString& code : splitCodes(row.codes))
+                addMainCode(t, code, row);
+            if (QByteArrayView(row.name) == "CARTA")
+                for (const QString& code : splitCodes(LetterCodes80080))
+                    addMainCode(t, code, row);
+        }
+        t.mainCodeCount = int(t.main.size());
+        // Applied after the main lookup: these codes are not in the main table.
+        t.main[41408].indiciaOn = t.main[41408].indiciaOff = repostingAnswers(true);
+        t.main[41491].indiciaOn = t.main[41491].indiciaOff = repostingAnswers(false);
+        QSet<QString> names;
+        for (const LongName& entry : LongNames) {
+            const QString name = QString::fromUtf8(entry.name);
+            names.insert(name);
+            for (const QString& code : splitCodes(entry.codes))
+                t.longNames.insert(code.toInt(), name);
+        }
+        t.longNameCount = int(names.size());
+        return t;
+    }();
+    return built;
 }
 
 } // namespace
 
 const ServiceRow* ServiceCatalogue::mainRow(QStringView serviceCode) {
-    return tables().main.value(serviceCode.toString(), nullptr);
+    const auto found = tables().main.constFind(codeKey(serviceCode));
+    return found == tables().main.cend() ? nullptr : found->row;
 }
 
 QString ServiceCatalogue::longName(QStringView serviceCode) {
-    return tables().longNames.value(serviceCode.toString());
+    return tables().longNames.value(codeKey(serviceCode));
 }
 
 ServiceInfo ServiceCatalogue::lookup(QStringView serviceCode, int recordLayoutCode,
                                      bool indiciaOn) {
+    const int key = codeKey(serviceCode);
     ServiceInfo info;
-    if (const ServiceRow* row = mainRow(serviceCode))
-        applyRow(*row, indiciaOn, info);
-    applyRepostingCode(serviceCode, info);
+    const auto found = tables().main.constFind(key);
+    if (found != tables().main.cend())
+        info = indiciaOn ? found->indiciaOn : found->indiciaOff;
     if (usesLongNames(recordLayoutCode)) {
-        const QString name = longName(serviceCode);
-        if (!name.isNull())
-            info.serviceName = name.left(40).trimmed();
+        const auto name = tables().longNames.constFind(key);
+        if (name != tables().longNames.cend())
+            info.serviceName = name->left(40).trimmed();
     }
     return info;
 }
@@ -383,7 +419,7 @@ int ServiceCatalogue::mainRowCount() {
     return int(std::size(MainTable));
 }
 int ServiceCatalogue::mainCodeCount() {
-    return int(tables().main.size());
+    return tables().mainCodeCount;
 }
 int ServiceCatalogue::longNameCodeCount() {
     return int(tables().longNames.size());

@@ -63,6 +63,9 @@ std::optional<QPageLayout> QtPrinterLayer::pageLayout(const QString& name) const
 }
 
 void QtPrinterLayer::print(const PrintRequest& request) {
+    // An empty name would quietly turn QPrinter into a PDF writer with no file.
+    if (request.printerName.isEmpty())
+        throw PrinterError(QStringLiteral("Nenhuma impressora está instalada."));
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(request.printerName);
     if (!printer.isValid())

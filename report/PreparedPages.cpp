@@ -52,7 +52,7 @@ int PreparedPages::fontIndex(const QFont& font) {
 }
 
 QSizeF PreparedPages::pageSize() const {
-    return layout.fullRect(QPageLayout::Inch).size() * unitsPerInch;
+    return layout.fullRect(QPageLayout::Millimeter).size() * (unitsPerInch / 25.4);
 }
 
 QStringList PreparedPages::pageText(int page) const {

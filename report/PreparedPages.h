@@ -22,7 +22,7 @@ struct DisplayItem {
     enum Type : quint8 { Text, Fill, Frame, Line, Bars, Image };
     Type type = Text;
     quint8 rotation = 0;        // quarter turns (Text)
-    quint16 style = 0;          // font index (Text), image index (Image)
+    quint32 style = 0;          // font index (Text), image index (Image)
     quint32 color = 0xff000000; // ARGB
     int flags = 0;              // Qt alignment/wrap flags (Text), frame sides (Frame)
     float penWidth = 0;         // Frame, Line

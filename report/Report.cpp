@@ -304,7 +304,7 @@ void Report::Builder::addText(const ReportObject& object, const QRectF& box, con
     item.flags = flags;
     item.rotation = quint8(rotation / 90);
     item.color = object.fontColor().rgba();
-    item.style = quint16(out_.fontIndex(fontOf(object)));
+    item.style = quint32(out_.fontIndex(fontOf(object)));
 }
 
 int Report::Builder::imageIndex(const ReportObject& object) {
@@ -357,7 +357,7 @@ void Report::Builder::addPicture(const ReportObject& object, const QRectF& box) 
             target.moveCenter(box.center());
         DisplayItem& item = add(DisplayItem::Image);
         item.rect = target;
-        item.style = quint16(index);
+        item.style = quint32(index);
     }
     if (object.frame() != FrameNone && object.frameWidth() > 0) {
         DisplayItem& frame = add(DisplayItem::Frame);
@@ -489,12 +489,14 @@ void Report::setMargins(bool inUse, int left, int top, int right, int bottom) {
 void Report::selectPrinter(int previousIndex, int newIndex) {
     Q_UNUSED(previousIndex);
     const QStringList names = reportPrinter().printerNames();
-    printerName_ = newIndex >= 0 && newIndex < names.size() ? names.at(newIndex)
-                                                            : reportPrinter().defaultPrinterName();
+    printerChosenByEngine_ = newIndex < 0 || newIndex >= names.size();
+    printerName_ =
+        printerChosenByEngine_ ? reportPrinter().defaultPrinterName() : names.at(newIndex);
 }
 
 void Report::setPrinterName(const QString& name) {
     printerName_ = name;
+    printerChosenByEngine_ = false;
 }
 
 QPageLayout Report::pageLayout() const {
@@ -504,7 +506,7 @@ QPageLayout Report::pageLayout() const {
     QPageSize pageSize(sizeMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     if (paperRequested_) {
         orientation = requestedOrientation_;
-        const auto printerLayout = printerName_.isEmpty()
+        const auto printerLayout = printerName_.isEmpty() || printerChosenByEngine_
                                        ? std::optional<QPageLayout>()
                                        : reportPrinter().pageLayout(printerName_);
         pageSize = printerLayout ? printerLayout->pageSize()
@@ -573,6 +575,9 @@ void Report::printPreparedReport(const QList<int>& pages, int copies) {
 }
 
 void Report::exportToPdf(const QString& fileName) {
+    if (prepared_.isEmpty())
+        throw ReportError(
+            QStringLiteral("Não há páginas preparadas para o PDF \"%1\".").arg(fileName));
     // Written beside and renamed into place: a failed export leaves no half file behind.
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))

@@ -71,7 +71,8 @@ public:
     int leftPosition() const { return leftPosition_; }
 
     // Printer by its position in reportPrinter().printerNames(); an index that is not in the
-    // list (e.g. -1) keeps a printer of the engine's choice (the default printer, if any).
+    // list (e.g. -1) keeps a printer of the engine's choice (the default printer, if any),
+    // whose paper does not override a paper request (so PDF jobs keep the requested size).
     void selectPrinter(int previousIndex, int newIndex);
     void setPrinterName(const QString& name);
     const QString& printerName() const { return printerName_; }
@@ -115,6 +116,7 @@ private:
     QMarginsF requestedMarginsMm_;
     int leftPosition_ = 0;
     QString printerName_;
+    bool printerChosenByEngine_ = false;
     PreparedPages prepared_;
     QString error_;
 };

@@ -123,6 +123,9 @@ void ReportPreview::print() {
         report_.printPreparedReport({}, report_.defaultCopies());
     } catch (const ReportError& e) {
         QMessageBox::critical(this, QStringLiteral("Erro:"), e.message());
+    } catch (const std::exception& e) {
+        // The station's printer layer reports in its own error type.
+        QMessageBox::critical(this, QStringLiteral("Erro:"), QString::fromUtf8(e.what()));
     }
 }
 

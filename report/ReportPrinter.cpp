@@ -28,6 +28,9 @@ std::optional<QPageLayout> QtReportPrinter::pageLayout(const QString& printerNam
 }
 
 void QtReportPrinter::print(const ReportPrintJob& job) {
+    // An empty name would quietly turn QPrinter into a PDF writer with no file.
+    if (job.printerName.isEmpty())
+        throw ReportError(QStringLiteral("Nenhuma impressora está instalada."));
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(job.printerName);
     if (!printer.isValid())

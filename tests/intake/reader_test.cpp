@@ -165,6 +165,11 @@ TEST_F(ReaderTest, NumberingCountsDroppedRecords) {
     config::writeValue("Impressao", "chkNumerarImpressao", "0");
     ASSERT_TRUE(read(dataFile(validRecord("R1"))).success);
     EXPECT_EQ(field(records()[0], "NroEtq"), "");
+
+    config::writeValue("Impressao", "chkNumerarImpressao", "sim");
+    EXPECT_EQ(read(dataFile(validRecord("R1"))).message,
+              "Valor inteiro inválido na opção \"chkNumerarImpressao\" da seção [Impressao] do "
+              "arquivo de configuração: \"sim\".");
 }
 
 TEST_F(ReaderTest, LongNamesFollowTheRecordsOwnLayoutNotTheForcedOne) {
@@ -175,6 +180,46 @@ TEST_F(ReaderTest, LongNamesFollowTheRecordsOwnLayoutNotTheForcedOne) {
     ASSERT_TRUE(read(dataFile(validRecord("A", {{"tip_rel", "1"}, {"ect_srv", "81914"}})), false, 4)
                     .success);
     EXPECT_EQ(field(records()[0], "ser_dsc"), "");
+}
+
+TEST_F(ReaderTest, CatalogueAnswersReachTheirFields) {
+    config::writeValue("Impressao", "Chancela", "1");
+    const QString records =
+        validRecord("R1", {{"ect_srv", "41408"}, {"vol_obs3", "Frágil"}, {"ctt_nro", "99"}}) +
+        validRecord("R2", {{"ect_srv", "4693"}, {"ect_adc", "ARGF"}}) +
+        validRecord("R3", {{"ect_srv", "76678"}, {"nom_acf", "Agência"}, {"ctt_nro", "0"}}) +
+        validRecord("R4", {{"ect_srv", "10014"}, {"tip_rel", "8"}, {"ctt_nro", "12"}}) +
+        validRecord("R5", {{"ect_srv", "12345"}, {"ctt_nro", "12"}});
+    ASSERT_TRUE(read(dataFile(records)).success);
+    const std::vector<QStringList> out = this->records();
+    ASSERT_EQ(out.size(), 5u);
+    struct Expected {
+        int record;
+        const char* field;
+        QString value;
+    };
+    const Expected expected[] = {
+        {0, "vol_obs3", "Repostagem - Entregue pelos Correios"},
+        {0, "ctt_cbo", "2"},
+        {0, "ser_dsc", "SEDEX"},
+        {0, "tipo_oper", "0"},
+        {0, "Italico", "0"},
+        {1, "ect_adc", "AR GF"},
+        {1, "ctt_cbo", "0"},
+        {2, "nom_acf", ""},
+        {2, "ctt_cbo", "0"},
+        {2, "SimboloRemessa", "Cargo.png"},
+        {3, "CepNet", "0"},
+        {3, "ctt_cbo", "3"},
+        {3, "img_chancela", "carta"},
+        {4, "ctt_cbo", ""},
+        {4, "ser_dsc", ""},
+        {4, "Italico", "0"},
+        {4, "tipo_oper", "0"},
+        {4, "CepNet", "0"},
+    };
+    for (const Expected& e : expected)
+        EXPECT_EQ(field(out[e.record], e.field), e.value) << e.record << " " << e.field;
 }
 
 TEST_F(ReaderTest, ValuesNeverShiftOrSplitTheirLine) {
@@ -225,9 +270,9 @@ TEST_F(ReaderTest, FailuresOfTheFileNameWhatIsWrong) {
         EXPECT_EQ(result.message, c.message) << c.what;
         EXPECT_EQ(wait.closes, 1) << c.what;
     }
+    EXPECT_FALSE(QFile::exists(outputPath()));
     EXPECT_TRUE(read(dataFile(recordXml({{"ect_adc", ""}, {"ect_srv", ""}})), true).success)
         << "ect_reg is needed only for the authentication; empty ect_srv is accepted";
-    EXPECT_FALSE(QFile::exists(outputPath()) && output().isEmpty());
 
     const QString missing = dir.filePath("nada.klb");
     EXPECT_EQ(LerArquivo(missing, false, 0, wait).message, "Arquivo não encontrado: " + missing);
@@ -297,6 +342,14 @@ TEST_F(ReaderTest, HostileOrBrokenXmlFailsCleanly) {
         EXPECT_LT(timer.elapsed(), 2000) << c.what;
         EXPECT_FALSE(QFile::exists(outputPath())) << c.what;
     }
+}
+
+TEST_F(ReaderTest, Utf16FilesWithAByteOrderMarkAreReadAsWell) {
+    const QString text = "<RECORDS>" + validRecord("A", {{"des_cid", "Jaú"}}) + "</RECORDS>";
+    QByteArray bytes("\xFF\xFE");
+    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    ASSERT_TRUE(read(bytes).success) << read(bytes).message.toStdString();
+    EXPECT_EQ(field(records()[0], "des_cid"), "Jaú");
 }
 
 TEST_F(ReaderTest, Utf8FilesKeepTheirText) {
