@@ -132,6 +132,23 @@ TEST_P(EveryLabel, KeepsEveryObjectInsideItsCell) {
     }
 }
 
+TEST_P(EveryLabel, LeavesRoomForAShortServiceNameToDrop) {
+    // The handlers set a short service name 5 units lower than the template has it.
+    const auto t = klb::ReportTemplate::load(templatePath(GetParam()));
+    for (const char* name : {"lblservico", "lblServicoItalico"}) {
+        const klb::ReportObject* service = t->findObject(QLatin1String(name));
+        if (!service || service->name() != QLatin1String(name))
+            continue;
+        const QRectF dropped = footprint(*service).translated(0, 5);
+        for (const klb::ReportObject* other : t->objects()) {
+            if (other != service) {
+                EXPECT_FALSE(overlap(dropped, footprint(*other)))
+                    << name << " lands on " << other->name().toStdString();
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Labels, EveryLabel, testing::ValuesIn(allLabels),
     [](const testing::TestParamInfo<const char*>& info) {

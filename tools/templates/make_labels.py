@@ -42,8 +42,9 @@ G_10X15 = Geometry(ox=0, top=2, box=25, svc=28, trk=37, bar=41.5, barh=18, rcv=6
                    dsth=46, rem=116, remh=15, ext=140.7, compact_sender=False)
 # 4-up cell (106.36 x 138.11 mm): the same blocks, boxes 22 mm, the sender in 12 mm, so that a
 # neighbour shift still ends inside the cell.
-G_4UP = Geometry(ox=3.18, top=3.5, box=22, svc=26, trk=33.3, bar=37.7, barh=18, rcv=56.3, dst=64.5,
-                 dsth=45, rem=110.5, remh=12, ext=132.6, compact_sender=True)
+# The service name may drop 1.3 mm for short names: the tracking code starts below that.
+G_4UP = Geometry(ox=3.18, top=3.5, box=22, svc=26, trk=34.8, bar=39, barh=18, rcv=57.3, dst=65.4,
+                 dsth=45, rem=110.9, remh=12, ext=132.6, compact_sender=True)
 # 10x10 label and 6-up cell follow the smaller Correios layout.
 G_10X10 = Geometry(ox=0, top=2, dm=20, trk=22.6, bar=27, barh=16.5, rcv=44.2, dst=52.5, dsth=20.5,
                    rem=73.5, ext=84.5)
@@ -119,7 +120,7 @@ def service_row(g, model):
            memo("txtContrato", ox + 32, y, 36, 3.6, "Contrato: [ctt_nro]", size=9, bold=True,
                 align="center")]
     service = "lblServicoItalico" if model == "m2" else "lblservico"
-    out.append(memo(service, ox + 32, y + 3.7, 36, 4, "[ser_dsc]", size=9, bold=True,
+    out.append(memo(service, ox + 32, y + 3.6, 36, 3.8, "[ser_dsc]", size=9, bold=True,
                     italic=(model == "m2") or None, align="center"))
     if model == "plain":
         out += [memo("txtVolume", ox + 68, y, 30, 3, "Volume: [vol_pos]/[vol_qtd]", size=7,
@@ -231,14 +232,14 @@ def extras_10x15(g, model, mercado):
     """Objects that never move: tracking of the shipper, forwarding agent, marketplace data."""
     ox, y = g.ox, g.ext
     if g.compact_sender:  # 4-up: one band of small type at the bottom of the cell
-        out = [memo("NomAcf", ox + 2, y, 47, 2.8, "[nom_acf]", size=6)]
+        out = [memo("NomAcf", ox + 2, y, 47, 2.6, "[nom_acf]", size=6)]
         if mercado:
-            out += [memo("mlivre_sku", ox + 50, y, 24, 2.8, "SKU: [mlivre_sku]", size=6),
-                    memo("mlivre_quantidade", ox + 74, y, 24, 2.8, "Qtd: [mlivre_quantidade]",
+            out += [memo("mlivre_sku", ox + 50, y, 24, 2.6, "SKU: [mlivre_sku]", size=6),
+                    memo("mlivre_quantidade", ox + 74, y, 24, 2.6, "Qtd: [mlivre_quantidade]",
                          size=6),
-                    memo("mlivre_des_nick_email", ox + 2, y + 2.7, 47, 2.8,
+                    memo("mlivre_des_nick_email", ox + 2, y + 2.6, 47, 2.6,
                          "[mlivre_des_nick_email]", size=6),
-                    memo("mlivre_conteudo", ox + 50, y + 2.7, 48, 2.8, "[mlivre_conteudo]",
+                    memo("mlivre_conteudo", ox + 50, y + 2.6, 48, 2.6, "[mlivre_conteudo]",
                          size=6)]
         return out
     out = [barcode("CodRast", ox + 5, y, 44, 6.6, "[cod_rast]"),
@@ -272,7 +273,7 @@ def top_10x10(g, model, datamatrix=True, volume_object=False):
     service = "lblServicoItalico" if model == "m2" else "lblservico"
     out += [memo(service, ox + 26, t + 8, 30, 4, "[ser_dsc]", size=9, bold=True,
                  italic=(model == "m2") or None, align="center"),
-            memo("txtEtqSigla", ox + 26, t + d - 6.6, 30, 5.5, "[EtqSigla]", size=12, bold=True,
+            memo("txtEtqSigla", ox + 26, t + 13.4, 30, 5.5, "[EtqSigla]", size=12, bold=True,
                  align="center", valign="center")]
     if volume_object:  # the logo handler keeps volume and weight out of txtNF
         out += [memo("txtNF", ox + 57, t, 23, 8.5, ["NF: [not_num]", "Ped: [nro_pedido]"],
@@ -359,7 +360,8 @@ def carta_6up_blocks(g):
     out = [picture("UsrLogo", ox + 4, t, b, b),
            memo("txtContrato", ox + 28, t, 36, 3.4, "Contrato: [ctt_nro]", size=8, bold=True),
            memo("lblservico", ox + 28, t + 3.8, 36, 4, "[ser_dsc]", size=9, bold=True),
-           memo("txtNF", ox + 28, t + 8.2, 36, 7, ["NF: [not_num]", "Ped: [nro_pedido]"], size=7),
+           memo("txtNF", ox + 28, t + 9.3, 36, 6.5, ["NF: [not_num]", "Ped: [nro_pedido]"],
+                size=7),
            memo("txtEtqSigla", ox + 28, t + b - 6, 22, 6, "[EtqSigla]", size=12, bold=True,
                 valign="center"),
            memo("NroEtq", ox + 50, t + b - 6, 14, 6, "[NroEtq]", size=7, align="right",
