@@ -5,7 +5,11 @@
 #include "report/ReportTemplate.h"
 
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +153,22 @@ TEST_P(EveryLabel, LeavesRoomForAShortServiceNameToDrop) {
     }
 }
 
+TEST_P(EveryLabel, KeepsTheTwoDimensionalSymbolClear) {
+    // The label 2D symbol needs 18 mm or more (40 modules of 0.45 mm) and a clear zone: nothing may print inside its
+    // box (the box holds the symbol's own margin).
+    const auto t = klb::ReportTemplate::load(templatePath(GetParam()));
+    const klb::ReportObject* symbol = t->findObject(QStringLiteral("DataMatrix"));
+    if (!symbol)
+        return;
+    EXPECT_GE(qMin(symbol->width(), symbol->height()), 18 * unitsPerMm - tolerance);
+    for (const klb::ReportObject* other : t->objects()) {
+        if (other != symbol) {
+            EXPECT_FALSE(overlap(footprint(*symbol), footprint(*other)))
+                << other->name().toStdString() << " prints on the 2D symbol";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Labels, EveryLabel, testing::ValuesIn(allLabels),
     [](const testing::TestParamInfo<const char*>& info) {
@@ -188,5 +208,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<const char*>& info) {
         return QString::fromLatin1(info.param).section(QLatin1Char('.'), 0, 0).toStdString();
     });
+
+TEST(LabelTemplateFiles, AreWhatTheGeneratorWrites) {
+    // The templates are written by tools/templates/make_labels.py; a hand edit of one file
+    // would be lost at the next run, so the two must agree.
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    QTemporaryDir folder;
+    QProcess generator;
+    generator.start(
+        python, {QStringLiteral(KLB_SOURCE_DIR "/tools/templates/make_labels.py"), folder.path()});
+    ASSERT_TRUE(generator.waitForFinished(30000));
+    ASSERT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
+    for (const char* file : allLabels) {
+        QFile written(folder.filePath(QLatin1String(file)));
+        QFile committed(templatePath(file));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << file;
+        ASSERT_TRUE(committed.open(QIODevice::ReadOnly)) << file;
+        EXPECT_TRUE(written.readAll() == committed.readAll()) << file << " differs";
+    }
+}
 
 } // namespace

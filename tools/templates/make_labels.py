@@ -7,6 +7,8 @@ code, receiver lines, addressee, sender, extras), so a change to a block reaches
 
     python3 tools/templates/make_labels.py
 
+    python3 tools/templates/make_labels.py /some/folder   (writes there instead)
+
 Measures are in millimetres from the top-left corner of the label (or of its cell on a sheet).
 """
 
@@ -249,6 +251,12 @@ def extras_10x15(g, model, mercado):
     if mercado:
         out += mercado_fields(ox + 52, y + 2.9, 46)
     return out
+
+
+def atm_caption(g):
+    """Pre-posting labels: the 2D box holds the QR code the self-service terminal reads."""
+    return [memo("txtAtm", g.ox + 52, g.ext + 3.2, 46, 2.8,
+                 "Pré-postagem: apresente o QR code no terminal", size=6, italic=True)]
 
 
 def correios_10x15_blocks(g, model, mercado=False):
@@ -762,9 +770,9 @@ def templates():
         "ZebraMercadoEnvios.lrf": ("Mercado Envios label 10x15.",
                                    single(100, 150, c15(G_10X15, "r2", mercado=True))),
         "ZebraLogoATM.lrf": ("Correios label 10x15 with the pre-posting QR code.",
-                             single(100, 150, c15(G_10X15, "old"))),
+                             single(100, 150, c15(G_10X15, "old") + atm_caption(G_10X15))),
         "ZebraLogoNovoModeloATM.lrf": ("Correios label 10x15, new model, pre-posting QR code.",
-                                       single(100, 150, c15(G_10X15, "r2"))),
+                                       single(100, 150, c15(G_10X15, "r2") + atm_caption(G_10X15))),
         "CartaRegistradaEtiqueta.lrf": ("Registered letter label 10x15.",
                                         single(100, 150, carta_blocks(G_10X15))),
         # 10x10 thermal, Zebra component
@@ -827,11 +835,12 @@ def templates():
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
+    folder = sys.argv[1] if len(sys.argv) > 1 else OUT
+    os.makedirs(folder, exist_ok=True)
     for file_name, (comment, page) in templates().items():
-        with open(os.path.join(OUT, file_name), "w", encoding="utf-8", newline="\n") as out:
+        with open(os.path.join(folder, file_name), "w", encoding="utf-8", newline="\n") as out:
             out.write(page.xml(comment))
-    print(f"{len(templates())} templates written to {os.path.normpath(OUT)}")
+    print(f"{len(templates())} templates written to {os.path.normpath(folder)}")
 
 
 if __name__ == "__main__":
