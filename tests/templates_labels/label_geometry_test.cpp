@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
@@ -154,8 +155,8 @@ TEST_P(EveryLabel, LeavesRoomForAShortServiceNameToDrop) {
 }
 
 TEST_P(EveryLabel, KeepsTheTwoDimensionalSymbolClear) {
-    // The label 2D symbol needs 18 mm or more (40 modules of 0.45 mm) and a clear zone: nothing may print inside its
-    // box (the box holds the symbol's own margin).
+    // The label 2D symbol needs 18 mm or more (40 modules of 0.45 mm) and a clear zone: nothing may
+    // print inside its box (the box holds the symbol's own margin).
     const auto t = klb::ReportTemplate::load(templatePath(GetParam()));
     const klb::ReportObject* symbol = t->findObject(QStringLiteral("DataMatrix"));
     if (!symbol)
@@ -165,6 +166,18 @@ TEST_P(EveryLabel, KeepsTheTwoDimensionalSymbolClear) {
         if (other != symbol) {
             EXPECT_FALSE(overlap(footprint(*symbol), footprint(*other)))
                 << other->name().toStdString() << " prints on the 2D symbol";
+        }
+    }
+}
+
+TEST_P(EveryLabel, FindsThePicturesItNames) {
+    // Symbol pictures are named relative to the template folder (../img/...): a wrong name
+    // would print an empty box without a word.
+    const auto t = klb::ReportTemplate::load(templatePath(GetParam()));
+    for (const klb::ReportObject* object : t->objects()) {
+        if (object->kind() == klb::ObjectKind::Picture && !object->pictureFile().isEmpty()) {
+            EXPECT_FALSE(QImage(object->pictureFile()).isNull())
+                << object->name().toStdString() << ": " << object->pictureFile().toStdString();
         }
     }
 }
