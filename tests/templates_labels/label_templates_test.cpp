@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
 #include <ZXing/ReadBarcode.h>
 
 #include <gtest/gtest.h>
@@ -144,21 +146,24 @@ int pdfPageCount(const QString& pdf) {
     return -1;
 }
 
-// Texts of every Code 128 symbol found on page 1.
-std::set<QString> code128OnFirstPage(const QString& pdf, const QString& folder) {
+// Page 1 of a PDF as a grey image at 300 dpi, the resolution of a good thermal printer.
+QImage firstPage(const QString& pdf, const QString& folder) {
     const QString prefix = folder + QStringLiteral("/page");
     runTool(QStringLiteral("pdftoppm"),
             {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
              QStringLiteral("-png"), QStringLiteral("-f"), QStringLiteral("1"),
              QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
              prefix});
-    const QImage image =
-        QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+}
+
+// Texts of every symbol of the format found on the image.
+std::set<QString> decode(const QImage& image, ZXing::BarcodeFormat format) {
     std::set<QString> texts;
     if (image.isNull())
         return texts;
     ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::Code128);
+    hints.setFormats(format);
     // zxing 1.4 asserts when it merges several 1D finds of a rotated or downscaled pass.
     hints.setTryRotate(false);
     hints.setTryDownscale(false);
@@ -167,6 +172,26 @@ std::set<QString> code128OnFirstPage(const QString& pdf, const QString& folder) 
     for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints))
         texts.insert(QString::fromStdWString(result.text()));
     return texts;
+}
+
+// The label 2D symbol as the barcode preparation leaves it: one pixel per module, about the
+// length of the real payload (40 x 40 modules).
+const QString& labelPayload() {
+    static const QString payload =
+        QStringLiteral("80010000001230131010000012PD325270157BR250000000000000000000000") +
+        QString(100, QLatin1Char('7'));
+    return payload;
+}
+
+QImage labelSymbol() {
+    const ZXing::BitMatrix matrix = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::DataMatrix)
+                                        .setMargin(0)
+                                        .encode(labelPayload().toStdWString(), 0, 0);
+    QImage image(matrix.width(), matrix.height(), QImage::Format_RGB32);
+    for (int y = 0; y < matrix.height(); ++y)
+        for (int x = 0; x < matrix.width(); ++x)
+            image.setPixel(x, y, matrix.get(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    return image;
 }
 
 // One template: what two records give and which field its main barcode carries.
@@ -236,6 +261,12 @@ TEST_P(LabelTemplate, RendersBothRecordsWithSearchableTextAndReadableBarcode) {
     klb::Report report(QStringLiteral("Etiqueta"));
     report.setDataSource(&source);
     report.loadFromFile(templateFolder() + QLatin1String(c.file));
+    // Only what the barcode preparation and the handler would bring: the 2D symbol image.
+    const QImage symbol = labelSymbol();
+    report.setFillHandler([&symbol](QStringList&, klb::ReportObject& object) {
+        if (object.name() == u"DataMatrix")
+            object.setPicture(symbol);
+    });
     ASSERT_TRUE(report.prepareReport()) << report.errorString().toStdString();
 
     const QString pdf = folder.filePath(QStringLiteral("label.pdf"));
@@ -250,8 +281,21 @@ TEST_P(LabelTemplate, RendersBothRecordsWithSearchableTextAndReadableBarcode) {
     EXPECT_TRUE(text.contains(secondRecord().at(QStringLiteral("des_nom"))));
 
     const QString expected = firstRecord().at(QLatin1String(c.barcode));
-    const auto found = code128OnFirstPage(pdf, folder.path());
-    EXPECT_TRUE(found.count(expected)) << "no Code 128 reading " << expected.toStdString();
+    const QImage page = firstPage(pdf, folder.path());
+    EXPECT_TRUE(decode(page, ZXing::BarcodeFormat::Code128).count(expected))
+        << "no Code 128 reading " << expected.toStdString();
+    if (const klb::ReportObject* box = report.findObject(QStringLiteral("DataMatrix"))) {
+        // The first record's box with a 4 mm margin: zxing does not find a 2D symbol among the
+        // bars of a whole label.
+        const klb::PageSetup& setup = report.reportTemplate()->page;
+        const double dotsPerUnit = 300.0 / 96;
+        const QPointF cell(setup.marginLeftMm * 96 / 25.4, setup.marginTopMm * 96 / 25.4);
+        const QRectF area = box->geometry().translated(cell).adjusted(-15, -15, 15, 15);
+        const QImage symbolArea =
+            page.copy(QRectF(area.topLeft() * dotsPerUnit, area.size() * dotsPerUnit).toRect());
+        EXPECT_TRUE(decode(symbolArea, ZXing::BarcodeFormat::DataMatrix).count(labelPayload()))
+            << "the 2D symbol does not read back";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
