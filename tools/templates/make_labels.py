@@ -588,12 +588,13 @@ def lumo_blocks(ox, big, atm=False):
     """Lumo carrier label: 10x15 / 4-up (big) or 6-up (small)."""
     if big:
         out = [picture("UsrLogo", ox + 2, 2, 25, 25)] + lumo_brand(ox + 30, 2, 68, 25, 30)
-        out += [memo("txtLumo", ox + 2, 28.5, 96, 6, "[lumo]", size=16, bold=True,
-                     align="center", valign="center"),
+        # The long service names of the carrier reach 40 characters: a line of their own.
+        out += [memo("txtLumo", ox + 15, 28.5, 60, 6, "[lumo]", size=16, bold=True,
+                     valign="center"),
+                memo("txtVolume", ox + 72, 28.5, 26, 6, "Volume [vol_pos]/[vol_qtd]", size=10,
+                     align="right", valign="center"),
                 barcode("BarLumo", ox + 15, 35, 70, 15, "[lumo]"),
-                memo("txtServico", ox + 2, 51, 64, 4.5, "[ser_dsc]", size=10, bold=True),
-                memo("txtVolume", ox + 66, 51, 32, 4.5, "Volume [vol_pos]/[vol_qtd]", size=10,
-                     align="right"),
+                memo("txtServico", ox + 2, 51, 96, 4.5, "[ser_dsc]", size=10, bold=True),
                 rect("DivDest", ox + 2, 56.5, 96, 41),
                 memo("TitDest", ox + 2, 56.5, 40, 5.5, "DESTINATÁRIO", size=11, bold=True,
                      align="center", valign="center", fill=BLACK, color=WHITE),
@@ -616,11 +617,11 @@ def lumo_blocks(ox, big, atm=False):
                      size=8, valign="center")]
         return out
     out = [picture("UsrLogo", ox + 3, 3, 17, 17)] + lumo_brand(ox + 22, 3, 76, 10, 16)
-    out += [memo("txtLumo", ox + 22, 13.4, 76, 4, "[lumo]", size=11, bold=True, align="center"),
+    out += [memo("txtLumo", ox + 25, 13.4, 45, 4, "[lumo]", size=11, bold=True),
+            memo("txtVolume", ox + 70, 13.4, 28, 4, "Volume [vol_pos]/[vol_qtd]", size=8,
+                 align="right", valign="center"),
             barcode("BarLumo", ox + 25, 17.5, 70, 10, "[lumo]"),
-            memo("txtServico", ox + 3, 28.3, 60, 3.8, "[ser_dsc]", size=8, bold=True),
-            memo("txtVolume", ox + 63, 28.3, 35, 3.8, "Volume [vol_pos]/[vol_qtd]", size=8,
-                 align="right"),
+            memo("txtServico", ox + 3, 28.3, 95, 3.8, "[ser_dsc]", size=8, bold=True),
             rect("DivDest", ox + 3, 32.5, 95, 29),
             memo("TitDest", ox + 3, 32.5, 34, 4.4, "DESTINATÁRIO", size=9, bold=True,
                  align="center", valign="center", fill=BLACK, color=WHITE),
