@@ -11,7 +11,8 @@ build=${KLB_BUILD_DIR:-$root/build}
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libzxing-dev libgtest-dev
           libgmock-dev libbenchmark-dev poppler-utils fonts-liberation2 fonts-dejavu-core xvfb
-          xauth python3 libsecret-1-dev)
+          xauth python3 libsecret-1-dev xdg-utils shared-mime-info desktop-file-utils
+          libfile-mimeinfo-perl dpkg-dev)
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then

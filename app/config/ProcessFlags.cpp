@@ -1,5 +1,7 @@
 #include "app/config/ProcessFlags.h"
 
+#include <QCoreApplication>
+
 namespace klb {
 
 OptionFlags& optionFlags() {
@@ -10,6 +12,11 @@ OptionFlags& optionFlags() {
 RunFlags& runFlags() {
     static RunFlags flags;
     return flags;
+}
+
+void requestTermination() {
+    runFlags().terminateRequested = true;
+    QCoreApplication::quit();
 }
 
 } // namespace klb

@@ -21,9 +21,16 @@ struct OptionFlags {
 struct RunFlags {
     bool offlineMode = false;
     bool bulkPrint = false;
+    // Raised by requestTermination(): the program ends without running the close steps of the
+    // main window (a one-shot print or the unattended run is over).
+    bool terminateRequested = false;
 };
 
 OptionFlags& optionFlags();
 RunFlags& runFlags();
+
+// Ends the program: raises terminateRequested, which the program body checks before it enters
+// the event loop, and leaves the event loop when it already runs.
+void requestTermination();
 
 } // namespace klb

@@ -1,0 +1,764 @@
+#include "app/TFrmPrincipal.h"
+
+#include "app/InstalledPrinters.h"
+#include "app/config/ConfigStore.h"
+#include "app/config/ProcessFlags.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/ProgramFolder.h"
+#include "print/PrintJobs.h"
+#include "remote/RemoteStation.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
+
+namespace {
+
+const char* const searchFields[] = {"Observação",  "Etiqueta ECT",  "Etiqueta Sirk/Lumo",
+                                    "Nota Fiscal", "Número da PLP", "DANFE",
+                                    "Observação 2"};
+
+const char* const automaticPrintTypes[] = {"Etiqueta ECT (Zebra)",
+                                           "Etiqueta ECT 4 por Folha (PDF)",
+                                           "Etiqueta ECT 6 por Folha (PDF)",
+                                           "Etiqueta Sirk (Zebra)",
+                                           "Etiqueta Sirk 4 por Folha (PDF)",
+                                           "Etiqueta Sirk 6 por Folha (PDF)",
+                                           "AR Comum",
+                                           "AR Comum Compacto",
+                                           "AR Comum Integrado",
+                                           "AR Digital",
+                                           "AR Digital Compacto",
+                                           "AR Digital Integrado",
+                                           "Etiqueta ECT (Zebra) + AR Comum"};
+
+const char* const automaticOrders[] = {
+    "Observação",     "Etiqueta ECT",      "Etiqueta Sirk", "Nota Fiscal",         "Número da PLP",
+    "CEP de Destino", "Cidade de Destino", "UF de Destino", "Nome do Destinatário"};
+
+// The option boxes of "Opções:", top to bottom.
+struct OptionBox {
+    const char* name;
+    const char* caption;
+};
+const OptionBox optionBoxes[] = {
+    {"chkNaoVerificarAtualizacoes", "Não Atualizar Automaticamente"},
+    {"chkData", "Imprimir Data (Etiqueta e AR)"},
+    {"chkPeso", "Imprimir Peso"},
+    {"chkNovosModelos1", "Novo modelo de Etiqueta Correio (Recebedor+Entrega Vizinho)"},
+    {"chkNovosModelos2", "Novo modelo de Etiqueta Correio (Recebedor Ou Entrega Vizinho)"},
+    {"chkChancela", "Correspondência com Chancela"},
+    {"chkDecContInt4Folha", "Declaração de Conteúdo Integrada A4 Ao Lado Da Etiqueta"},
+    {"chkNaoItensDanfe", "Não Imprimir Itens No Mini-DANFE"},
+    {"chkImprimirPostadora", "Imprimir Postadora"},
+    {"chkNaoImprimirPodeAbrir", "Não Imprimir A Mensagem \"Pode Ser Aberto Pelos Correios\""},
+    {"chkImpressoAntes", "Verificar Se Arquivo Igual Ao Último Arquivo Impresso"},
+    {"chkNumerarImpressao", "Numerar Impressão (Apenas Zebra)"},
+    {"chkCodBarDecCont", "Imprimir Código De barras (Nota Fiscal) Na Declaração de Conteúdo"},
+};
+
+// The test-print buttons of "Testar Impressões" and the variants their pop-up menus offer:
+// caption, layout code, delivery-to-neighbour variant.
+struct TestEntry {
+    const char* caption;
+    int code;
+    int neighbour;
+};
+struct TestButton {
+    const char* name;
+    const char* caption;
+    std::initializer_list<TestEntry> entries;
+};
+struct TestGroup {
+    const char* caption;
+    std::initializer_list<TestButton> buttons;
+};
+const TestGroup testGroups[] = {
+    {"Etiquetas",
+     {{"cmdTestaECT",
+       "Correios",
+       {{"Zebra", 1, 0},
+        {"4xFolha", 9, 0},
+        {"6xFolha", 10, 0},
+        {"Carta Registrada Zebra", 36, 0},
+        {"Carta Registrada 4xFolha", 37, 0},
+        {"Carta Registrada 6xFolha", 13, 0},
+        {"Zebra - Entrega No Vizinho", 1, 1},
+        {"4xFolha - Entrega No Vizinho", 9, 1},
+        {"Mercado Envios Novo Modelo Zebra", 19, 0}}},
+      {"cmdTestaLumo",
+       "Sirk/Lumo",
+       {{"SiRK/LuMo Zebra", 4, 0},
+        {"SiRK/LuMo 4xFolha", 11, 0},
+        {"SiRK/LuMo 6xFolha", 12, 0},
+        {"Endereçamento Zebra", 28, 0},
+        {"Endereçamento 4xFolha", 29, 0},
+        {"Endereçamento 6xFolha", 30, 0},
+        {"Entrega No Vizinho Zebra", 31, 1},
+        {"Entrega No Vizinho 4xFolha", 32, 1},
+        {"Entrega No Vizinho 6xFolha", 33, 1}}},
+      {"cmdTestaConteudo",
+       "Conteúdo",
+       {{"Comum", 14, 0},
+        {"Integrado A4/Carta", 15, 0},
+        {"Integrado A4/Carta + 5", 46, 0},
+        {"Zebra 10 x15", 17, 0},
+        {"Integrado Zebra 10 x15", 18, 0},
+        {"Integrado Zebra 10 x15 Entrega No Vizinho", 18, 1},
+        {"Integrado A4/Carta Entrega No Vizinho", 15, 1},
+        {"Mercado Envios  Integrada 10 x15", 26, 0},
+        {"Mercado Envios Integrada A4", 25, 0}}},
+      {"cmdDanfe",
+       "Mini DANFE",
+       {{"Zebra", 38, 0},
+        {"Laser 4xFolha", 39, 0},
+        {"Laser 6xFolha", 40, 0},
+        {"Integrado Zebra", 41, 0},
+        {"Integrado 4xFolha", 42, 0},
+        {"Integrado 6xFolha", 43, 0},
+        {"Integrado Zebra Vizinho", 41, 1},
+        {"Integrado 4xFolha Vizinho", 42, 1}}}}},
+    {"AR",
+     {{"cmdTestaAT1",
+       "Tradicional",
+       {{"Comum", 5, 0}, {"Compacto", 7, 0}, {"Integrado", 3, 0}, {"Etiqueta 10x15", 47, 0}}},
+      {"cmdTestaAT2", "Digital", {{"Comum", 2, 0}, {"Compacto", 6, 0}, {"Integrado", 8, 0}}},
+      {"cmdTestaAT",
+       "Eletrônico",
+       {{"Integrado", 44, 0}, {"Envelopável", 45, 0}, {"10x15", 48, 0}}}}},
+    {"ATM",
+     {{"cmdTestaAtmECT",
+       "Correios",
+       {{"Novo Modelo Zebra", 23, 0},
+        {"Modelo Antigo Zebra", 22, 0},
+        {"3ra Via Zebra", 101, 0},
+        {"3ra Via 4xFolha", 109, 0},
+        {"3ra Via 6xFolha", 110, 0}}},
+      {"cmdTestarAtmLumo",
+       "Sirk/Lumo",
+       {{"Pré Postagem Zebra", 21, 0},
+        {"3ra Via Zebra", 104, 0},
+        {"3ra Via 4xFolha", 111, 0},
+        {"3ra Via 6xFolha", 112, 0}}},
+      {"cmdArAtm", "AR 10x15", {{"Ar Compacto ATM", 20, 0}}}}},
+};
+
+template <class W> W* named(W* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QCheckBox* checkBox(const char* name, const QString& caption) {
+    return named(new QCheckBox(caption), name);
+}
+
+QPushButton* button(const char* name, const QString& caption) {
+    return named(new QPushButton(caption), name);
+}
+
+QLineEdit* lineEdit(const char* name) {
+    return named(new QLineEdit, name);
+}
+
+QLineEdit* passwordEdit(const char* name) {
+    QLineEdit* edit = lineEdit(name);
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    edit->setMaxLength(255);
+    return edit;
+}
+
+template <size_t N> QComboBox* comboBox(const char* name, const char* const (&items)[N]) {
+    auto* combo = named(new QComboBox, name);
+    for (const char* item : items)
+        combo->addItem(QString::fromUtf8(item));
+    return combo;
+}
+
+QSpinBox* spinBox(const char* name, int minimum, int maximum, int step, int value) {
+    auto* spin = named(new QSpinBox, name);
+    spin->setRange(minimum, maximum);
+    spin->setSingleStep(step);
+    spin->setValue(value);
+    return spin;
+}
+
+QHBoxLayout* row(std::initializer_list<QWidget*> widgets) {
+    auto* layout = new QHBoxLayout;
+    for (QWidget* widget : widgets)
+        layout->addWidget(widget);
+    layout->addStretch();
+    return layout;
+}
+
+QString clockText(const QDateTime& moment) {
+    return moment.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+// "Versão: " + major.minor.build (the third number of the product version is skipped) and the
+// platform words the status bar has always shown.
+QString versionPanelText(const QString& productVersion) {
+    const QStringList parts = productVersion.split(QLatin1Char('.'));
+    const QString version =
+        QStringList{parts.value(0, QStringLiteral("0")), parts.value(1, QStringLiteral("0")),
+                    parts.value(3, QStringLiteral("0"))}
+            .join(QLatin1Char('.'));
+    return QStringLiteral("Versão: ") + version + QStringLiteral(" 64") +
+           QStringLiteral(", Windows ") + QStringLiteral(" 64");
+}
+
+} // namespace
+
+TFrmPrincipal::TFrmPrincipal(QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                              Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QStringLiteral("FrmPrincipal"));
+    setWindowTitle(QStringLiteral("KLB - Quillon - Tarvos Informática"));
+    // The station first: the controls' handlers hand their work to it.
+    remote_ = std::make_unique<klb::RemoteStation>(*this, windowJobs_);
+    buildUi();
+
+    escolherArquivoKlb = [this] {
+        QFileDialog dialog(this, QStringLiteral("Abrir arquivo KLB"));
+        dialog.setNameFilter(QStringLiteral("Arquivso KLB (*.klb)"));
+        dialog.setDefaultSuffix(QStringLiteral("klb"));
+        dialog.selectFile(QStringLiteral("*.klb"));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    };
+    escolherPasta = [this](const QString& start) {
+        return QFileDialog::getExistingDirectory(this, QString(), start);
+    };
+}
+
+TFrmPrincipal::~TFrmPrincipal() = default;
+
+void TFrmPrincipal::buildUi() {
+    PageControl = named(new QTabWidget, "PageControl");
+    PageControl->addTab(buildSearchTab(), QStringLiteral("Buscar/Imprimir"));
+    PageControl->addTab(buildPrintTab(), QStringLiteral("Configurações/Impressão"));
+    PageControl->addTab(buildCredentialsTab(),
+                        QStringLiteral("Configurações - Buscar (Credenciais)"));
+    PageControl->addTab(buildAutomaticTab(), QStringLiteral("Configurações Busca Automática"));
+
+    auto* minimize = button("cmdMinimizar", QStringLiteral("&Minimizar"));
+    auto* quit = button("cmdSair", QStringLiteral("&Sair (F4)"));
+    connect(minimize, &QPushButton::clicked, this, [this] { showMinimized(); });
+    connect(quit, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(PageControl);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(minimize);
+    buttons->addWidget(quit);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setCentralWidget(central);
+
+    buildMenu();
+    buildStatusBar();
+    QMainWindow::layout()->setSizeConstraint(QLayout::SetFixedSize); // fixed border
+    buildTray();
+    mostrarSomenteAba(0);
+
+    folderTimer_ = named(new QTimer(this), "TimerImpDirPer");
+    folderTimer_->setInterval(5000);
+    connect(folderTimer_, &QTimer::timeout, this, [this] { imprimirDiretorio(); });
+}
+
+QWidget* TFrmPrincipal::buildSearchTab() {
+    auto* tab = named(new QWidget, "TabBuscarImprimir");
+    auto* lblInfo = named(new QLabel(QStringLiteral("Aguardando Leitura")), "lblInfo");
+    lblInfo->setAlignment(Qt::AlignCenter);
+    lblInfo->setAutoFillBackground(true);
+    QFont bold = lblInfo->font();
+    bold.setBold(true);
+    lblInfo->setFont(bold);
+    lblInfo->setStyleSheet(QStringLiteral("background-color: lime;"));
+    lblInfo->setMinimumHeight(36);
+
+    auto* cmbCampoBusca = comboBox("cmbCampoBusca", searchFields);
+    auto* fieldLabel = new QLabel(QStringLiteral("Campo Onde &Procurar/Buscar:"));
+    fieldLabel->setBuddy(cmbCampoBusca);
+    auto* txtRegistro = lineEdit("txtRegistro");
+    auto* whatLabel = new QLabel(QStringLiteral("O Quê &Buscar:"));
+    whatLabel->setBuddy(txtRegistro);
+    auto* chkProcurarMarketplace = checkBox(
+        "chkProcurarMarketplace", QStringLiteral("Procurar Na Integração de MarketPlaces"));
+    chkProcurarMarketplace->setVisible(false);
+
+    auto* Lista = named(new QListWidget, "Lista");
+    auto* printQueue = button("cmdImprimirFila", QStringLiteral("Imprimir Fila"));
+    auto* remove = button("cmdRemover", QStringLiteral("Remover"));
+    auto* clear = button("cmdLimparFila", QStringLiteral("Limpar Fila"));
+
+    // The print types come from the queue's table, which pairs each with its layout code.
+    auto* cmbAR = named(new QComboBox, "cmbAR");
+    for (const klb::QueuePrintType& type : klb::queuePrintTypes())
+        cmbAR->addItem(QString::fromUtf8(type.item));
+    auto* chkImp = checkBox("chkImp", QStringLiteral("Imprimir a cada"));
+    auto* SpinQtd = spinBox("SpinQtd", 1, 9999, 1, 3);
+
+    auto* layout = new QVBoxLayout(tab);
+    layout->addWidget(lblInfo);
+    layout->addLayout(row({fieldLabel, cmbCampoBusca}));
+    layout->addLayout(row({whatLabel, txtRegistro}));
+    layout->addWidget(chkProcurarMarketplace);
+    auto* queue = new QHBoxLayout;
+    queue->addWidget(Lista);
+    auto* queueButtons = new QVBoxLayout;
+    queueButtons->addWidget(printQueue);
+    queueButtons->addWidget(remove);
+    queueButtons->addWidget(clear);
+    queueButtons->addStretch();
+    queue->addLayout(queueButtons);
+    layout->addLayout(queue);
+    layout->addLayout(row({new QLabel(QStringLiteral("Tipo de Impressão")), cmbAR}));
+    layout->addLayout(row({chkImp, SpinQtd, new QLabel(QStringLiteral("Registros"))}));
+
+    connect(txtRegistro, &QLineEdit::returnPressed, this, [this] { IncluirRegistro(); });
+    connect(printQueue, &QPushButton::clicked, this, [this] { ImprimeFila(); });
+    connect(remove, &QPushButton::clicked, this, [this] { removerDaFila(); });
+    connect(clear, &QPushButton::clicked, this, [this] { limparFila(); });
+    connect(cmbAR, &QComboBox::currentIndexChanged, this, &TFrmPrincipal::cmbARChange);
+    connect(cmbCampoBusca, &QComboBox::currentIndexChanged, this,
+            &TFrmPrincipal::cmbCampoBuscaChange);
+    connect(chkProcurarMarketplace, &QCheckBox::toggled, this,
+            &TFrmPrincipal::chkProcurarMarketplaceChange);
+    connect(chkImp, &QCheckBox::toggled, this, &TFrmPrincipal::chkImpChange);
+    connect(SpinQtd, &QSpinBox::valueChanged, this, &TFrmPrincipal::SpinQtdChange);
+    return tab;
+}
+
+QWidget* TFrmPrincipal::buildPrintTab() {
+    auto* tab = named(new QWidget, "TabconfiguracoesImpressao");
+
+    auto* printers = named(new QGroupBox(QStringLiteral("Impressoras:")), "grpImpressoras");
+    auto* lst_impzebra = named(new QComboBox, "lst_impzebra");
+    auto* chk_viszebra =
+        checkBox("chk_viszebra", QStringLiteral("Imprimir diretamente sem Visualizar"));
+    auto* cmbOrientacaoZebra = named(new QComboBox, "cmbOrientacaoZebra");
+    cmbOrientacaoZebra->addItems({QStringLiteral("Retrato"), QStringLiteral("Paisagem")});
+    auto* lst_implazer = named(new QComboBox, "lst_implazer");
+    auto* chk_vislazer =
+        checkBox("chk_vislazer", QStringLiteral("Imprimir diretamente sem Visualizar"));
+    auto* lblCaminhoPDF =
+        named(new QLabel(QStringLiteral("Salvar Impressões PDF em:")), "lblCaminhoPDF");
+    auto* txtCaminhoPDF = lineEdit("txtCaminhoPDF");
+    auto* cmdCaminhoPDF = button("cmdCaminhoPDF", QStringLiteral("..."));
+    auto* chkOpenPDF = checkBox("chkOpenPDF", QStringLiteral("Abrir arquivo após criado"));
+    for (QWidget* hidden :
+         std::initializer_list<QWidget*>{lblCaminhoPDF, txtCaminhoPDF, cmdCaminhoPDF, chkOpenPDF})
+        hidden->setVisible(false);
+    auto* printersLayout = new QGridLayout(printers);
+    printersLayout->addWidget(new QLabel(QStringLiteral("Impressora Zebra")), 0, 0);
+    printersLayout->addWidget(lst_impzebra, 0, 1);
+    printersLayout->addWidget(chk_viszebra, 1, 1);
+    printersLayout->addWidget(cmbOrientacaoZebra, 2, 1);
+    printersLayout->addWidget(new QLabel(QStringLiteral("Impressora Laser")), 3, 0);
+    printersLayout->addWidget(lst_implazer, 3, 1);
+    printersLayout->addWidget(chk_vislazer, 4, 1);
+    printersLayout->addWidget(lblCaminhoPDF, 5, 0);
+    printersLayout->addLayout(row({txtCaminhoPDF, cmdCaminhoPDF}), 5, 1);
+    printersLayout->addWidget(chkOpenPDF, 6, 1);
+
+    auto* lblUltimaAtualizacao =
+        named(new QLabel(QStringLiteral("Última Atualização:")), "lblUltimaAtualizacao");
+    auto* txtDtaUltAtu = lineEdit("txtDtaUltAtu");
+    txtDtaUltAtu->setReadOnly(true);
+
+    auto* paging = named(new QGroupBox(QStringLiteral("Paginar Impressões:")), "grpPaginar");
+    auto* pagingText = new QLabel(QStringLiteral(
+        "Impressões grandes são enviadas em lotes; a cada lote a impressão pede confirmação."));
+    pagingText->setWordWrap(true);
+    auto* chkPaginar = checkBox("chkPaginar", QStringLiteral("Paginar Impressões em "));
+    auto* spnQtde = spinBox("spnQtde", 0, 4000, 100, 200);
+    auto* pagingLayout = new QVBoxLayout(paging);
+    pagingLayout->addWidget(pagingText);
+    pagingLayout->addLayout(row({chkPaginar, spnQtde, new QLabel(QStringLiteral("Registros"))}));
+
+    auto* save = button("cmdSalvarImpressao", QStringLiteral("Salvar"));
+    auto* cancel = button("cmdCancelarImpressao", QStringLiteral("Cancelar"));
+
+    auto* layout = new QGridLayout(tab);
+    layout->addWidget(printers, 0, 0);
+    layout->addWidget(buildOptionsGroup(), 0, 1, 3, 1);
+    layout->addWidget(buildTestGroup(), 1, 0);
+    layout->addWidget(paging, 2, 0);
+    layout->addLayout(row({lblUltimaAtualizacao, txtDtaUltAtu}), 3, 0);
+    layout->addLayout(row({save, cancel}), 3, 1);
+
+    connect(lst_impzebra, &QComboBox::currentIndexChanged, this,
+            &TFrmPrincipal::lst_impzebraChange);
+    connect(lst_implazer, &QComboBox::currentIndexChanged, this,
+            &TFrmPrincipal::lst_implazerChange);
+    connect(cmdCaminhoPDF, &QPushButton::clicked, this, &TFrmPrincipal::cmdCaminhoPDFClick);
+    connect(save, &QPushButton::clicked, this, [this] { cmdSalvarImpressaoClick(true); });
+    connect(cancel, &QPushButton::clicked, this, &TFrmPrincipal::LerConfig);
+    return tab;
+}
+
+QWidget* TFrmPrincipal::buildOptionsGroup() {
+    auto* group = named(new QGroupBox(QStringLiteral("Opções:")), "grpOpcoes");
+    auto* layout = new QVBoxLayout(group);
+    for (const OptionBox& box : optionBoxes)
+        layout->addWidget(checkBox(box.name, QString::fromUtf8(box.caption)));
+    auto* chkImpDirPer =
+        checkBox("chkImpDirPer", QStringLiteral("Imprimir Periodicamente Tudo Do Diretório:"));
+    auto* txtImpDirPer = lineEdit("txtImpDirPer");
+    auto* cmdImpDirPer = button("cmdImpDirPer", QStringLiteral("..."));
+    layout->addWidget(chkImpDirPer);
+    layout->addLayout(row({txtImpDirPer, cmdImpDirPer}));
+    layout->addStretch();
+
+    auto exclusive = [this](QCheckBox* own, QCheckBox* other, bool& ownFlag, bool& otherFlag) {
+        connect(own, &QCheckBox::toggled, this, [own, other, &ownFlag, &otherFlag](bool on) {
+            ownFlag = on;
+            if (on) {
+                other->setChecked(false);
+                otherFlag = false;
+            }
+        });
+    };
+    auto* model1 = group->findChild<QCheckBox*>(QStringLiteral("chkNovosModelos1"));
+    auto* model2 = group->findChild<QCheckBox*>(QStringLiteral("chkNovosModelos2"));
+    klb::OptionFlags& flags = klb::optionFlags();
+    exclusive(model1, model2, flags.NovosModelos, flags.NovosModelos2);
+    exclusive(model2, model1, flags.NovosModelos2, flags.NovosModelos);
+
+    connect(chkImpDirPer, &QCheckBox::clicked, this, &TFrmPrincipal::chkImpDirPerClick);
+    connect(cmdImpDirPer, &QPushButton::clicked, this, &TFrmPrincipal::cmdImpDirPerClick);
+    return group;
+}
+
+QWidget* TFrmPrincipal::buildTestGroup() {
+    auto* group = named(new QGroupBox(QStringLiteral("Testar Impressões")), "grpTestarImpressoes");
+    auto* layout = new QGridLayout(group);
+    int column = 0;
+    for (const TestGroup& testGroup : testGroups) {
+        layout->addWidget(new QLabel(QString::fromUtf8(testGroup.caption)), 0, column);
+        int line = 1;
+        for (const TestButton& test : testGroup.buttons) {
+            auto* menu = new QMenu(this);
+            for (const TestEntry& entry : test.entries) {
+                const int code = entry.code;
+                const int neighbour = entry.neighbour;
+                menu->addAction(QString::fromUtf8(entry.caption), this,
+                                [this, code, neighbour] { testarImpressao(code, neighbour); });
+            }
+            auto* push = button(test.name, QString::fromUtf8(test.caption));
+            connect(push, &QPushButton::clicked, this,
+                    [menu, push] { menu->popup(push->mapToGlobal(QPoint(0, push->height()))); });
+            layout->addWidget(push, line++, column);
+        }
+        ++column;
+    }
+    return group;
+}
+
+QWidget* TFrmPrincipal::buildCredentialsTab() {
+    auto* tab = named(new QWidget, "TabCredenciais");
+    auto* save = button("cmdSalvarBusca", QStringLiteral("Salvar"));
+    auto* cancel = button("cmdCancelarBusca", QStringLiteral("Cancelar"));
+    auto* layout = new QGridLayout(tab);
+    layout->addWidget(new QLabel(QStringLiteral("Usuario")), 0, 0);
+    layout->addWidget(lineEdit("txtUsr"), 0, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Senha")), 1, 0);
+    layout->addWidget(passwordEdit("txtPwd"), 1, 1);
+    layout->addWidget(
+        checkBox("optLiberarAposImpressao", QStringLiteral("Liberar Registros (SiRK)")), 2, 1);
+    layout->addWidget(checkBox("chkCriarPostagemAposImpressao",
+                               QStringLiteral("Criar Postagem (Integração MarketPlace)")),
+                      3, 1);
+    layout->addLayout(row({save, cancel}), 4, 1);
+    layout->setRowStretch(5, 1);
+    tab->findChild<QLineEdit*>(QStringLiteral("txtUsr"))->setMaxLength(255);
+    connect(save, &QPushButton::clicked, this, [this] { cmdSalvarBuscaClick(); });
+    connect(cancel, &QPushButton::clicked, this, &TFrmPrincipal::LerConfig);
+    return tab;
+}
+
+QWidget* TFrmPrincipal::buildAutomaticTab() {
+    auto* tab = named(new QWidget, "TabBuscaAutomatica");
+    auto* activation =
+        checkBox("optConfirmarAtivacao", QStringLiteral("Ativar A Busca Automática*"));
+    auto* consent = named(
+        new QLabel(QStringLiteral(
+            "Ao ativar a busca automática, eu concordo com os termos de uso do sistema KLB da "
+            "Tarvos, e estou ciente de que, caso hajam perdas de impressão devido à problemas "
+            "locais como impressoras desligadas, sem papel, papel preso (paper jam), sem toner, "
+            "sem ribbon, filas de impressão mal configuradas ou não disponíveis, etc. Eu terei de "
+            "acessar o sistema SIRK pela web e decidir o que vou imprimir novamente.")),
+        "lblconfirmacao");
+    consent->setWordWrap(true);
+    auto* save = button("cmdSalvarBuscaAutomatica", QStringLiteral("Salvar"));
+    auto* cancel = button("cmdCancelarBuscaAutomatica", QStringLiteral("Cancelar"));
+
+    auto* layout = new QGridLayout(tab);
+    layout->addWidget(new QLabel(QStringLiteral("Usuario")), 0, 0);
+    layout->addWidget(lineEdit("txtUsrAuto"), 0, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Senha")), 1, 0);
+    layout->addWidget(passwordEdit("txtPwdAuto"), 1, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Buscar Registros a cada:")), 2, 0);
+    layout->addLayout(
+        row({spinBox("txtMinutos", 10, 60, 1, 30), new QLabel(QStringLiteral("Minutos"))}), 2, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Tipo de Impressão")), 3, 0);
+    layout->addWidget(comboBox("cmbTipoImpressaoAutomatica", automaticPrintTypes), 3, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Ordernar Impressão por:")), 4, 0);
+    layout->addWidget(comboBox("cmbOrdemImpressaoAutomatica", automaticOrders), 4, 1);
+    layout->addWidget(
+        checkBox("optConfirmarAntesDeImprimir", QStringLiteral("Confirmar Antes de Imprimir")), 5,
+        1);
+    layout->addWidget(activation, 6, 1);
+    layout->addWidget(consent, 7, 1);
+    layout->addLayout(row({save, cancel}), 8, 1);
+    // Spare height goes below the buttons, not between the rows.
+    layout->setRowStretch(9, 1);
+    tab->findChild<QLineEdit*>(QStringLiteral("txtUsrAuto"))->setMaxLength(255);
+
+    connect(activation, &QCheckBox::toggled, this, &TFrmPrincipal::optConfirmarAtivacaoChange);
+    connect(save, &QPushButton::clicked, this, [this] { cmdSalvarBuscaAutomaticaClick(); });
+    connect(cancel, &QPushButton::clicked, this, &TFrmPrincipal::LerConfig);
+    return tab;
+}
+
+void TFrmPrincipal::buildMenu() {
+    auto add = [this](QMenu* menu, const char* name, const QString& caption,
+                      const QKeySequence& key, auto&& action) {
+        QAction* item = menu->addAction(caption);
+        item->setObjectName(QString::fromLatin1(name));
+        item->setShortcut(key);
+        connect(item, &QAction::triggered, this, action);
+        return item;
+    };
+    QMenu* file = named(menuBar()->addMenu(QStringLiteral("&Arquivo")), "mnuArquivo");
+    add(file, "mnuAbrirArquivo", QStringLiteral("&Abrir Arquivo .klb"), QKeySequence("Ctrl+O"),
+        [this] { abrirArquivoKlb(); });
+    add(file, "mnuBuscaImpressao", QStringLiteral("Busca/Impressão"), QKeySequence(Qt::Key_F2),
+        [this] { mostrarSomenteAba(0); });
+    QMenu* tests = named(file->addMenu(QStringLiteral("Testar Impressão")), "mnuTestarImpressao");
+    add(tests, "mnuEctZebra", QStringLiteral("Etiqueta Correio (Zebra)"), {},
+        [this] { testarImpressao(1, 0); });
+    add(tests, "mnuEctLaser", QStringLiteral("Etiqueta Correio (Laser)"), {},
+        [this] { testarImpressao(9, 0); });
+    add(file, "mnuSair", QStringLiteral("Sair"), QKeySequence(Qt::Key_F4), [this] { close(); });
+
+    QMenu* settings =
+        named(menuBar()->addMenu(QStringLiteral("Configurações")), "mnuConfiguracoes");
+    add(settings, "mnuConfiguracoesImpressao", QStringLiteral("&Impressão"), {},
+        [this] { mostrarSomenteAba(1); });
+    add(settings, "mnuConfiguracoesBusca", QStringLiteral("&Busca (Credenciais)"), {},
+        [this] { mostrarSomenteAba(2); });
+    add(settings, "mnuConfiguracoesBuscaAutomatica", QStringLiteral("Busca Automática"), {},
+        [this] { mostrarSomenteAba(3); })
+        ->setVisible(false);
+    add(settings, "mnuAssinatura", QStringLiteral("Assinatura (Declaração Conteúdo)"), {},
+        [this] { mostrarAssinatura(); });
+
+    QMenu* help = named(menuBar()->addMenu(QStringLiteral("A&juda")), "mnuAjudaMenu");
+    add(help, "mnuAjuda", QStringLiteral("&Ajuda"), QKeySequence(Qt::Key_F1),
+        [this] { abrirAjuda(); });
+    add(help, "mnuVerificarAtualizacoes", QStringLiteral("&Verificar Atualizações"), {}, [this] {
+        verificarAtualizacoes();
+    })->setVisible(false);
+    add(help, "mnuForcarAtualizacao", QStringLiteral("&Forçar Atualização"), {}, [this] {
+        forcarAtualizacao();
+    })->setVisible(false);
+    add(help, "mnuChat", QStringLiteral("Chat On Line"), {}, [this] { abrirChat(); });
+    add(help, "mnuSobre", QStringLiteral("&Sobre"), QKeySequence(Qt::Key_F11),
+        [this] { mostrarSobre(); });
+}
+
+void TFrmPrincipal::buildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("pnMm"));
+    bar->setSizeGripEnabled(false);
+    const int widths[3] = {290, 150, 110};
+    for (int i = 0; i < 3; ++i) {
+        panels_[i] = named(new QLabel, ("pnMmPainel" + std::to_string(i)).c_str());
+        // The version panel grows to its text rather than cutting it off.
+        if (i == 2)
+            panels_[i]->setMinimumWidth(widths[i]);
+        else
+            panels_[i]->setFixedWidth(widths[i]);
+        if (i > 0)
+            panels_[i]->setAlignment(Qt::AlignCenter);
+        bar->addWidget(panels_[i]);
+    }
+    clockTimer_ = named(new QTimer(this), "Relogio");
+    clockTimer_->setInterval(1000);
+    connect(clockTimer_, &QTimer::timeout, this, &TFrmPrincipal::updateClock);
+    clockTimer_->start();
+    updateClock();
+}
+
+void TFrmPrincipal::buildTray() {
+    tray_ = named(new QSystemTrayIcon(this), "Minimizador");
+    tray_->setToolTip(QStringLiteral("KLB - Quillon"));
+    tray_->setIcon(windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon)
+                                         : windowIcon());
+    auto* menu = named(new QMenu(this), "mnuBandeja");
+    QAction* restore = menu->addAction(QStringLiteral("&Voltar Ao Normal"));
+    restore->setObjectName(QStringLiteral("mnuVoltarAoNormal"));
+    QAction* closeItem = menu->addAction(QStringLiteral("Fechar"));
+    closeItem->setObjectName(QStringLiteral("mnuFechar"));
+    connect(restore, &QAction::triggered, this, &TFrmPrincipal::restoreFromTray);
+    connect(closeItem, &QAction::triggered, this, &QWidget::close);
+    tray_->setContextMenu(menu);
+}
+
+void TFrmPrincipal::updateClock() {
+    panels_[1]->setText(clockText(klb::clock().now()));
+}
+
+void TFrmPrincipal::mostrarSomenteAba(int index) {
+    for (int i = 0; i < PageControl->count(); ++i)
+        PageControl->setTabVisible(i, i == index);
+    PageControl->setCurrentIndex(index);
+}
+
+void TFrmPrincipal::FormCreate(const klb::CommandLine& commandLine) {
+    fillPrinterLists();
+    klb::applyRunFlags(commandLine);
+    // The main record set belongs to the report engine; there is nothing open to close before
+    // it is wired in.
+    for (const char* item :
+         {"mnuConfiguracoesBuscaAutomatica", "mnuVerificarAtualizacoes", "mnuForcarAtualizacao"})
+        control<QAction>(QString::fromLatin1(item))->setVisible(true);
+    QDir().mkpath(klb::programFolder() + QStringLiteral("img"));
+    LerConfig();
+    if (!klb::runFlags().offlineMode)
+        baixarImagensIniciais();
+    if (commandLine.automaticRun) {
+        executarBuscaAutomatica();
+        klb::requestTermination();
+        return;
+    }
+    mostrarSomenteAba(0);
+    installHintHandler();
+    applyPrinterSelections();
+    imprimir(commandLine.firstArgument, 0, true);
+}
+
+void TFrmPrincipal::fillPrinterLists() {
+    QStringList names;
+    try {
+        names = klb::installedPrinterNames();
+    } catch (const std::exception& error) {
+        klb::showError(QStringLiteral("Erro Na Leitura Das Impressoras ") +
+                       QString::fromUtf8(error.what()));
+    }
+    // Besides the installed printers, both lists offer PDF output.
+    names.append(QStringLiteral("SALVAR EM ARQUIVO PDF"));
+    for (const char* name : {"lst_impzebra", "lst_implazer"}) {
+        auto* list = control<QComboBox>(QString::fromLatin1(name));
+        const QSignalBlocker quiet(list);
+        list->clear();
+        list->addItems(names);
+        list->setCurrentIndex(-1);
+    }
+}
+
+void TFrmPrincipal::applyPrinterSelections() {
+    for (const char* name : {"lst_impzebra", "lst_implazer"}) {
+        const QString selection = control<QComboBox>(QString::fromLatin1(name))->currentText();
+        if (!selection.trimmed().isEmpty())
+            selecionarImpressoraAtual(selection);
+    }
+}
+
+void TFrmPrincipal::imprimir(const QString& arquivo, int tipoForcado, bool encerrarAoFinal) {
+    if (printJobs_)
+        printJobs_->imprimir(arquivo, tipoForcado, encerrarAoFinal);
+}
+
+void TFrmPrincipal::abrirArquivoKlb() {
+    const QString chosen = escolherArquivoKlb ? escolherArquivoKlb() : QString();
+    if (!chosen.isEmpty())
+        imprimir(chosen, 0, false);
+}
+
+bool TFrmPrincipal::event(QEvent* event) {
+    // The application's hint text is the status tip of whatever the mouse is over.
+    if (event->type() == QEvent::StatusTip && hintHandlerInstalled_) {
+        panels_[0]->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TFrmPrincipal::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    panels_[2]->setText(versionPanelText(QCoreApplication::applicationVersion()));
+}
+
+void TFrmPrincipal::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        QTimer::singleShot(0, this, &TFrmPrincipal::minimizeToTray);
+}
+
+void TFrmPrincipal::minimizeToTray() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    hide();
+    tray_->show();
+}
+
+void TFrmPrincipal::restoreFromTray() {
+    showNormal();
+    activateWindow();
+    tray_->hide();
+}
+
+void TFrmPrincipal::closeEvent(QCloseEvent* event) {
+    FormCloseQuery();
+    tray_->hide();
+    event->accept();
+    // Closing the main window ends the program, also when it is closed from the tray while
+    // hidden (Qt quits on its own only when the last visible window closes).
+    QCoreApplication::quit();
+}
+
+void TFrmPrincipal::FormCloseQuery() {
+    QFile::remove(klb::programFolder() + QStringLiteral("ImpKlb.csv"));
+    if (control<QCheckBox>(QStringLiteral("chkNaoVerificarAtualizacoes"))->isChecked())
+        return;
+    const QString today = klb::clock().today().toString(QStringLiteral("dd/MM/yyyy"));
+    auto* shown = control<QLineEdit>(QStringLiteral("txtDtaUltAtu"));
+    if (today == shown->text())
+        return;
+    try {
+        // Written before the check runs, so a check that fails is not retried the same day.
+        klb::config::writeValue(QStringLiteral("Atualizacoes"), QStringLiteral("DtaUltAtu"), today);
+        shown->setText(today);
+        AtualizaAoFechar();
+    } catch (...) {
+        // Closing never fails because of the update check.
+    }
+}

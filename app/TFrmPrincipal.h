@@ -1,0 +1,198 @@
+#pragma once
+
+#include "app/CommandLine.h"
+#include "print/PrintJobs.h"
+#include "remote/RemoteWindow.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QSpinBox;
+class QSystemTrayIcon;
+class QTabWidget;
+class QTimer;
+
+namespace klb {
+class Crontab;
+class Pause;
+class RemoteStation;
+} // namespace klb
+
+// The station's main window: search and print, the three configuration tabs, the menu, the
+// status bar and the tray icon. Its controls hold the current settings; every widget's
+// objectName is its control name, so other code and the tests find them with control<T>().
+// The remote client reads and writes those controls through klb::RemoteWindow; the window owns
+// the one klb::RemoteStation that does the searching, queueing and automatic printing.
+class TFrmPrincipal : public QMainWindow, public klb::RemoteWindow {
+    Q_OBJECT
+public:
+    explicit TFrmPrincipal(QWidget* parent = nullptr);
+    ~TFrmPrincipal() override;
+
+    // The creation handler: printer lists, run flags, settings, start-up pictures, then the
+    // unattended run or the first tab and the start-up print.
+    void FormCreate(const klb::CommandLine& commandLine);
+
+    // The print-job dispatcher; may stay null until it is wired in. The remote station prints
+    // through the window, so a dispatcher set later reaches it as well.
+    void setPrintJobs(klb::PrintJobs* jobs) { printJobs_ = jobs; }
+
+    klb::RemoteStation& remote() { return *remote_; }
+    // Builds the remote station anew on the given crontab and pause instead of the user's
+    // crontab and a real wait; tests call it before FormCreate.
+    void useRemoteSeams(klb::Crontab& crontab, klb::Pause& pause);
+
+    template <class T> T* control(const QString& name) const { return findChild<T*>(name); }
+
+    // Shows tab `index` (0 to 3) alone and makes it current.
+    void mostrarSomenteAba(int index);
+
+    // Loads every setting from ini/KLB.ini into the controls and the option flags, and ends by
+    // writing the print tab back in normalised form.
+    void LerConfig();
+    // Saves the print tab; `fromButton` false is the silent save at the end of LerConfig.
+    void cmdSalvarImpressaoClick(bool fromButton = true);
+
+    // Opens a data file chosen by the user and prints it (Ctrl+O, "&Abrir Arquivo .klb").
+    void abrirArquivoKlb();
+
+    // The dialogs this window shows besides message boxes; tests replace them.
+    std::function<QString()> escolherArquivoKlb;                // empty: cancelled
+    std::function<QString(const QString& start)> escolherPasta; // empty: cancelled
+
+    // Calls into the other subsystems. imprimir hands over to the dispatcher when one is set;
+    // the remote ones go to the remote station; the rest do nothing until they are wired.
+    virtual void imprimir(const QString& arquivo, int tipoForcado, bool encerrarAoFinal);
+    virtual bool ImprimirAutomatico(int tipo);
+    virtual void executarBuscaAutomatica(); // the unattended run; the caller ends the program
+    virtual void BaixarLogo(const QString& arquivo, const QString& endereco) {
+        (void)arquivo, (void)endereco;
+    }
+    virtual void baixarImagensIniciais() {}       // the start-up pictures
+    virtual void AtualizaAoFechar() {}            // the update check at close
+    virtual void verificarAtualizacoes() {}       // "&Verificar Atualizações"
+    virtual void forcarAtualizacao() {}           // "&Forçar Atualização"
+    virtual void cmdSalvarBuscaClick();           // credentials tab "Salvar"
+    virtual void cmdSalvarBuscaAutomaticaClick(); // automatic-search tab "Salvar"
+    virtual void IncluirRegistro();               // Enter in txtRegistro
+    virtual void ImprimeFila();                   // "Imprimir Fila"
+    virtual void removerDaFila();                 // "Remover"
+    virtual void limparFila();                    // "Limpar Fila"
+    virtual void testarImpressao(int codigo, int vizinho) { (void)codigo, (void)vizinho; }
+    virtual void mostrarAssinatura() {} // signature window, modal
+    virtual void abrirAjuda() {}        // F1
+    virtual void abrirChat() {}         // "Chat On Line"
+    virtual void mostrarSobre() {}      // F11, about box
+    virtual void imprimirDiretorio() {} // folder-printing timer tick
+    virtual void selecionarImpressoraAtual(const QString& nome) { (void)nome; }
+
+    QTimer* relogio() const { return clockTimer_; }
+    QTimer* timerImpDirPer() const { return folderTimer_; }
+    QSystemTrayIcon* Minimizador() const { return tray_; }
+
+    // Option handlers (also run by LerConfig where it says so). Those of the search page and
+    // the activation box are the remote station's; the window hands them on.
+    void cmbARChange();
+    void cmbCampoBuscaChange();
+    void chkProcurarMarketplaceChange();
+    void chkImpChange();
+    void SpinQtdChange();
+    void lst_impzebraChange();
+    void lst_implazerChange();
+    void chkImpDirPerClick();
+    void cmdImpDirPerClick();
+    void cmdCaminhoPDFClick();
+    void optConfirmarAtivacaoChange();
+
+    // klb::RemoteWindow: what the remote client reads and writes in the controls.
+    int searchFieldIndex() const override;
+    QString searchFieldText() const override;
+    QString registroText() const override;
+    void setRegistroText(const QString& text) override;
+    void setRegistroEnabled(bool enabled) override;
+    void setStatus(const QString& text, klb::StatusColour colour) override;
+    bool searchMarketplace() const override;
+    QStringList queueEntries() const override;
+    void appendQueueEntry(const QString& entry) override;
+    int selectedQueueEntry() const override;
+    void removeQueueEntry(int index) override;
+    void clearQueue() override;
+    int printTypeIndex() const override;
+    bool autoPrint() const override;
+    int autoPrintCount() const override;
+    void setAutoPrintCount(int count) override;
+    QString searchUser() const override;
+    QString searchPassword() const override;
+    bool releaseAfterPrint() const override;
+    bool createPostingAfterPrint() const override;
+    QString automaticUser() const override;
+    QString automaticPassword() const override;
+    QString minutesText() const override;
+    int automaticPrintType() const override;
+    int automaticOrder() const override;
+    bool confirmBeforePrint() const override;
+    bool activationChecked() const override;
+    void setActivationChecked(bool checked) override;
+    bool newCorreiosModel() const override;
+    bool printDate() const override;
+    QString storedPasswordForm(const QString& password) const override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void buildUi();
+    QWidget* buildSearchTab();
+    QWidget* buildPrintTab();
+    QWidget* buildCredentialsTab();
+    QWidget* buildAutomaticTab();
+    QWidget* buildOptionsGroup();
+    QWidget* buildTestGroup();
+    void buildMenu();
+    void buildStatusBar();
+    void buildTray();
+
+    void fillPrinterLists();
+    void applyPrinterSelections();
+    void installHintHandler() { hintHandlerInstalled_ = true; }
+    void updateClock();
+    bool checked(const char* name) const;
+    void applyWatchedFolder(bool on, const QString& folder);
+    void minimizeToTray();
+    void restoreFromTray();
+    void FormCloseQuery();
+
+    // What the remote station prints through: the window's imprimir, so the dispatcher set
+    // now or later (and a test's override) is the one used.
+    class WindowPrintJobs : public klb::PrintJobs {
+    public:
+        explicit WindowPrintJobs(TFrmPrincipal& window) : window_(window) {}
+        void imprimir(const QString& arquivo, int tipoForcado, bool encerrarAoFinal) override {
+            window_.imprimir(arquivo, tipoForcado, encerrarAoFinal);
+        }
+
+    private:
+        TFrmPrincipal& window_;
+    };
+
+    klb::PrintJobs* printJobs_ = nullptr;
+    WindowPrintJobs windowJobs_{*this};
+    std::unique_ptr<klb::RemoteStation> remote_;
+    QTabWidget* PageControl = nullptr;
+    QTimer* clockTimer_ = nullptr;
+    QTimer* folderTimer_ = nullptr;
+    QSystemTrayIcon* tray_ = nullptr;
+    QLabel* panels_[3] = {};
+    bool hintHandlerInstalled_ = false;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/WaitWindow.h"
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+
+// The "Aguarde..." window that every long job shows. It stays on top, has no border icons and
+// lets pending window messages through whenever it changes, so it stays painted while a job
+// keeps the user-interface thread busy.
+class TfrmFuncoes : public QWidget, public klb::WaitWindow {
+    Q_OBJECT
+public:
+    explicit TfrmFuncoes(QWidget* parent = nullptr);
+
+    void showWindow() override;
+    void closeWindow() override;
+    void setCaption(const QString& text) override;
+    QString caption() const override;
+    void setPosition(int position) override;
+    int position() const override;
+    void advance() override;
+    void setMarquee(bool on) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void repaintNow();
+    void centreOnScreen();
+
+    QLabel* mensagem;
+    QProgressBar* barra;
+};
+
+// The station's one wait window, created on first use: by the program body after the main
+// window, or earlier by a job that starts while the main window is still being created.
+TfrmFuncoes& frmFuncoes();
+// Destroys it; the program body calls this before the application object goes away.
+void destroyFrmFuncoes();

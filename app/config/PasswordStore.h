@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace klb::config {
+
+// The two remote-search passwords (key "Senha" of sections "ImpressaoAR" and
+// "ImpressaoAutomatica") never reach the INI file in the clear. The key keeps its place in the
+// file but holds "klbenc1:" + Base64(nonce | ciphertext | tag), sealed with a random per-user
+// key that lives outside the program folder with owner-only permissions. The unattended run
+// reads it back without any prompt, and every UTF-8 text, tabs included, comes back exactly.
+
+// Folder of the per-user key file. By default the user's configuration folder
+// (QStandardPaths::GenericConfigLocation + "/Tarvos/KLB"), or the folder named by the
+// environment variable KLB_KEY_FOLDER; tests point it at a temporary folder.
+QString secretKeyFolder();
+void setSecretKeyFolder(const QString& folder); // empty: back to the default
+
+// What the "Senha" key stores for a password; an empty password is stored empty.
+QString sealPassword(const QString& password);
+// The password back from a stored value. A value that was not sealed with this user's key
+// (damaged, copied from another user, or of an unknown form) gives an empty password.
+QString unsealPassword(const QString& stored);
+
+// Reads and writes the "Senha" key of a section in the sealed form.
+QString readPassword(const QString& section);
+void writePassword(const QString& section, const QString& password);
+
+} // namespace klb::config

@@ -1,0 +1,52 @@
+// The content declarations (DiscConteudo).
+
+#include "FillHandlers.h"
+#include "FillText.h"
+#include "SharedFillRules.h"
+
+#include "report/ReportObject.h"
+
+namespace klb {
+
+namespace {
+
+using namespace fill;
+
+// Length of the description of the item an object prints (txtCtd08 and txtCtt05 print items 8
+// and 5).
+int itemDescriptionLength(const FillCall& call) {
+    const QByteArray field = "disc_cont_" + QByteArray::number(nameNumber(call.name()));
+    return utf8Length(call.field(field.constData()));
+}
+
+// Long descriptions get a smaller font so they stay on their line.
+void itemFont(FillCall& call) {
+    call.object().setFontSize(itemDescriptionLength(call) > 85 ? 7 : 8);
+}
+
+void compactItemFont(FillCall& call) {
+    call.object().setFontSize(itemDescriptionLength(call) > 60 ? 5 : 6);
+}
+
+RuleTable discConteudoRules() {
+    return {
+        {namedAnyOf({"txtDia", "txtMes", "txtAno", "txtCidade"}), imprimeDataVisibility},
+        {namedAnyOf(mercadoLivreFields()), visibleWhenFieldOfSameName},
+        {numberedName("txtCtd", 1, 20), itemFont},
+        {numberedName("txtCtt", 1, 5), compactItemFont},
+        {named("txtNroNfeObs"), nroNfeObs},
+        {named("TxtObs"), txtObsVisibility},
+        {named("CodBarDecCont"), codBarDecCont},
+        {named("PicAssinatura"), signaturePicture},
+    };
+}
+
+} // namespace
+
+void DiscConteudoEnterRect(const FillContext& context, QStringList& lines, ReportObject& object) {
+    static const RuleTable rules = discConteudoRules();
+    applyRules(rules, context, lines, object);
+    ECT4FolhaEnterRect(context, lines, object);
+}
+
+} // namespace klb

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace klb {
+
+class FillOptions;
+class SdfDataSet;
+
+// Fetches the user logo named `usr_logo` from the update service into the program folder's
+// "img" (BaixarLogo); it returns when the download has finished or failed, and says nothing
+// either way. Empty: no download is tried.
+using BaixarLogo = std::function<void(const QString& logoName)>;
+
+// What every fill handler reads besides the object: the main record set (its current record is
+// the one being rendered), the main window's check boxes and the logo download.
+struct FillContext {
+    const SdfDataSet* records = nullptr;
+    const FillOptions* options = nullptr;
+    BaixarLogo baixarLogo;
+};
+
+} // namespace klb

@@ -1,0 +1,119 @@
+#include "SharedFillRules.h"
+
+#include "FillOptions.h"
+#include "FillText.h"
+#include "SignatureImage.h"
+
+#include "app/config/ProcessFlags.h"
+#include "report/ReportObject.h"
+
+namespace klb::fill {
+
+namespace {
+
+// These services may be opened by the post office for inspection.
+bool mayBeOpened(const FillCall& call) {
+    static const QStringList serviceCodes = {QStringLiteral("14770"), QStringLiteral("14761"),
+                                             QStringLiteral("14591"), QStringLiteral("14575"),
+                                             QStringLiteral("14753"), QStringLiteral("14745")};
+    if (call.field("ser_dsc").contains(QStringLiteral("Impresso")))
+        return true;
+    const QString service = call.field("ect_srv");
+    for (const QString& code : serviceCodes) {
+        if (service.contains(code))
+            return true;
+    }
+    return false;
+}
+
+// The invoice number takes the observation's place when the box asks for it and there is one.
+bool printsInvoiceNumber(const FillCall& call) {
+    return call.options().chkCodBarDecCont() && !call.fieldEmpty("not_num");
+}
+
+} // namespace
+
+RuleAction visibleWhenSymbolIs(const QString& symbolFile) {
+    return [symbolFile](FillCall& call) {
+        call.visibleIff(call.field("SimboloRemessa") == symbolFile);
+    };
+}
+
+void etqSiglaVisibility(FillCall& call) {
+    call.visibleIff(call.field("EtqSigla") != QStringLiteral("*"));
+}
+
+void chancelaContratoVisibility(FillCall& call) {
+    call.visibleIff(call.field("SimboloRemessa").contains(QStringLiteral(".jpg")));
+}
+
+void imprimeDataVisibility(FillCall& call) {
+    call.visibleIff(call.settings().ImprimeData);
+}
+
+void imprimePesoVisibility(FillCall& call) {
+    call.visibleIff(call.settings().ImprimePeso);
+}
+
+void codRastVisibility(FillCall& call) {
+    call.visibleIff(!call.fieldEmpty("cod_rast"));
+}
+
+void fechamento(FillCall& call) {
+    call.object().setVisible(false);
+    call.setText(QStringLiteral("Fechamento Autorizado. Pode Ser Aberto Pelos Correios"));
+    if (!call.options().chkNaoImprimirPodeAbrir() && mayBeOpened(call))
+        call.object().setVisible(true);
+}
+
+void numberingVisibility(FillCall& call) {
+    call.visibleIff(call.options().chkNumerarImpressao());
+}
+
+void serviceItalic(FillCall& call) {
+    if (call.field("ctt_cbo") == QStringLiteral("0"))
+        call.clearLines();
+    else
+        call.setText(call.field("ser_dsc"));
+}
+
+void visibleWhenFieldOfSameName(FillCall& call) {
+    call.visibleIff(!call.fieldEmpty(call.name().toLatin1().constData()));
+}
+
+void nroNfeObs(FillCall& call) {
+    call.setText(printsInvoiceNumber(call)
+                     ? QStringLiteral("Nº Nota Fiscal: ") + call.field("not_num")
+                     : QStringLiteral("Observação"));
+}
+
+void nroNfeObsPequeno(FillCall& call) {
+    call.setText(printsInvoiceNumber(call) ? call.field("not_num") : QStringLiteral("Observação"));
+}
+
+void txtObsVisibility(FillCall& call) {
+    call.visibleIff(!printsInvoiceNumber(call));
+}
+
+void codBarDecCont(FillCall& call) {
+    call.visibleIff(printsInvoiceNumber(call));
+}
+
+void signaturePicture(FillCall& call) {
+    call.clearPicture();
+    call.load(signatureImagePath());
+}
+
+QString streetComplementDistrict(const FillCall& call) {
+    const QString street = call.field("des_log");
+    if (!call.fieldEmpty("des_cpl"))
+        return street + " " + call.field("des_cpl") + " - " + call.field("des_brr");
+    return street + " " + call.field("des_brr");
+}
+
+QString cepParts(const FillCall& call, const QString& separator) {
+    const QString cep = call.field("des_cep");
+    return utf8Left(cep, 5) + separator + utf8Mid(cep, 5, 3);
+}
+
+} // namespace klb::fill

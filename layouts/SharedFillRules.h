@@ -1,0 +1,44 @@
+#pragma once
+
+#include "FillRules.h"
+
+namespace klb::fill {
+
+// Rule actions that several handlers share, named as the rule tables name them.
+
+// The four service symbol pictures ("economico", "expressa", "standard", "premium" in any case):
+// each is shown only when the record's symbol file is its own, so at most one is printed.
+RuleAction visibleWhenSymbolIs(const QString& symbolFile);
+
+void etqSiglaVisibility(FillCall& call);         // txtEtqSigla
+void chancelaContratoVisibility(FillCall& call); // chancelacontrato
+void imprimeDataVisibility(FillCall& call);      // txtData and the declaration's date line
+void imprimePesoVisibility(FillCall& call);      // txtPeso
+void codRastVisibility(FillCall& call);          // CodRast
+void fechamento(FillCall& call);                 // Fechamento
+void numberingVisibility(FillCall& call);        // "NroEtq" objects
+void serviceItalic(FillCall& call);              // lblServicoItalico
+void visibleWhenFieldOfSameName(FillCall& call); // mlivre_sku, mlivre_quantidade, ...
+
+// The invoice number / observation trio of the content declarations.
+void nroNfeObs(FillCall& call);        // txtNroNfeObs
+void nroNfeObsPequeno(FillCall& call); // txtNroNfeObsPequeno
+void txtObsVisibility(FillCall& call); // TxtObs
+void codBarDecCont(FillCall& call);    // CodBarDecCont
+
+void signaturePicture(FillCall& call); // PicAssinatura
+
+// The address line shared by the newer label models: street, complement and district.
+QString streetComplementDistrict(const FillCall& call);
+
+// First five and then the sixth to eighth characters of `des_cep` around a separator.
+QString cepParts(const FillCall& call, const QString& separator);
+
+inline const QStringList& mercadoLivreFields() {
+    static const QStringList names = {QStringLiteral("mlivre_sku"),
+                                      QStringLiteral("mlivre_quantidade"),
+                                      QStringLiteral("mlivre_des_nick_email")};
+    return names;
+}
+
+} // namespace klb::fill

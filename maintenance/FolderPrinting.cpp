@@ -1,0 +1,65 @@
+#include "maintenance/FolderPrinting.h"
+
+#include "app/config/ProcessFlags.h"
+#include "print/PrintJobs.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+
+namespace klb {
+namespace {
+
+// Records are not authenticated while a watched-folder file prints; the flag is lowered again
+// however the job ends, also when the run was started in bulk mode.
+class BulkPrintScope {
+public:
+    BulkPrintScope() { runFlags().bulkPrint = true; }
+    ~BulkPrintScope() { runFlags().bulkPrint = false; }
+    BulkPrintScope(const BulkPrintScope&) = delete;
+    BulkPrintScope& operator=(const BulkPrintScope&) = delete;
+};
+
+// The timer is switched on again however the tick ends.
+class TimerPause {
+public:
+    explicit TimerPause(MaintenanceWindow& window) : window_(window) {
+        window_.setFolderTimerActive(false);
+    }
+    ~TimerPause() { window_.setFolderTimerActive(true); }
+    TimerPause(const TimerPause&) = delete;
+    TimerPause& operator=(const TimerPause&) = delete;
+
+private:
+    MaintenanceWindow& window_;
+};
+
+} // namespace
+
+QString FolderPrinting::firstDataFileEntry(const QString& folder) {
+    QDirIterator entries(folder, {QStringLiteral("*.klb")},
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return entries.hasNext() ? entries.nextFileInfo().fileName() : QString();
+}
+
+void FolderPrinting::ImpPerDirTimer() {
+    TimerPause pause(window_);
+    printFirstFile();
+}
+
+void FolderPrinting::printFirstFile() {
+    const QString folder = window_.folderPrintingPath();
+    if (!window_.folderPrintingOn() || !QFileInfo(folder).isDir())
+        return;
+    // Only the first entry is looked at: a name with a blank is never printed, and as long as
+    // it comes first nothing else is either.
+    const QString name = firstDataFileEntry(folder);
+    if (name.isEmpty() || name.contains(QLatin1Char(' ')))
+        return;
+    const QString path = folder + QLatin1Char('/') + name;
+    if (!QFileInfo(path).isFile())
+        return;
+    BulkPrintScope bulk;
+    jobs_.imprimir(path, 0, false);
+}
+
+} // namespace klb

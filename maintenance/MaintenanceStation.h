@@ -1,0 +1,39 @@
+#pragma once
+
+#include "maintenance/AssetDownloads.h"
+#include "maintenance/FolderPrinting.h"
+#include "maintenance/HelpLinks.h"
+#include "maintenance/MaintenanceWindow.h"
+#include "maintenance/SelfUpdate.h"
+#include "maintenance/TestPrints.h"
+#include "maintenance/Version.h"
+
+namespace klb {
+
+class PrintJobs;
+
+// Everything the main window needs of maintenance, wired together once:
+//
+//     klb::MaintenanceStation maintenance(*this, printJobs); // this: a klb::MaintenanceWindow
+//     connect(ImpPerDir, &QTimer::timeout, [&] { maintenance.folder().ImpPerDirTimer(); });
+//     connect(item, &QAction::triggered, [&] { maintenance.tests().run(entry); });
+//     maintenance.updates().checkAtClose();             // in the close steps
+//
+// The asset downloads and help links are free functions (klb::assets, klb::help); the about
+// box is Tfrmsobre::showAbout(maintenance.updates(), this).
+class MaintenanceStation {
+public:
+    MaintenanceStation(MaintenanceWindow& window, PrintJobs& jobs)
+        : updates_(window), tests_(window, jobs), folder_(window, jobs) {}
+
+    SelfUpdate& updates() { return updates_; }
+    TestPrints& tests() { return tests_; }
+    FolderPrinting& folder() { return folder_; }
+
+private:
+    SelfUpdate updates_;
+    TestPrints tests_;
+    FolderPrinting folder_;
+};
+
+} // namespace klb

@@ -1,0 +1,178 @@
+#include "maintenance/SelfUpdate.h"
+
+#include "app/config/ConfigStore.h"
+#include "maintenance/MaintenanceAddresses.h"
+#include "maintenance/UpdatePage.h"
+#include "maintenance/Version.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/OsActions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace klb {
+
+using maintenance::UpdatePage;
+
+namespace {
+
+#ifdef Q_OS_WIN
+const QString updaterName = QStringLiteral("AtualizadorKLB.exe");
+const QString programName = QStringLiteral("KLB.exe");
+#else
+const QString updaterName = QStringLiteral("AtualizadorKLB");
+const QString programName = QStringLiteral("KLB");
+#endif
+
+bool askUpdateNow() {
+    const Message question{QStringLiteral("Informação:"),
+                           QStringLiteral("Existe uma nova versão deste Executável.\r\r"
+                                          "Deseja Atualizar Agora?"),
+                           MessageIcon::Question,
+                           {QStringLiteral("Sim"), QStringLiteral("Não")},
+                           1};
+    return dialogs().show(question) == 0;
+}
+
+QString withSeparator(QString folder) {
+    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+} // namespace
+
+SelfUpdate::SelfUpdate(MaintenanceWindow& window)
+    : window_(window), ownVersion_(VersaoExe()),
+      currentDirectory_(withSeparator(QDir::currentPath())) {}
+
+void SelfUpdate::setCurrentDirectory(const QString& folder) {
+    currentDirectory_ = withSeparator(folder);
+}
+
+QString SelfUpdate::updaterPath() const {
+    return QDir::toNativeSeparators(currentDirectory_ + updaterName);
+}
+
+bool SelfUpdate::ensureUpdater() const {
+    if (QFileInfo::exists(currentDirectory_ + updaterName))
+        return true;
+    showError(QStringLiteral("O Atualizador do KLB Não Foi Localizado (") + updaterPath() +
+              QStringLiteral("). Será necessário Re-instalar o Sistema"));
+    return false;
+}
+
+// The first field beginning with "klb" decides, matched or not.
+bool SelfUpdate::pageNamesNewerArchive(const UpdatePage& page) const {
+    const std::optional<QString> archive = page.firstArchive(QStringLiteral("klb"));
+    if (!archive)
+        return false;
+    const std::optional<qulonglong> build = maintenance::archiveBuildNumber(*archive);
+    return build && *build > qulonglong(versionNumberOf(ownVersion_));
+}
+
+std::optional<QString> SelfUpdate::archiveAddress(const UpdatePage& page,
+                                                  const QString& archiveName,
+                                                  QString* reason) const {
+    const QString address = page.field1().trimmed() + QLatin1Char('/') + archiveName;
+    const QUrl url(address, QUrl::StrictMode);
+    const QString updateHost = QUrl(maintenance::updateAddress()).host();
+    if (archiveName.isEmpty() || !url.isValid() || url.scheme() != QLatin1String("https") ||
+        url.host().compare(updateHost, Qt::CaseInsensitive) != 0 || !url.userInfo().isEmpty()) {
+        *reason =
+            QStringLiteral("Endereço De Atualização Não Permitido (") + address + QLatin1Char(')');
+        return std::nullopt;
+    }
+    return address;
+}
+
+void SelfUpdate::startUpdater(const QString& archiveAddress, bool restart) const {
+    const QString folder = QDir::toNativeSeparators(currentDirectory_);
+    QStringList arguments{QStringLiteral("--url=") + archiveAddress,
+                          QStringLiteral("--diretorio=") + folder};
+    if (restart)
+        arguments << QStringLiteral("--executar=") + folder + programName;
+    arguments << QStringLiteral("--finaliza=1");
+    osActions().startDetached(updaterPath(), arguments);
+}
+
+bool SelfUpdate::VerificaAtualizacao() {
+    const UpdatePage page = UpdatePage::fetch(maintenance::updatePageAddress());
+    if (!page.isValid())
+        showError(QStringLiteral("Erro ao baixar atualização: ") + page.field1());
+    if (!pageNamesNewerArchive(page))
+        return false;
+    if (askUpdateNow())
+        AtualizaAgora();
+    return true;
+}
+
+void SelfUpdate::mnuAjudaVerificarAtualizacoesClick() {
+    if (!VerificaAtualizacao())
+        showInformation(QStringLiteral("A versão Do Seu Sistema Já Está Atualizada."));
+}
+
+void SelfUpdate::AtualizaAgora() {
+    if (!ensureUpdater())
+        return;
+    const UpdatePage page = UpdatePage::fetch(maintenance::updatePageAddress());
+    if (page.isErrorPage()) {
+        window_.closeWaitWindow();
+        showError(QStringLiteral("Erro Ao Baixar A Atualizações ") + page.field1());
+        return;
+    }
+    QString reason = QStringLiteral("Nenhum Arquivo De Atualização Encontrado");
+    const std::optional<QString> archive = page.firstArchive(QStringLiteral("klb64_"));
+    const std::optional<QString> address =
+        archive ? archiveAddress(page, *archive, &reason) : std::nullopt;
+    if (!address) {
+        window_.closeWaitWindow();
+        showError(QStringLiteral("Erro ao baixar atualização: ") + reason);
+        return;
+    }
+    startUpdater(*address, true);
+    window_.terminateApplication();
+}
+
+void SelfUpdate::AtualizaAoFechar() {
+    if (!ensureUpdater())
+        return;
+    // An error page names no archive, so it simply finds nothing newer.
+    if (pageNamesNewerArchive(UpdatePage::fetch(maintenance::updatePageAddress())))
+        ExecutaAtualizador();
+}
+
+void SelfUpdate::ExecutaAtualizador() {
+    if (!ensureUpdater())
+        return;
+    const UpdatePage page = UpdatePage::fetch(maintenance::closingPageAddress());
+    QString reason;
+    const std::optional<QString> archive = page.firstArchive(QStringLiteral("klb"));
+    const std::optional<QString> address =
+        !page.isErrorPage() && archive ? archiveAddress(page, *archive, &reason) : std::nullopt;
+    if (!address) {
+        // The window is closing: an unusable page stops the installation without a word.
+        window_.closeWaitWindow();
+        return;
+    }
+    startUpdater(*address, false);
+}
+
+void SelfUpdate::checkAtClose() {
+    if (window_.noAutomaticUpdates())
+        return;
+    const QString today = clock().today().toString(QStringLiteral("dd/MM/yyyy"));
+    if (today == window_.lastUpdateCheck())
+        return;
+    try {
+        config::writeValue(QStringLiteral("Atualizacoes"), QStringLiteral("DtaUltAtu"), today);
+        window_.setLastUpdateCheck(today);
+        AtualizaAoFechar();
+    } catch (...) {
+        // Closing never fails because of the update check.
+    }
+}
+
+} // namespace klb

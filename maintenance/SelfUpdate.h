@@ -1,0 +1,67 @@
+#pragma once
+
+#include "maintenance/MaintenanceWindow.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace klb {
+
+namespace maintenance {
+class UpdatePage;
+}
+
+// The station keeps itself current through the maker's update service: it reads the update
+// page, compares the build number of the archive it names with its own, and hands download and
+// installation to the separate updater program, started without a shell and without waiting.
+//
+// The updater is only ever handed an HTTPS archive address on the configured update host; a
+// page that names anything else is treated as an error page and nothing is started.
+class SelfUpdate {
+public:
+    explicit SelfUpdate(MaintenanceWindow& window);
+
+    // The own version text (`VersaoExe` unless a test sets another).
+    void setOwnVersionText(const QString& versionText) { ownVersion_ = versionText; }
+    QString ownVersionText() const { return ownVersion_; }
+    // The folder the updater is looked for in and installs into; the process's current
+    // directory, with a trailing separator, unless a test sets another.
+    void setCurrentDirectory(const QString& folder);
+    QString currentDirectory() const { return currentDirectory_; }
+    // current directory + "AtualizadorKLB.exe" ("AtualizadorKLB" outside Windows)
+    QString updaterPath() const;
+
+    // On-demand check: true when the page names a newer archive, whatever the user answered
+    // to "Deseja Atualizar Agora?".
+    bool VerificaAtualizacao();
+    // Immediate update (forced, or accepted): starts the updater and ends the program.
+    void AtualizaAgora();
+    // At-close check: when the page names a newer archive, `ExecutaAtualizador`. Asks nothing.
+    void AtualizaAoFechar();
+    // Starts the updater for the archive of the closing page; the program is not restarted.
+    void ExecutaAtualizador();
+
+    // The whole close step: unless "Não Atualizar Automaticamente" is ticked and when the shown
+    // date of the last check is not today, stores today as "Atualizacoes"/"DtaUltAtu" (before
+    // the check, so a failing check is not retried the same day) and runs `AtualizaAoFechar`.
+    // Nothing raised by the check reaches the caller.
+    void checkAtClose();
+
+    // Menu "&Verificar Atualizações" and "&Forçar Atualização".
+    void mnuAjudaVerificarAtualizacoesClick();
+    void mnuForcarAtualizacaoClick() { AtualizaAgora(); }
+
+private:
+    bool ensureUpdater() const;
+    bool pageNamesNewerArchive(const maintenance::UpdatePage& page) const;
+    std::optional<QString> archiveAddress(const maintenance::UpdatePage& page,
+                                          const QString& archiveName, QString* reason) const;
+    void startUpdater(const QString& archiveAddress, bool restart) const;
+
+    MaintenanceWindow& window_;
+    QString ownVersion_;
+    QString currentDirectory_;
+};
+
+} // namespace klb

@@ -1,0 +1,162 @@
+#include "remote/PrintQueue.h"
+
+#include "app/config/ConfigStore.h"
+#include "platform/Dialogs.h"
+#include "platform/ProgramFolder.h"
+#include "remote/FormEncoding.h"
+#include "remote/SirkAddresses.h"
+#include "remote/SirkForms.h"
+
+#include <QSaveFile>
+
+namespace klb {
+namespace {
+
+const QString searchSection = QStringLiteral("ImpressaoAR");
+
+// Queue entries are equal without regard to ASCII letter case only: a code read in lower case
+// is the same code, but accented letters are left as they are.
+QString asciiFolded(const QString& text) {
+    QString folded = text;
+    for (QChar& c : folded)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    return folded;
+}
+
+bool writeWhole(const QString& path, const QByteArray& bytes, QString& error) {
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    error = file.errorString();
+    return false;
+}
+
+} // namespace
+
+const QList<QueuePrintType>& queuePrintTypes() {
+    static const QList<QueuePrintType> types = {
+        {"Etiqueta Correios (Zebra)", 1, 1},
+        {"AR Comum", 5, 3},
+        {"AR Comum Compacto", 7, 3},
+        {"AR Comum Integrado", 3, 3},
+        {"AR Digital", 2, 3},
+        {"AR Digital Compacto", 6, 3},
+        {"AR Digital Integrado", 8, 3},
+        {"Etiqueta Correios 4xFolha", 9, 4},
+        {"Etiqueta Correios 6xFolha", 10, 6},
+        {"Etiqueta SiRK/Lumo (Zebra)", 4, 1},
+        {"Etiqueta SiRK/Lumo 4xFolha", 11, 4},
+        {"Etiqueta SiRK/Lumo 6xFolha", 12, 6},
+        {"Etiqueta Correios+Declaração de Conteúdo (zebra)", 18, 1},
+        {"Etiqueta Correios+Declaração de Conteudo A4", 15, 2},
+        {"Etiqueta Correios+Mini DANFE (zebra)", 41, 1},
+        {"Etiqueta Correios+Mini DANFE A4", 42, 2},
+        {"Mini DANFE (zebra)", 38, 1},
+        {"Mini Danfe (4xFolha)", 39, 4},
+        {"Mini Danfe (6xFolha)", 40, 6},
+    };
+    return types;
+}
+
+PrintQueue::PrintQueue(RemoteWindow& window, SearchPage& search, const SirkClient& client,
+                       PrintJobs& jobs)
+    : window_(window), search_(search), client_(client), jobs_(jobs) {}
+
+QString PrintQueue::fetchedFilePath() {
+    return programFolder() + QStringLiteral("TempImp.klb");
+}
+
+void PrintQueue::txtRegistroKeyPress(int key) {
+    if (key == 13)
+        IncluirRegistro();
+}
+
+bool PrintQueue::alreadyQueued(const QString& entry) const {
+    const QString wanted = asciiFolded(entry);
+    for (const QString& queued : window_.queueEntries())
+        if (asciiFolded(queued) == wanted)
+            return true;
+    return false;
+}
+
+void PrintQueue::IncluirRegistro() {
+    const QString entry = trimBlanksAndControls(window_.registroText());
+    if (alreadyQueued(entry)) {
+        window_.setStatus(QStringLiteral("Registro ") + entry +
+                              QStringLiteral(" Já inserido nessa lista"),
+                          StatusColour::Red);
+        window_.setRegistroText(QString());
+        return;
+    }
+    const bool known = search_.VerificaExistencia(entry);
+    window_.setRegistroText(QString());
+    if (!known)
+        return;
+    window_.appendQueueEntry(entry);
+    if (window_.autoPrint() && window_.queueEntries().size() >= window_.autoPrintCount())
+        ImprimeFila();
+}
+
+bool PrintQueue::SalvaArquivo() {
+    const QStringList entries = window_.queueEntries();
+    if (entries.isEmpty()) {
+        showError(QStringLiteral("Nenhum Registro Na Fila De Impressão (Fila Vazia)"));
+        return false;
+    }
+    const HttpResponse response =
+        client_.post(sirk::searchAddress(), sirk::queueFetchBody(search_.searchForm(), entries));
+    if (!response.received)
+        return false;
+    if (!response.ok()) {
+        search_.showAnswer(response);
+        return false;
+    }
+    QString error;
+    if (!writeWhole(fetchedFilePath(), response.body, error)) {
+        // The queue stays, so the clerk can print it again once the folder is writable.
+        showError(QStringLiteral("Não Foi Possível Gravar O Arquivo ") + fetchedFilePath() +
+                  QStringLiteral(": ") + error);
+        return false;
+    }
+    window_.clearQueue();
+    return true;
+}
+
+void PrintQueue::ImprimeFila() {
+    if (!SalvaArquivo())
+        return;
+    const int type = window_.printTypeIndex();
+    if (type < 0 || type >= queuePrintTypes().size())
+        return;
+    jobs_.imprimir(fetchedFilePath(), queuePrintTypes()[type].layoutCode, false);
+}
+
+void PrintQueue::cmdRemoverDaFilaClick() {
+    const int selected = window_.selectedQueueEntry();
+    if (selected >= 0 && selected < window_.queueEntries().size())
+        window_.removeQueueEntry(selected);
+}
+
+void PrintQueue::cmdLimparFilaClick() {
+    window_.clearQueue();
+}
+
+void PrintQueue::cmbARChange() {
+    const int type = window_.printTypeIndex();
+    config::writeValue(searchSection, QStringLiteral("TipoAR"), QString::number(type));
+    const bool known = type >= 0 && type < queuePrintTypes().size();
+    window_.setAutoPrintCount(known ? queuePrintTypes()[type].autoPrintCount : 3);
+    SpinQtdChange();
+}
+
+void PrintQueue::chkImpChange() {
+    config::writeFlag(searchSection, QStringLiteral("ImprimeTres"), window_.autoPrint());
+}
+
+void PrintQueue::SpinQtdChange() {
+    config::writeValue(searchSection, QStringLiteral("QtdImpressao"),
+                       QString::number(window_.autoPrintCount()));
+}
+
+} // namespace klb

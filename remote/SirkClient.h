@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/HttpClient.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <stdexcept>
+
+namespace klb {
+
+// A remote answer the station cannot read, e.g. a login answer that is not JSON. Its text is
+// meant for the user.
+class RemoteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The remote shipping system's transport: every request is a form post on a new HTTP client,
+// carrying the credentials again in its body (never in the address). Nothing is logged.
+class SirkClient {
+public:
+    static constexpr char formMimeType[] = "application/x-www-form-urlencoded";
+
+    // A request succeeds only when a response arrives with status 200 (HttpResponse::ok).
+    HttpResponse post(const QUrl& address, const QByteArray& body) const;
+
+    // True when the remote system accepts the pair: status 200 and a JSON object whose member
+    // "Status" is the number 1. No response, another status or no such member: false.
+    // A status-200 body that is not JSON raises RemoteError with the parser's text.
+    bool ValidaLogin(const QString& user, const QString& password) const;
+
+    void setTimeout(int milliseconds) { http_.setTimeout(milliseconds); }
+
+private:
+    HttpClient http_;
+};
+
+} // namespace klb

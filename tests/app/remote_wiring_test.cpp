@@ -1,0 +1,179 @@
+// The main window driving the remote station against the remote system's stand-in: the two
+// credential tabs, reading codes into the queue, printing it, and the unattended start.
+#include "../remote/RemoteFixture.h"
+#include "MainWindowFixture.h"
+#include "tools/testserver/SirkStandIn.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace klb;
+
+class RemoteWiringTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        config::writeValue("URLs", "Sirk", server.baseUrl());
+        sirk.addUser("loja", "s&nha 1");
+        sirk.setToday(clock.today());
+        sirk.addRecord(SirkStandIn::sampleRecord("OJ000000001BR"));
+        sirk.addRecord(SirkStandIn::sampleRecord("OJ000000002BR"));
+    }
+
+    // The real window (no counting overrides) on a fake crontab and pause. The dispatcher is
+    // set after the creation handler unless told otherwise, so the station must find it there.
+    TFrmPrincipal& open(const QStringList& arguments = {}, bool jobsFirst = false) {
+        station = std::make_unique<TFrmPrincipal>();
+        station->useRemoteSeams(crontab, pause);
+        if (jobsFirst)
+            station->setPrintJobs(&jobs);
+        station->FormCreate(readCommandLine(QStringList{"KLB.exe"} + arguments));
+        station->setPrintJobs(&jobs);
+        return *station;
+    }
+    template <class T> T* at(const char* name) { return station->control<T>(name); }
+    void read(const QString& code) {
+        QTest::keyClicks(at<QLineEdit>("txtRegistro"), code);
+        QTest::keyClick(at<QLineEdit>("txtRegistro"), Qt::Key_Return);
+    }
+    QStringList queue() {
+        QStringList entries;
+        for (int i = 0; i < at<QListWidget>("Lista")->count(); ++i)
+            entries << at<QListWidget>("Lista")->item(i)->text();
+        return entries;
+    }
+
+    TestServer server;
+    SirkStandIn sirk{server};
+    test::RecordingPrintJobs jobs;
+    test::FakeCrontab crontab;
+    RecordingPause pause;
+    ScopedRecordingOsActions os;
+    std::unique_ptr<TFrmPrincipal> station;
+};
+
+TEST_F(RemoteWiringTest, CredentialsAreCheckedThenStoredSealed) {
+    open();
+    at<QLineEdit>("txtUsr")->setText(" loja ");
+    at<QLineEdit>("txtPwd")->setText("errada");
+    at<QPushButton>("cmdSalvarBusca")->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Usuário e/ou Senha Inválidos"});
+    EXPECT_EQ(ini("ImpressaoAR", "Usuario"), "<missing>");
+
+    at<QLineEdit>("txtPwd")->setText("s&nha 1 ");
+    at<QCheckBox>("optLiberarAposImpressao")->setChecked(true);
+    at<QPushButton>("cmdSalvarBusca")->click();
+    EXPECT_EQ(dialogs.texts().last(), "Gravado com Sucesso");
+    EXPECT_EQ(ini("ImpressaoAR", "Usuario"), "loja");
+    const QString stored = ini("ImpressaoAR", "Senha");
+    EXPECT_FALSE(stored.contains("nha"));
+    EXPECT_EQ(config::unsealPassword(stored), "s&nha 1");
+    EXPECT_EQ(ini("ImpressaoAutomatica", "LiberaAposImpressao"), "1");
+
+    // "Cancelar" brings back what was stored, the password opened again.
+    at<QLineEdit>("txtPwd")->setText("outra");
+    at<QPushButton>("cmdCancelarBusca")->click();
+    EXPECT_EQ(at<QLineEdit>("txtPwd")->text(), "s&nha 1");
+}
+
+TEST_F(RemoteWiringTest, CodesReadIntoTheQueueArePrintedThroughTheDispatcherSetLater) {
+    config::writeValue("ImpressaoAR", "Usuario", "loja");
+    config::writePassword("ImpressaoAR", "s&nha 1");
+    open();
+    at<QComboBox>("cmbCampoBusca")->setCurrentIndex(1); // "Etiqueta ECT"
+    auto* info = at<QLabel>("lblInfo");
+
+    read("oj000000001br");
+    EXPECT_EQ(info->text(), "Registro: oj000000001br\rRegistro Encontrado");
+    EXPECT_TRUE(info->styleSheet().contains("lime"));
+    read("OJ999999999BR");
+    EXPECT_EQ(info->text(), "Registro: OJ999999999BR\rRegistro Não Encontrado");
+    EXPECT_TRUE(info->styleSheet().contains("red"));
+    EXPECT_EQ(at<QLineEdit>("txtRegistro")->text(), "");
+    const int requests = server.requests().size();
+    read("OJ000000001BR"); // the same code in capitals: refused here, not asked again
+    EXPECT_EQ(info->text(), "Registro OJ000000001BR Já inserido nessa lista");
+    EXPECT_EQ(server.requests().size(), requests);
+    read("OJ000000002BR");
+    EXPECT_EQ(queue(), (QStringList{"oj000000001br", "OJ000000002BR"}));
+
+    at<QPushButton>("cmdRemover")->click(); // nothing selected: nothing removed
+    EXPECT_EQ(queue().size(), 2);
+    at<QListWidget>("Lista")->setCurrentRow(0);
+    at<QPushButton>("cmdRemover")->click();
+    EXPECT_EQ(queue(), QStringList{"OJ000000002BR"});
+
+    at<QComboBox>("cmbAR")->setCurrentIndex(7); // "Etiqueta Correios 4xFolha", layout 9
+    at<QPushButton>("cmdImprimirFila")->click();
+    ASSERT_EQ(jobs.jobs.size(), 1);
+    EXPECT_EQ(jobs.jobs[0].file, programFolder() + "TempImp.klb");
+    EXPECT_EQ(jobs.jobs[0].type, 9);
+    EXPECT_FALSE(jobs.jobs[0].end);
+    EXPECT_EQ(jobs.jobs[0].content.count("<RECORD>"), 1);
+    EXPECT_TRUE(queue().isEmpty());
+
+    at<QListWidget>("Lista")->addItem("OJ000000003BR");
+    at<QPushButton>("cmdLimparFila")->click();
+    EXPECT_TRUE(queue().isEmpty());
+}
+
+TEST_F(RemoteWiringTest, AutoPrintAtTheCountFromTheSearchPage) {
+    config::writeValue("ImpressaoAR", "Usuario", "loja");
+    config::writePassword("ImpressaoAR", "s&nha 1");
+    open();
+    at<QComboBox>("cmbCampoBusca")->setCurrentIndex(1);
+    at<QComboBox>("cmbAR")->setCurrentIndex(9); // "Etiqueta SiRK/Lumo (Zebra)": one per print
+    EXPECT_EQ(at<QSpinBox>("SpinQtd")->value(), 1);
+    at<QCheckBox>("chkImp")->setChecked(true);
+    read("OJ000000001BR");
+    ASSERT_EQ(jobs.jobs.size(), 1);
+    EXPECT_EQ(jobs.jobs[0].type, 4);
+    EXPECT_TRUE(queue().isEmpty());
+}
+
+TEST_F(RemoteWiringTest, SavingTheAutomaticTabSchedulesTheUnattendedStart) {
+    open();
+    at<QLineEdit>("txtUsrAuto")->setText("loja");
+    at<QLineEdit>("txtPwdAuto")->setText("s&nha 1");
+    at<QSpinBox>("txtMinutos")->setValue(15);
+    at<QComboBox>("cmbTipoImpressaoAutomatica")->setCurrentIndex(12);
+    at<QCheckBox>("optConfirmarAtivacao")->setChecked(true);
+    at<QPushButton>("cmdSalvarBuscaAutomatica")->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Gravado com Sucesso"});
+    ASSERT_TRUE(crontab.table.has_value());
+    EXPECT_TRUE(crontab.table->startsWith("*/15 * * * * ")) << crontab.table->toStdString();
+    EXPECT_TRUE(crontab.table->contains("KLB' ImpressaoAutomatica # KLBAutomatico"));
+    EXPECT_EQ(ini("ImpressaoAutomatica", "TipoImpressao"), "12");
+    EXPECT_EQ(ini("ImpressaoAutomatica", "AtivaImpressao"), "1");
+    EXPECT_EQ(ini("ImpressaoAutomatica", "DataDaAtivacao"), "20261213");
+    EXPECT_EQ(config::unsealPassword(ini("ImpressaoAutomatica", "Senha")), "s&nha 1");
+
+    at<QCheckBox>("optConfirmarAtivacao")->setChecked(false);
+    at<QPushButton>("cmdSalvarBuscaAutomatica")->click();
+    EXPECT_FALSE(crontab.table->contains("KLBAutomatico"));
+    EXPECT_EQ(ini("ImpressaoAutomatica", "AtivaImpressao"), "0");
+}
+
+TEST_F(RemoteWiringTest, UnattendedStartFetchesWithTheStoredSettingsAndEnds) {
+    config::writeValue("ImpressaoAutomatica", "Usuario", "loja");
+    config::writePassword("ImpressaoAutomatica", "s&nha 1");
+    config::writeValue("ImpressaoAutomatica", "TipoImpressao", "12");
+    config::writeValue("ImpressaoAutomatica", "ConfirmaImp", "0");
+    TFrmPrincipal& w = open({"ImpressaoAutomatica"}, true);
+    EXPECT_TRUE(runFlags().terminateRequested);
+    EXPECT_FALSE(w.isVisible());
+    // Labels first; the stand-in has nothing left for the AR forms, so the second fetch, three
+    // seconds later, prints nothing.
+    const QList<RecordedRequest> fetches =
+        server.requestsTo("/sirk/remoto/NovaImpressaoRemota.php");
+    ASSERT_EQ(fetches.size(), 2);
+    EXPECT_TRUE(fetches[0].body.contains("&Saida=0&"));
+    EXPECT_TRUE(fetches[1].body.contains("&Saida=6&"));
+    EXPECT_EQ(pause.waits, QList<int>{3000});
+    ASSERT_EQ(jobs.jobs.size(), 1);
+    EXPECT_EQ(jobs.jobs[0].file, programFolder() + "TmpArqs/TempImp_0.klb");
+    EXPECT_EQ(jobs.jobs[0].type, 1);
+    EXPECT_FALSE(jobs.jobs[0].end);
+    EXPECT_EQ(jobs.jobs[0].content.count("<RECORD>"), 2);
+}

@@ -1,0 +1,248 @@
+// Loading the settings into the main window and saving the print tab.
+#include "MainWindowFixture.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace klb;
+
+TEST_F(MainWindowTest, FreshProgramFolderGetsEveryPrintTabKeyAtItsDefault) {
+    start();
+    ASSERT_TRUE(QFile::exists(programDir.path() + "/ini/KLB.ini"));
+    const QList<std::tuple<const char*, const char*, QString>> expected = {
+        {"Impressora", "PrtZebra", "Zebra ZD220"},
+        {"Impressora", "PrtLaser", "Zebra ZD220"},
+        {"Impressora", "OrientacaoZebra", "0"},
+        {"Impressora", "ImpZebra", "0"},
+        {"Impressora", "ImpLaser", "0"},
+        {"Impressora", "chkPaginar", "1"},
+        {"Impressora", "spnQtde", "200"},
+        {"Impressao", "ImprimeData", "0"},
+        {"Impressao", "ImprimePeso", "0"},
+        {"Impressao", "NovosModelos", "1"},
+        {"Impressao", "NovosModelos2", "0"},
+        {"Impressao", "Chancela", "1"},
+        {"Impressao", "chkDecContInt4Folha", "0"},
+        {"Impressao", "chkNaoItensDanfe", "0"},
+        {"Impressao", "chkImprimirPostadora", "0"},
+        {"Impressao", "chkNaoImprimirPodeAbrir", "0"},
+        {"Impressao", "chkNaoVerificarAtualizacoes", "0"},
+        {"Impressao", "chkNumerarImpressao", "0"},
+        {"Impressao", "chkCodBarDecCont", "0"},
+        {"Impressao", "OpenPDF", "1"},
+        {"Impressao", "CaminhoPDF", ""},
+        {"Impressao", "chkImpDirPer", "0"},
+        {"Impressao", "txtImpDirPer", ""},
+        {"UltimoArquivo", "chkImpressoAntes", "0"},
+        {"ImpressaoAR", "CampoBusca", "0"},
+    };
+    for (const auto& [section, key, value] : expected)
+        EXPECT_EQ(ini(section, key), value) << section << "/" << key;
+    // Nothing else is written at start: the credentials stay absent.
+    EXPECT_EQ(ini("ImpressaoAR", "Senha"), "<missing>");
+    EXPECT_EQ(get<QSpinBox>("SpinQtd")->value(), 3);
+    EXPECT_EQ(get<QSpinBox>("txtMinutos")->value(), 30);
+    EXPECT_TRUE(box("optConfirmarAntesDeImprimir")->isChecked());
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(MainWindowTest, LoadingNormalisesWhatTheFileHolds) {
+    config::writeValue("Impressora", "chkPaginar", "0");
+    config::writeValue("Impressora", "spnQtde", "500");
+    config::writeValue("Impressora", "PrtLaser", "Impressora Removida");
+    config::writeValue("Impressora", "PrtZebra", "Laser HP");
+    config::writeValue("ImpressaoAR", "TipoAR", "25");        // outside the list
+    config::writeValue("ImpressaoAR", "QtdImpressao", "abc"); // a hand edit gone wrong
+    config::writeValue("ImpressaoAutomatica", "TempoBusca", "90");
+    config::writeValue("Impressao", "chkNaoVerificarAtualizacoes", "1");
+    config::writeValue("Impressao", "ImprimeData", "sim"); // only "1" is on
+    start();
+    EXPECT_EQ(ini("Impressora", "spnQtde"), "200");
+    EXPECT_FALSE(box("chkPaginar")->isChecked());
+    EXPECT_EQ(get<QComboBox>("lst_implazer")->currentIndex(), -1);
+    EXPECT_EQ(ini("Impressora", "PrtLaser"), "");
+    EXPECT_EQ(get<QComboBox>("lst_impzebra")->currentText(), "Laser HP");
+    EXPECT_EQ(get<QComboBox>("cmbAR")->currentIndex(), -1);
+    EXPECT_EQ(get<QSpinBox>("SpinQtd")->value(), 3);
+    EXPECT_EQ(get<QSpinBox>("txtMinutos")->value(), 60);
+    EXPECT_TRUE(optionFlags().chkNaoVerificarAtualizacoes);
+    EXPECT_FALSE(optionFlags().ImprimeData);
+    EXPECT_EQ(ini("Impressao", "ImprimeData"), "0");
+}
+
+TEST_F(MainWindowTest, WatchedFolderThatVanishedLoadsUntickedAndIsWrittenBackOff) {
+    config::writeValue("Impressao", "chkImpDirPer", "1");
+    config::writeValue("Impressao", "txtImpDirPer", programDir.path() + "/nao-existe");
+    start();
+    EXPECT_FALSE(box("chkImpDirPer")->isChecked());
+    EXPECT_FALSE(get<QLineEdit>("txtImpDirPer")->isEnabled());
+    EXPECT_FALSE(get<QPushButton>("cmdImpDirPer")->isEnabled());
+    EXPECT_FALSE(window->timerImpDirPer()->isActive());
+    EXPECT_EQ(ini("Impressao", "chkImpDirPer"), "0");
+    EXPECT_EQ(ini("Impressao", "txtImpDirPer"), "");
+
+    // A folder that exists keeps the option on and starts folder printing.
+    QDir(programDir.path()).mkdir("entrada");
+    config::writeValue("Impressao", "chkImpDirPer", "1");
+    config::writeValue("Impressao", "txtImpDirPer", programDir.path() + "/entrada");
+    window->LerConfig();
+    EXPECT_TRUE(box("chkImpDirPer")->isChecked());
+    EXPECT_TRUE(get<QLineEdit>("txtImpDirPer")->isEnabled());
+    EXPECT_TRUE(window->timerImpDirPer()->isActive());
+    EXPECT_EQ(ini("Impressao", "chkImpDirPer"), "1");
+
+    // Ticked by hand with a folder that is gone: refused with the message on save.
+    QDir(programDir.path()).rmdir("entrada");
+    window->cmdSalvarImpressaoClick(true);
+    ASSERT_EQ(dialogs.shown.size(), 2);
+    EXPECT_EQ(dialogs.shown[0].caption, "Erro:");
+    EXPECT_EQ(dialogs.shown[0].text, "O Diretório " + programDir.path() +
+                                         "/entrada Não é válido. Opção de Impressão Periódica "
+                                         "Desabilitada.");
+    EXPECT_EQ(dialogs.shown[1].text, "Gravado com Sucesso");
+    EXPECT_EQ(dialogs.shown[1].caption, "Informação:");
+    EXPECT_FALSE(box("chkImpDirPer")->isChecked());
+    EXPECT_FALSE(window->timerImpDirPer()->isActive());
+    EXPECT_EQ(ini("Impressao", "chkImpDirPer"), "0");
+}
+
+TEST_F(MainWindowTest, PdfLaserWithoutFolderIsRefusedAndNothingIsWritten) {
+    start();
+    get<QComboBox>("lst_implazer")->setCurrentText("SALVAR EM ARQUIVO PDF");
+    EXPECT_TRUE(box("chk_vislazer")->isChecked());
+    EXPECT_FALSE(box("chk_vislazer")->isEnabled());
+    EXPECT_TRUE(optionFlags().ImpLaser);
+    box("chkPeso")->setChecked(true);
+    window->cmdSalvarImpressaoClick(true);
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text, "Para Salvar As Impressões Em PDF, É Necessário Informar O "
+                                     "Local Onde Os Arquivos Serão Salvos");
+    EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Error);
+    EXPECT_EQ(ini("Impressora", "PrtLaser"), "Zebra ZD220");
+    EXPECT_EQ(ini("Impressao", "ImprimePeso"), "0");
+
+    // With a folder the save goes through, trimmed.
+    get<QLineEdit>("txtCaminhoPDF")->setText("  /tmp/pdfs  ");
+    window->cmdSalvarImpressaoClick(true);
+    EXPECT_EQ(ini("Impressora", "PrtLaser"), "SALVAR EM ARQUIVO PDF");
+    EXPECT_EQ(ini("Impressora", "ImpLaser"), "1");
+    EXPECT_EQ(ini("Impressao", "ImprimePeso"), "1");
+    EXPECT_EQ(ini("Impressao", "CaminhoPDF"), "/tmp/pdfs");
+    EXPECT_TRUE(optionFlags().ImprimePeso);
+
+    // Going back to a real printer gives the box back to the user.
+    get<QComboBox>("lst_implazer")->setCurrentText("Laser HP");
+    EXPECT_TRUE(box("chk_vislazer")->isEnabled());
+}
+
+TEST_F(MainWindowTest, LabelModelsExcludeEachOther) {
+    config::writeValue("Impressao", "NovosModelos", "1");
+    config::writeValue("Impressao", "NovosModelos2", "1");
+    start();
+    EXPECT_FALSE(box("chkNovosModelos1")->isChecked());
+    EXPECT_TRUE(box("chkNovosModelos2")->isChecked());
+    EXPECT_FALSE(optionFlags().NovosModelos);
+    EXPECT_TRUE(optionFlags().NovosModelos2);
+    EXPECT_EQ(ini("Impressao", "NovosModelos"), "0");
+
+    box("chkNovosModelos1")->click();
+    EXPECT_TRUE(optionFlags().NovosModelos);
+    EXPECT_FALSE(optionFlags().NovosModelos2);
+    EXPECT_FALSE(box("chkNovosModelos2")->isChecked());
+    box("chkNovosModelos1")->click();
+    EXPECT_FALSE(optionFlags().NovosModelos);
+    EXPECT_FALSE(box("chkNovosModelos2")->isChecked());
+}
+
+TEST_F(MainWindowTest, ControlsSaveTheirSettingAtOnce) {
+    start();
+    struct Case {
+        int printType;
+        int records;
+    };
+    for (const Case c :
+         {Case{18, 6}, Case{0, 1}, Case{13, 2}, Case{4, 3}, Case{10, 4}, Case{16, 1}, Case{8, 6}}) {
+        get<QComboBox>("cmbAR")->setCurrentIndex(c.printType);
+        EXPECT_EQ(get<QSpinBox>("SpinQtd")->value(), c.records) << c.printType;
+        EXPECT_EQ(ini("ImpressaoAR", "TipoAR"), QString::number(c.printType));
+        EXPECT_EQ(ini("ImpressaoAR", "QtdImpressao"), QString::number(c.records));
+    }
+    EXPECT_EQ(get<QComboBox>("cmbAR")->itemText(18), "Mini Danfe (6xFolha)");
+    box("chkImp")->click();
+    EXPECT_EQ(ini("ImpressaoAR", "ImprimeTres"), "1");
+    get<QSpinBox>("SpinQtd")->setValue(9);
+    EXPECT_EQ(ini("ImpressaoAR", "QtdImpressao"), "9");
+    // Other boxes wait for "Salvar"; "Cancelar" brings the stored state back.
+    box("chkData")->click();
+    EXPECT_EQ(ini("Impressao", "ImprimeData"), "0");
+    get<QPushButton>("cmdCancelarImpressao")->click();
+    EXPECT_FALSE(box("chkData")->isChecked());
+}
+
+TEST_F(MainWindowTest, MarketplaceRestrictionTurnsRedAndAFieldChangeClearsIt) {
+    start();
+    auto* info = get<QLabel>("lblInfo");
+    auto* field = get<QComboBox>("cmbCampoBusca");
+    auto* search = get<QLineEdit>("txtRegistro");
+    field->setCurrentIndex(4);
+    box("chkProcurarMarketplace")->setChecked(true);
+    EXPECT_EQ(info->text(), "Você Não Pode Procurar Pelo Campo Número da PLP Em MarketPlace");
+    EXPECT_TRUE(info->styleSheet().contains("red"));
+    EXPECT_FALSE(search->isEnabled());
+    EXPECT_EQ(ini("ImpressaoAR", "chkProcurarMarketplace"), "1");
+
+    field->setCurrentIndex(0);
+    EXPECT_EQ(info->text(), "Aguardando Leitura...");
+    EXPECT_FALSE(info->styleSheet().contains("red"));
+    EXPECT_TRUE(search->isEnabled());
+    EXPECT_EQ(ini("ImpressaoAR", "CampoBusca"), "0");
+
+    field->setCurrentIndex(2);
+    EXPECT_EQ(info->text(),
+              "Você Não Pode Procurar No Campo Etiqueta Sirk/Lumo Na Integração MarketPlace");
+    EXPECT_FALSE(search->isEnabled());
+}
+
+TEST_F(MainWindowTest, PasswordsLoadFromTheSealedFormAndActivationNeedsCredentials) {
+    config::writeValue("ImpressaoAR", "Usuario", "loja");
+    config::writePassword("ImpressaoAR", "s3nha\tcom tab é");
+    config::writeValue("ImpressaoAutomatica", "AtivaImpressao", "1");
+    start();
+    EXPECT_EQ(get<QLineEdit>("txtUsr")->text(), "loja");
+    EXPECT_EQ(get<QLineEdit>("txtPwd")->text(), "s3nha\tcom tab é");
+    EXPECT_EQ(get<QLineEdit>("txtPwd")->echoMode(), QLineEdit::Password);
+    // The automatic search has no user yet: its activation box is refused at load.
+    EXPECT_FALSE(box("optConfirmarAtivacao")->isChecked());
+    ASSERT_EQ(dialogs.texts(), QStringList{"O Usuário Deve Ser Preenchido."});
+    get<QLineEdit>("txtUsrAuto")->setText("loja");
+    box("optConfirmarAtivacao")->setChecked(true);
+    EXPECT_EQ(dialogs.texts().last(), "A Senha Deve Ser Preenchida.");
+    get<QLineEdit>("txtPwdAuto")->setText("x");
+    box("optConfirmarAtivacao")->setChecked(true);
+    EXPECT_TRUE(box("optConfirmarAtivacao")->isChecked());
+}
+
+TEST_F(MainWindowTest, FolderButtonsShowOnlyAChosenFolderThatExists) {
+    start();
+    QString answer = programDir.path() + "/nao-existe";
+    window->escolherPasta = [&](const QString&) { return answer; };
+    box("chkImpDirPer")->click();
+    EXPECT_TRUE(get<QLineEdit>("txtImpDirPer")->isEnabled());
+    get<QPushButton>("cmdImpDirPer")->click();
+    EXPECT_EQ(get<QLineEdit>("txtImpDirPer")->text(), "");
+    answer = programDir.path();
+    get<QPushButton>("cmdImpDirPer")->click();
+    EXPECT_EQ(get<QLineEdit>("txtImpDirPer")->text(), programDir.path());
+    window->cmdSalvarImpressaoClick(false);
+    EXPECT_EQ(ini("Impressao", "txtImpDirPer"), programDir.path());
+    EXPECT_TRUE(window->timerImpDirPer()->isActive());
+
+    box("chkImpDirPer")->click(); // unticked by hand: cleared and stopped at once
+    EXPECT_EQ(get<QLineEdit>("txtImpDirPer")->text(), "");
+    EXPECT_FALSE(get<QPushButton>("cmdImpDirPer")->isEnabled());
+    EXPECT_FALSE(window->timerImpDirPer()->isActive());
+
+    get<QPushButton>("cmdCaminhoPDF")->click();
+    EXPECT_EQ(get<QLineEdit>("txtCaminhoPDF")->text(), programDir.path());
+}

@@ -1,0 +1,90 @@
+#include "app/config/ConfigStore.h"
+#include "app/config/PasswordStore.h"
+#include "platform/ProgramFolder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace klb;
+
+class PasswordStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setProgramFolder(programDir.path());
+        config::setSecretKeyFolder(keyDir.path() + "/chave");
+    }
+    void TearDown() override {
+        config::setSecretKeyFolder({});
+        setProgramFolder({});
+    }
+    QByteArray iniText() const {
+        QFile file(config::iniFilePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QTemporaryDir programDir;
+    QTemporaryDir keyDir;
+};
+
+TEST_F(PasswordStoreTest, EveryPasswordComesBackExactlyFromBothSections) {
+    const QStringList passwords = {
+        "segredo",   "com\ttab",          "ação-çÃõ€𝄞", " espaços ", QString(255, QChar('x')),
+        "=;[]#\r\n", QString(QChar(0xFF))};
+    for (const QString& password : passwords) {
+        SCOPED_TRACE(password.toStdString());
+        config::writePassword("ImpressaoAR", password);
+        config::writePassword("ImpressaoAutomatica", password + "2");
+        EXPECT_EQ(config::readPassword("ImpressaoAR"), password);
+        EXPECT_EQ(config::readPassword("ImpressaoAutomatica"), password + "2");
+    }
+}
+
+TEST_F(PasswordStoreTest, IniHoldsNeitherTheClearNorAShiftedForm) {
+    const QString password = "MinhaSenhaSecreta";
+    config::writePassword("ImpressaoAR", password);
+    const QByteArray ini = iniText();
+    EXPECT_FALSE(ini.contains(password.toUtf8()));
+    EXPECT_TRUE(ini.contains("Senha=klbenc1:"));
+    // No constant byte shift of the password appears in the stored value either.
+    const QByteArray stored = config::readValue("ImpressaoAR", "Senha").toLatin1();
+    const QByteArray decoded = QByteArray::fromBase64(stored.mid(8));
+    for (int shift = 0; shift < 256; ++shift) {
+        QByteArray shifted = password.toUtf8();
+        for (char& c : shifted)
+            c = static_cast<char>(static_cast<unsigned char>(c) + shift);
+        EXPECT_FALSE(stored.contains(shifted)) << shift;
+        EXPECT_FALSE(decoded.contains(shifted)) << shift;
+    }
+    // The same password sealed twice looks different (a fresh nonce each time).
+    EXPECT_NE(config::sealPassword(password), config::sealPassword(password));
+}
+
+TEST_F(PasswordStoreTest, KeyFileIsOwnerOnlyAndOutsideTheProgramFolder) {
+    config::writePassword("ImpressaoAR", "x");
+    const QString keyFile = config::secretKeyFolder() + "/senha.key";
+    ASSERT_TRUE(QFile::exists(keyFile));
+    EXPECT_FALSE(keyFile.startsWith(programDir.path()));
+    EXPECT_EQ(QFile(keyFile).size(), 32);
+    EXPECT_EQ(QFile::permissions(keyFile) & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST_F(PasswordStoreTest, EmptyDamagedForeignOrUnknownValuesReadAsEmpty) {
+    config::writePassword("ImpressaoAR", "");
+    EXPECT_EQ(config::readValue("ImpressaoAR", "Senha", "?"), "");
+    EXPECT_EQ(config::readPassword("ImpressaoAR"), "");
+
+    const QString sealed = config::sealPassword("segredo");
+    QString tampered = sealed;
+    tampered[20] = tampered[20] == 'A' ? 'B' : 'A';
+    EXPECT_EQ(config::unsealPassword(tampered), "");
+    EXPECT_EQ(config::unsealPassword(sealed.left(20)), "");
+    EXPECT_EQ(config::unsealPassword("segredo"), "");
+    EXPECT_EQ(config::unsealPassword("klbenc1:***"), "");
+
+    // Another user's key cannot open it.
+    QTemporaryDir otherUser;
+    config::setSecretKeyFolder(otherUser.path());
+    EXPECT_EQ(config::unsealPassword(sealed), "");
+    EXPECT_FALSE(QFile::exists(otherUser.path() + "/senha.key")); // reading creates no key
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+// Shared by the maintenance tests: a plain-struct main window, a recording dispatcher and a
+// temporary program folder whose KLB.ini points every maker's service at a local test server.
+#include "app/config/ConfigStore.h"
+#include "app/config/ProcessFlags.h"
+#include "maintenance/MaintenanceWindow.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/OsActions.h"
+#include "platform/ProgramFolder.h"
+#include "print/PrintJobs.h"
+#include "tools/testserver/TestServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// Readable failure messages for texts.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace klb::test {
+
+// An answer that never comes: the connection is closed at once.
+inline ScriptedAnswer dropped() {
+    ScriptedAnswer answer;
+    answer.dropConnection = true;
+    return answer;
+}
+
+struct FakeWindow : MaintenanceWindow {
+    QString printer = QStringLiteral("Zebra ZD220");
+    bool optOut = false;
+    QString lastCheck;
+    bool folderOn = false;
+    QString folder;
+    QList<bool> timerChanges; // every start (true) and stop (false), in order
+    int waitClosed = 0;
+    int terminations = 0;
+
+    QString thermalPrinter() const override { return printer; }
+    bool noAutomaticUpdates() const override { return optOut; }
+    QString lastUpdateCheck() const override { return lastCheck; }
+    void setLastUpdateCheck(const QString& date) override { lastCheck = date; }
+    bool folderPrintingOn() const override { return folderOn; }
+    QString folderPrintingPath() const override { return folder; }
+    void setFolderTimerActive(bool active) override { timerChanges.append(active); }
+    void closeWaitWindow() override { ++waitClosed; }
+    void terminateApplication() override { ++terminations; }
+};
+
+// Records every job with the bulk-print flag as it was during the call and the file's bytes;
+// like the real dispatcher it may consume the file.
+struct RecordingPrintJobs : PrintJobs {
+    struct Job {
+        QString file;
+        int type;
+        bool end;
+        bool bulkPrint;
+        QByteArray content;
+    };
+    void imprimir(const QString& arquivo, int tipoForcado, bool encerrarAoFinal) override {
+        QFile file(arquivo);
+        file.open(QIODevice::ReadOnly);
+        jobs.append({arquivo, tipoForcado, encerrarAoFinal, runFlags().bulkPrint, file.readAll()});
+        file.close();
+        if (consumeFiles)
+            QFile::remove(arquivo);
+    }
+    QList<Job> jobs;
+    bool consumeFiles = true;
+};
+
+class MaintenanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setProgramFolder(dir.path());
+        setClock(&fixedClock);
+        for (const char* key : {"Atualizacao", "Downloads", "Chat", "Site"})
+            config::writeValue("URLs", key, server.baseUrl());
+        runFlags() = RunFlags{};
+    }
+    void TearDown() override {
+        runFlags() = RunFlags{};
+        setClock(nullptr);
+        setProgramFolder({});
+    }
+    QString inProgramFolder(const QString& name) const { return programFolder() + name; }
+    static void writeFile(const QString& path, const QByteArray& content = "x") {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    static QByteArray readFile(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir dir;
+    FixedClock fixedClock{QDateTime(QDate(2026, 3, 2), QTime(10, 0))};
+    TestServer server;
+    FakeWindow window;
+    RecordingPrintJobs jobs;
+    ScopedRecordingDialogs dialogs;
+    ScopedRecordingOsActions os;
+};
+
+} // namespace klb::test

@@ -1,0 +1,97 @@
+#include "MaintenanceFixture.h"
+#include "maintenance/FolderPrinting.h"
+
+namespace klb::test {
+namespace {
+
+class FolderPrintingTest : public MaintenanceTest {
+protected:
+    void SetUp() override {
+        MaintenanceTest::SetUp();
+        window.folderOn = true;
+        window.folder = watched.path();
+    }
+    QString inWatched(const QString& name) const { return watched.path() + "/" + name; }
+    QStringList printedNames() const {
+        QStringList names;
+        for (const auto& job : jobs.jobs)
+            names << QFileInfo(job.file).fileName();
+        return names;
+    }
+
+    QTemporaryDir watched;
+    FolderPrinting folder{window, jobs};
+};
+
+TEST_F(FolderPrintingTest, EachTickPrintsOneFileUnderTheBulkFlagWithTheTimerOff) {
+    writeFile(inWatched("a.klb"), "A");
+    writeFile(inWatched("b.klb"), "B");
+    writeFile(inWatched("c.xml"), "C"); // another extension: ignored
+    for (int tick = 0; tick < 3; ++tick)
+        folder.ImpPerDirTimer();
+    QStringList names = printedNames();
+    names.sort();
+    EXPECT_EQ(names, QStringList({"a.klb", "b.klb"}));
+    for (const auto& job : jobs.jobs) {
+        EXPECT_EQ(job.file, inWatched(QFileInfo(job.file).fileName()));
+        EXPECT_EQ(job.type, 0);
+        EXPECT_FALSE(job.end);
+        EXPECT_TRUE(job.bulkPrint);
+    }
+    EXPECT_FALSE(runFlags().bulkPrint);
+    EXPECT_EQ(window.timerChanges, QList<bool>({false, true, false, true, false, true}));
+    EXPECT_TRUE(QFile::exists(inWatched("c.xml")));
+}
+
+TEST_F(FolderPrintingTest, BulkModeOfTheRunEndsLoweredAfterAFolderPrint) {
+    runFlags().bulkPrint = true;
+    writeFile(inWatched("a.klb"));
+    folder.ImpPerDirTimer();
+    ASSERT_EQ(jobs.jobs.size(), 1);
+    EXPECT_FALSE(runFlags().bulkPrint);
+}
+
+TEST_F(FolderPrintingTest, RejectedFileStaysAndIsTakenAgain) {
+    jobs.consumeFiles = false; // the dispatcher refused it
+    writeFile(inWatched("ruim.klb"));
+    folder.ImpPerDirTimer();
+    folder.ImpPerDirTimer();
+    EXPECT_EQ(printedNames(), QStringList({"ruim.klb", "ruim.klb"}));
+    EXPECT_TRUE(QFile::exists(inWatched("ruim.klb")));
+}
+
+TEST_F(FolderPrintingTest, NameWithABlankIsNeverPrintedAndBlocksWhileItComesFirst) {
+    writeFile(inWatched("com espaco.klb"));
+    folder.ImpPerDirTimer();
+    EXPECT_TRUE(jobs.jobs.isEmpty());
+
+    // With a second file, whichever the listing gives first decides the tick.
+    writeFile(inWatched("bom.klb"));
+    const QString first = FolderPrinting::firstDataFileEntry(watched.path());
+    folder.ImpPerDirTimer();
+    EXPECT_EQ(printedNames(), first == "bom.klb" ? QStringList{"bom.klb"} : QStringList());
+    EXPECT_TRUE(QFile::exists(inWatched("com espaco.klb")));
+}
+
+TEST_F(FolderPrintingTest, NothingHappensWhenOffOrTheFolderIsGone) {
+    writeFile(inWatched("a.klb"));
+    window.folderOn = false;
+    folder.ImpPerDirTimer();
+    window.folderOn = true;
+    window.folder = watched.path() + "/removida";
+    folder.ImpPerDirTimer();
+    window.folder.clear(); // never the current directory
+    folder.ImpPerDirTimer();
+    EXPECT_TRUE(jobs.jobs.isEmpty());
+    // The timer goes on all the same: the option stays on.
+    EXPECT_EQ(window.timerChanges.last(), true);
+}
+
+TEST_F(FolderPrintingTest, FolderNamedLikeADataFileIsNotPrinted) {
+    QDir().mkpath(inWatched("pasta.klb"));
+    folder.ImpPerDirTimer();
+    EXPECT_TRUE(jobs.jobs.isEmpty());
+}
+
+} // namespace
+} // namespace klb::test

@@ -1,0 +1,180 @@
+// The print queue of the search page against the local server: reading codes in, duplicates,
+// auto-print, the queue fetch and the dispatcher call.
+#include "RemoteFixture.h"
+
+#include <QFile>
+
+using namespace klb;
+using namespace klb::test;
+
+namespace {
+
+const QByteArray dataFile = "<?xml version=\"1.0\"?>\r\n<klb><registro/></klb>\r\n";
+
+} // namespace
+
+class PrintQueueTest : public RemoteTest {
+protected:
+    void read(const QString& code) {
+        window.registro = code;
+        remote.queue().txtRegistroKeyPress(13);
+    }
+    // Existence checks carry "VerificaExistencia=1"; queue fetches "Impresso=1".
+    QList<RecordedRequest> fetches() const {
+        QList<RecordedRequest> found;
+        for (const RecordedRequest& request : server.requests())
+            if (request.body.contains("&Impresso=1"))
+                found.append(request);
+        return found;
+    }
+};
+
+TEST_F(PrintQueueTest, SameCodeInLowerCaseIsADuplicateWithoutRemoteRequest) {
+    server.answer(searchPath, {200, "OK", ""});
+    read(" OJ123BR ");
+    EXPECT_EQ(window.queue, QStringList{"OJ123BR"});
+    EXPECT_EQ(window.registro, "");
+    EXPECT_EQ(server.requests().size(), 1);
+
+    read("oj123br");
+    EXPECT_EQ(window.queue, QStringList{"OJ123BR"});
+    EXPECT_EQ(window.status, QString::fromUtf8("Registro oj123br Já inserido nessa lista"));
+    EXPECT_EQ(window.colour, StatusColour::Red);
+    EXPECT_EQ(window.registro, "");
+    EXPECT_EQ(server.requests().size(), 1);
+
+    // Only ASCII letters fold: an accented capital is another entry.
+    read(QString::fromUtf8("ação"));
+    read(QString::fromUtf8("AÇÃO"));
+    EXPECT_EQ(window.queue.size(), 3);
+}
+
+TEST_F(PrintQueueTest, RefusedOrUnansweredReadsAreNotQueuedAndEmptyTheInput) {
+    window.registro = "X1";
+    remote.queue().txtRegistroKeyPress(65); // not Enter: nothing happens
+    EXPECT_EQ(window.registro, "X1");
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    server.answer(searchPath, {404, "Inexistente", ""});
+    read("X1");
+    EXPECT_TRUE(window.queue.isEmpty());
+    EXPECT_EQ(window.registro, "");
+    EXPECT_EQ(window.status, "Registro: X1\rInexistente");
+
+    ScriptedAnswer drop;
+    drop.dropConnection = true;
+    server.answer(searchPath, drop);
+    read("X2");
+    EXPECT_TRUE(window.queue.isEmpty());
+    EXPECT_EQ(window.registro, "");
+    EXPECT_EQ(window.status, "Registro: X1\rInexistente");
+}
+
+TEST_F(PrintQueueTest, AutoPrintAtTheCountFetchesPrintsAndEmptiesTheQueue) {
+    server.answerSequence(searchPath, {{200, "OK", ""}, {200, "OK", ""}, {200, "2", dataFile}});
+    window.autoPrintOn = true;
+    window.autoCount = 2;
+    window.printType = 1; // "AR Comum": layout code 5
+    read("A1");
+    EXPECT_TRUE(jobs.jobs.isEmpty());
+    read("B2");
+    ASSERT_EQ(jobs.jobs.size(), 1);
+    EXPECT_EQ(jobs.jobs[0].file, inProgramFolder("TempImp.klb"));
+    EXPECT_EQ(jobs.jobs[0].type, 5);
+    EXPECT_FALSE(jobs.jobs[0].end);
+    EXPECT_EQ(jobs.jobs[0].content, dataFile);
+    EXPECT_TRUE(window.queue.isEmpty());
+    ASSERT_EQ(fetches().size(), 1);
+    EXPECT_EQ(fetches()[0].body,
+              "Usr=loja&Pwd=segredo&Ordem=1&Saida=0&Impresso=1&NosDois=1&Lista=A1%2CB2&Filtro=1");
+}
+
+TEST_F(PrintQueueTest, RefusedAutoPrintKeepsTheEntriesAndTheNextReadTriesAgain) {
+    window.autoPrintOn = true;
+    window.autoCount = 1;
+    window.registro = "A1";
+    server.answerSequence(searchPath, {{200, "OK", ""}, {503, "Sirk Em Manuten\xe7\xe3o", ""}});
+    remote.queue().IncluirRegistro();
+    EXPECT_EQ(window.queue, QStringList{"A1"});
+    EXPECT_EQ(window.status, QString::fromUtf8("Registro: \rSirk Em Manutenção"));
+    EXPECT_EQ(window.colour, StatusColour::Red);
+    EXPECT_TRUE(jobs.jobs.isEmpty());
+
+    server.answerSequence(searchPath, {{200, "OK", ""}, {200, "2", dataFile}});
+    read("B2");
+    ASSERT_EQ(jobs.jobs.size(), 1);
+    EXPECT_EQ(jobs.jobs[0].type, 1);
+    EXPECT_TRUE(window.queue.isEmpty());
+    EXPECT_TRUE(fetches().last().body.contains("&Lista=A1%2CB2&"));
+}
+
+TEST_F(PrintQueueTest, EmptyQueueShowsTheErrorAndSendsNothing) {
+    remote.queue().CmdImprimirFilaClick();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text,
+              QString::fromUtf8("Nenhum Registro Na Fila De Impressão (Fila Vazia)"));
+    EXPECT_EQ(dialogs.shown[0].caption, "Erro:");
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(jobs.jobs.isEmpty());
+}
+
+TEST_F(PrintQueueTest, DanfeQueueFetchSendsInvoiceNumbersListFirst) {
+    window.fieldIndex = 5;
+    window.fieldText = "DANFE";
+    window.release = true;
+    window.queue = {"35210412345678000199550010000123451000001234",
+                    "3521 0412 3456 7800 0199 5500 1000 0000 0710 0000 1234"};
+    server.answer(searchPath, {200, "2", dataFile});
+    EXPECT_TRUE(remote.queue().SalvaArquivo());
+    EXPECT_EQ(server.requests()[0].body, "Usr=loja&Pwd=segredo&Ordem=1&Saida=0&Impresso=1"
+                                         "&NosDois=1&Lista=12345%2C7&Filtro=3&LiberarRegistro=1");
+    QFile written(inProgramFolder("TempImp.klb"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), dataFile);
+}
+
+TEST_F(PrintQueueTest, WithoutPrintTypeTheQueueIsFetchedButNothingPrinted) {
+    window.queue = {"A1"};
+    window.printType = -1;
+    server.answer(searchPath, {200, "1", dataFile});
+    remote.queue().ImprimeFila();
+    EXPECT_TRUE(window.queue.isEmpty());
+    EXPECT_TRUE(jobs.jobs.isEmpty());
+}
+
+TEST_F(PrintQueueTest, PrintTypesMapToLayoutCodesAndCounts) {
+    ASSERT_EQ(queuePrintTypes().size(), 19);
+    const int codes[] = {1, 5, 7, 3, 2, 6, 8, 9, 10, 4, 11, 12, 18, 15, 41, 42, 38, 39, 40};
+    const int counts[] = {1, 3, 3, 3, 3, 3, 3, 4, 6, 1, 4, 6, 1, 2, 1, 2, 1, 4, 6};
+    server.answer(searchPath, {200, "1", dataFile});
+    for (int index = 0; index < 19; ++index) {
+        window.printType = index;
+        window.autoCount = 99; // the clerk's own count is overwritten
+        remote.queue().cmbARChange();
+        EXPECT_EQ(window.autoCount, counts[index]) << index;
+        EXPECT_EQ(ini("ImpressaoAR", "TipoAR"), QString::number(index));
+        EXPECT_EQ(ini("ImpressaoAR", "QtdImpressao"), QString::number(counts[index]));
+        window.queue = {"A1"};
+        remote.queue().ImprimeFila();
+        EXPECT_EQ(jobs.jobs.last().type, codes[index]) << index;
+    }
+    window.printType = -1;
+    remote.queue().cmbARChange();
+    EXPECT_EQ(window.autoCount, 3);
+    EXPECT_EQ(ini("ImpressaoAR", "TipoAR"), "-1");
+}
+
+TEST_F(PrintQueueTest, RemoveNeedsASelectionAndClearEmptiesEverything) {
+    window.queue = {"A", "B", "C"};
+    remote.queue().cmdRemoverDaFilaClick();
+    EXPECT_EQ(window.queue.size(), 3);
+    window.selected = 1;
+    remote.queue().cmdRemoverDaFilaClick();
+    EXPECT_EQ(window.queue, (QStringList{"A", "C"}));
+    remote.queue().cmdLimparFilaClick();
+    EXPECT_TRUE(window.queue.isEmpty());
+
+    window.autoPrintOn = true;
+    remote.queue().chkImpChange();
+    EXPECT_EQ(ini("ImpressaoAR", "ImprimeTres"), "1");
+}

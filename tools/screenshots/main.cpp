@@ -1,0 +1,64 @@
+// Opens the real main window on a given program folder and saves a picture of each of its four
+// tabs. Run by tools/screenshots.sh under Xvfb; never part of the station itself.
+//
+//     klb_screenshots <program folder> <output folder>
+#include "app/CommandLine.h"
+#include "app/TFrmPrincipal.h"
+#include "platform/Clock.h"
+#include "platform/ProgramFolder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+const char* const tabFiles[] = {"1-buscar-imprimir.png", "2-configuracoes-impressao.png",
+                                "3-credenciais.png", "4-busca-automatica.png"};
+
+void settle() {
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KLB"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Central de Impressão Tarvos"));
+    QApplication::setApplicationVersion(QStringLiteral(KLB_VERSION));
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() != 3) {
+        std::fputs("usage: klb_screenshots <program folder> <output folder>\n", stderr);
+        return 2;
+    }
+    klb::setProgramFolder(arguments[1]);
+    // A fixed moment, so the clock panel does not change the pictures from one run to the next.
+    const klb::FixedClock moment(QDateTime(QDate(2026, 12, 13), QTime(9, 30, 0)));
+    klb::setClock(&moment);
+
+    TFrmPrincipal window;
+    window.FormCreate(klb::readCommandLine({QStringLiteral("KLB")}));
+    window.show();
+    settle();
+
+    const QDir output(arguments[2]);
+    output.mkpath(QStringLiteral("."));
+    for (int tab = 0; tab < 4; ++tab) {
+        window.mostrarSomenteAba(tab);
+        window.adjustSize();
+        settle();
+        const QString file = output.filePath(QString::fromLatin1(tabFiles[tab]));
+        if (!window.grab().save(file, "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+        QTextStream(stdout) << file << '\n';
+    }
+    klb::setClock(nullptr);
+    return 0;
+}

@@ -1,0 +1,130 @@
+#include "tools/testserver/TestServer.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace klb {
+namespace {
+
+constexpr QByteArrayView headerEnd = "\r\n\r\n";
+
+// Parses a complete request out of buffer; false while more bytes are needed.
+bool parseRequest(const QByteArray& buffer, RecordedRequest& request) {
+    const qsizetype end = buffer.indexOf(headerEnd);
+    if (end < 0)
+        return false;
+    const QList<QByteArray> lines = buffer.left(end).split('\n');
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    request.method = requestLine.value(0);
+    const QByteArray target = requestLine.value(1);
+    const qsizetype question = target.indexOf('?');
+    request.path = question < 0 ? target : target.left(question);
+    request.query = question < 0 ? QByteArray() : target.mid(question + 1);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon > 0)
+            request.headers.insert(lines[i].left(colon).trimmed().toLower(),
+                                   lines[i].mid(colon + 1).trimmed());
+    }
+    const qsizetype length = request.headers.value("content-length", "0").toLongLong();
+    const qsizetype bodyStart = end + headerEnd.size();
+    if (buffer.size() - bodyStart < length)
+        return false;
+    request.body = buffer.mid(bodyStart, length);
+    return true;
+}
+
+} // namespace
+
+TestServer::TestServer(QObject* parent) : TestServer(0, parent) {}
+
+TestServer::TestServer(quint16 port, QObject* parent)
+    : QObject(parent), server_(new QTcpServer(this)) {
+    connect(server_, &QTcpServer::newConnection, this, &TestServer::acceptConnections);
+    server_->listen(QHostAddress::LocalHost, port);
+}
+
+TestServer::~TestServer() = default;
+
+bool TestServer::isListening() const {
+    return server_->isListening();
+}
+
+quint16 TestServer::port() const {
+    return server_->serverPort();
+}
+
+QString TestServer::baseUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+}
+
+QUrl TestServer::url(const QString& path) const {
+    return QUrl(baseUrl() + path);
+}
+
+void TestServer::answer(const QString& path, const ScriptedAnswer& answer) {
+    scripted_.insert(path.toUtf8(), {answer});
+}
+
+void TestServer::answerSequence(const QString& path, const QList<ScriptedAnswer>& answers) {
+    scripted_.insert(path.toUtf8(), answers);
+}
+
+void TestServer::setHandler(std::function<ScriptedAnswer(const RecordedRequest&)> handler) {
+    handler_ = std::move(handler);
+}
+
+QList<RecordedRequest> TestServer::requestsTo(const QString& path) const {
+    QList<RecordedRequest> matching;
+    for (const RecordedRequest& request : requests_)
+        if (request.path == path.toUtf8())
+            matching.append(request);
+    return matching;
+}
+
+void TestServer::acceptConnections() {
+    while (QTcpSocket* socket = server_->nextPendingConnection()) {
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            pending_.remove(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void TestServer::readFrom(QTcpSocket* socket) {
+    QByteArray& buffer = pending_[socket];
+    buffer += socket->readAll();
+    RecordedRequest request;
+    if (!parseRequest(buffer, request))
+        return;
+    pending_.remove(socket);
+    requests_.append(request);
+    const ScriptedAnswer answer = answerFor(request);
+    if (answer.dropConnection) {
+        socket->abort();
+        return;
+    }
+    reply(socket, answer);
+}
+
+ScriptedAnswer TestServer::answerFor(const RecordedRequest& request) {
+    auto scripted = scripted_.find(request.path);
+    if (scripted != scripted_.end() && !scripted->isEmpty())
+        return scripted->size() > 1 ? scripted->takeFirst() : scripted->first();
+    if (handler_)
+        return handler_(request);
+    return ScriptedAnswer{404, "Not Found", "Not Found", "text/plain"};
+}
+
+void TestServer::reply(QTcpSocket* socket, const ScriptedAnswer& answer) {
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + answer.reason +
+                      "\r\nContent-Type: " + answer.contentType +
+                      "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
+                      "\r\nConnection: close\r\n\r\n";
+    socket->write(head + answer.body);
+    socket->disconnectFromHost();
+}
+
+} // namespace klb

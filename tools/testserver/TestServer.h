@@ -1,0 +1,89 @@
+#pragma once
+
+// A small HTTP/1.1 server on 127.0.0.1 for tests and demos. It listens on a free port, answers
+// every request with what the test scripted for its path (any status, any reason phrase bytes,
+// any body) and records every request with its body.
+//
+//     klb::TestServer server;                  // listens at once; server.isListening()
+//     server.answer("/sirk/remoto/LoginRemoto.php", {200, "OK", R"({"Status":1})"});
+//     server.answer("/x.php", {404, "Registro N\xe3o Encontrado", ""}); // raw reason bytes
+//     server.answerSequence("/y.php", {first, second});  // the last one repeats
+//     server.setHandler([](const klb::RecordedRequest& r) { return klb::ScriptedAnswer{...}; });
+//     QUrl url = server.url("/sirk/remoto/LoginRemoto.php");
+//     ... run the code under test (its synchronous client spins an event loop, which serves
+//         the server in the same thread) ...
+//     server.requests()  // method, path, query, headers, body, in arrival order
+//
+// Paths are matched without the query string. An unscripted path gets "404 Not Found".
+// The server lives in the calling thread; the code under test must run an event loop while it
+// waits (the station's HttpClient does). Connections are closed after each answer.
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace klb {
+
+struct ScriptedAnswer {
+    int status = 200;
+    QByteArray reason = "OK"; // sent as is, so Latin-1 or UTF-8 bytes both work
+    QByteArray body;
+    QByteArray contentType = "text/html; charset=UTF-8";
+    // Close the connection without any answer (the client sees no response).
+    bool dropConnection = false;
+};
+
+struct RecordedRequest {
+    QByteArray method;
+    QByteArray path;                       // without the query string
+    QByteArray query;                      // after '?', empty when none
+    QHash<QByteArray, QByteArray> headers; // names in lower case
+    QByteArray body;
+};
+
+class TestServer : public QObject {
+    Q_OBJECT
+public:
+    explicit TestServer(QObject* parent = nullptr);
+    // Listens on the given port of 127.0.0.1 (0: any free port).
+    explicit TestServer(quint16 port, QObject* parent = nullptr);
+    ~TestServer() override;
+
+    bool isListening() const;
+    quint16 port() const;
+    // "http://127.0.0.1:<port>"
+    QString baseUrl() const;
+    QUrl url(const QString& path) const;
+
+    // The same answer for every request to path.
+    void answer(const QString& path, const ScriptedAnswer& answer);
+    // Answers in turn; the last one is repeated once the others are used up.
+    void answerSequence(const QString& path, const QList<ScriptedAnswer>& answers);
+    // Decides every answer not scripted by path (e.g. a stand-in for a whole remote system).
+    void setHandler(std::function<ScriptedAnswer(const RecordedRequest&)> handler);
+
+    QList<RecordedRequest> requests() const { return requests_; }
+    QList<RecordedRequest> requestsTo(const QString& path) const;
+    void clearRequests() { requests_.clear(); }
+
+private:
+    void acceptConnections();
+    void readFrom(QTcpSocket* socket);
+    ScriptedAnswer answerFor(const RecordedRequest& request);
+    static void reply(QTcpSocket* socket, const ScriptedAnswer& answer);
+
+    QTcpServer* server_;
+    QHash<QByteArray, QList<ScriptedAnswer>> scripted_;
+    std::function<ScriptedAnswer(const RecordedRequest&)> handler_;
+    QList<RecordedRequest> requests_;
+    QHash<QTcpSocket*, QByteArray> pending_;
+};
+
+} // namespace klb
