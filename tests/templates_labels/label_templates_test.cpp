@@ -272,8 +272,11 @@ TEST_P(LabelTemplate, RendersBothRecordsWithSearchableTextAndReadableBarcode) {
     const QString pdf = folder.filePath(QStringLiteral("label.pdf"));
     report.exportToPdf(pdf);
     // Looking at the labels: KLB_RENDER_DIR=/some/folder keeps a copy of every PDF.
-    if (const QString keep = qEnvironmentVariable("KLB_RENDER_DIR"); !keep.isEmpty())
-        QFile::copy(pdf, QDir(keep).filePath(QString::fromLatin1(c.file) + QStringLiteral(".pdf")));
+    if (const QString keep = qEnvironmentVariable("KLB_RENDER_DIR"); !keep.isEmpty()) {
+        const QString copy = QDir(keep).filePath(QLatin1String(c.file) + QStringLiteral(".pdf"));
+        QFile::remove(copy);
+        QFile::copy(pdf, copy);
+    }
     EXPECT_EQ(pdfPageCount(pdf), c.pages);
 
     const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
