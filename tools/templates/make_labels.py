@@ -313,8 +313,10 @@ def lower_10x10(g, endereco=False):
                 memo("txtendereco", ox + 3, y + 8.5, 52, h - 9,
                      ["[des_log] [des_cpl] [des_brr]"], size=8, wrap=True)]
     else:
+        # The handlers join street, complement and district in one line: wrap it before the
+        # CEP bars.
         out.append(memo("txtDestinatario", ox + 3, y + 4.8, 52, h - 5, addressee_lines(),
-                        size=8))
+                        size=8, wrap=True))
     out += [barcode("BarDest", ox + 57, y + 1, 38, bar_h, "[des_cep]"),
             memo("CepDest", ox + 57, y + 1.4 + bar_h, 14, 3.4, "[des_cep]", size=8, bold=True),
             memo("txtCepDest", ox + 71, y + 1.4 + bar_h, 27, 3.4, "[des_cid]/[des_uf]", size=7)]
