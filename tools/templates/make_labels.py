@@ -15,6 +15,7 @@ Measures are in millimetres from the top-left corner of the label (or of its cel
 import os
 import sys
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree (tests run this script)
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from lrf import Page, barcode, hline, memo, picture, rect, vline  # noqa: E402
 
