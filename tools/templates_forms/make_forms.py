@@ -1,0 +1,968 @@
+#!/usr/bin/env python3
+"""Writes the AR, content-declaration and simplified-DANFE templates (assets/relatorios/*.lrf).
+
+The forms share blocks (the AR card, a label area, the declaration, the DANFE), so they are
+drawn here once in millimetres and written in the template units (1/96 inch). Run it from the
+repository root or from anywhere: python3 tools/templates_forms/make_forms.py
+"""
+
+import os
+from xml.sax.saxutils import escape, quoteattr
+
+UNITS_PER_MM = 96 / 25.4
+LETTER = (215.9, 279.4)
+OUT_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets",
+                       "relatorios")
+SYMBOLS = ("premium", "expressa", "standard", "economico")
+SYMBOL_FILES = {"premium": "Premium.png", "expressa": "Expressa.png",
+                "standard": "Standard.png", "economico": "Economico.png"}
+
+REASONS = ("1 Mudou-se", "2 Endereço insuficiente", "3 Não existe o número", "4 Desconhecido",
+           "5 Recusado", "6 Não procurado", "7 Ausente", "8 Falecido", "9 Outros")
+
+
+def units(mm):
+    value = round(mm * UNITS_PER_MM, 1)
+    return str(int(value)) if value == int(value) else str(value)
+
+
+class Template:
+    """One template: page attributes and the objects of the master-data band, placed in mm
+    relative to an origin that the blocks move around."""
+
+    def __init__(self, width, height, orientation="portrait", margins=(0, 0, 0, 0), columns=1,
+                 rows=1, column_gap=0, row_gap=0):
+        self.page = dict(width=width, height=height, orientation=orientation, margins=margins,
+                         columns=columns, rows=rows, column_gap=column_gap, row_gap=row_gap)
+        self.objects = []
+        self.ox = 0.0
+        self.oy = 0.0
+
+    def origin(self, x, y):
+        self.ox, self.oy = x, y
+        return self
+
+    def _geometry(self, x, y, w, h):
+        return 'x="%s" y="%s" width="%s" height="%s"' % (
+            units(self.ox + x), units(self.oy + y), units(w), units(h))
+
+    @staticmethod
+    def _name(name):
+        return ' name=%s' % quoteattr(name) if name else ""
+
+    def memo(self, name, x, y, w, h, lines, size=8, bold=False, align="left", valign="top",
+             wrap=False, fill=None, frame=None, color=None, rotation=0, visible=True,
+             frame_width=1):
+        if isinstance(lines, str):
+            lines = [lines]
+        attrs = ['<memo%s %s size="%s"' % (self._name(name), self._geometry(x, y, w, h), size)]
+        if bold:
+            attrs.append('bold="true"')
+        if align != "left":
+            attrs.append('align="%s"' % align)
+        if valign != "top":
+            attrs.append('valign="%s"' % valign)
+        if wrap:
+            attrs.append('wordWrap="true"')
+        if fill:
+            attrs.append('fill="%s"' % fill)
+        if frame:
+            attrs.append('frame="%s"' % frame)
+            if frame_width != 1:
+                attrs.append('frameWidth="%s"' % frame_width)
+        if color:
+            attrs.append('color="%s"' % color)
+        if rotation:
+            attrs.append('rotation="%d"' % rotation)
+        if not visible:
+            attrs.append('visible="false"')
+        body = "".join("\n        <line>%s</line>" % escape(line) if line else "\n        <line/>"
+                       for line in lines)
+        self.objects.append(" ".join(attrs) + ">" + body + "\n      </memo>")
+
+    def caption(self, x, y, w, text, size=6, bold=True, h=None, align="left"):
+        self.memo("", x, y, w, h or size * 0.5 + 0.6, text, size=size, bold=bold, align=align)
+
+    def picture(self, name, x, y, w, h, file="", frame=None, visible=True):
+        attrs = ['<picture%s %s' % (self._name(name), self._geometry(x, y, w, h))]
+        if file:
+            attrs.append('file=%s' % quoteattr(file))
+        if frame:
+            attrs.append('frame="%s"' % frame)
+        if not visible:
+            attrs.append('visible="false"')
+        self.objects.append(" ".join(attrs) + "/>")
+
+    def barcode(self, name, x, y, w, h, text, kind="Code128", show_text=False, size=8):
+        attrs = ['<barcode%s %s type="%s" text=%s' % (self._name(name), self._geometry(x, y, w, h),
+                                                      kind, quoteattr(text))]
+        if show_text:
+            attrs.append('showText="true" size="%s"' % size)
+        self.objects.append(" ".join(attrs) + "/>")
+
+    def hline(self, x, y, w, width=1, name=""):
+        self.objects.append('<line%s %s lineWidth="%s"/>' % (
+            self._name(name), self._geometry(x, y, w, 0), width))
+
+    def vline(self, x, y, h, width=1):
+        self.objects.append('<line %s lineWidth="%s"/>' % (self._geometry(x, y, 0, h), width))
+
+    def dashed_vline(self, x, y, h, dash=2.0, gap=1.5):
+        position = y
+        while position < y + h:
+            self.vline(x, position, min(dash, y + h - position))
+            position += dash + gap
+
+    def dashed_hline(self, x, y, w, dash=2.0, gap=1.5):
+        position = x
+        while position < x + w:
+            self.hline(position, y, min(dash, x + w - position))
+            position += dash + gap
+
+    def rect(self, name, x, y, w, h, fill=None, frame_width=1):
+        attrs = ['<rectangle%s %s' % (self._name(name), self._geometry(x, y, w, h))]
+        if fill:
+            attrs.append('fill="%s"' % fill)
+        if frame_width != 1:
+            attrs.append('frameWidth="%s"' % frame_width)
+        self.objects.append(" ".join(attrs) + "/>")
+
+    def write(self, file_name):
+        p = self.page
+        left, top, right, bottom = p["margins"]
+        page = ('<page width="%s" height="%s" orientation="%s" marginLeft="%s" marginTop="%s" '
+                'marginRight="%s" marginBottom="%s" columns="%d" rows="%d"' % (
+                    p["width"], p["height"], p["orientation"], left, top, right, bottom,
+                    p["columns"], p["rows"]))
+        if p["column_gap"]:
+            page += ' columnGap="%s"' % units(p["column_gap"])
+        if p["row_gap"]:
+            page += ' rowGap="%s"' % units(p["row_gap"])
+        text = ['<?xml version="1.0" encoding="UTF-8"?>', '<report version="1">', "  " + page + ">",
+                '    <band type="masterData" height="0">']
+        text += ["      " + o for o in self.objects]
+        text += ["    </band>", "  </page>", "</report>", ""]
+        with open(os.path.join(OUT_DIR, file_name), "w", encoding="utf-8", newline="\n") as out:
+            out.write("\n".join(text))
+
+
+# Sheets ----------------------------------------------------------------------------------------
+
+def letter(rows=1, columns=1, margins=(0, 0, 0, 0), column_gap=0):
+    return Template(LETTER[0], LETTER[1], margins=margins, columns=columns, rows=rows,
+                    column_gap=column_gap)
+
+
+def letter4():
+    """Letter, 2 x 2 cells of 106.36 x 138.11 mm."""
+    return letter(2, 2, (1.59, 1.59, 1.59, 1.59))
+
+
+def letter6():
+    """Letter, 2 x 3 cells of 101.6 x 84.67 mm."""
+    return letter(3, 2, (3.97, 12.7, 3.97, 12.7), column_gap=4.76)
+
+
+def thermal(width=100, height=150, orientation="portrait"):
+    return Template(width, height, orientation=orientation)
+
+
+# AR card ---------------------------------------------------------------------------------------
+
+# The addressee as the common AR's handler writes it; the template prints the same beforehand.
+AR_ADDRESSEE = ["[des_nom]", "[des_log] [des_cpl] [des_brr]",
+                "[des_cep]  -  [des_cid] - [des_uf]"]
+
+
+def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="txtData", digits=3):
+    """The return-receipt card, w x h mm from the current origin: glue strip on the left, header,
+    three columns (addressee/tracking/return address, delivery attempts and reasons, dates and
+    stamp) and the receiver's rows. kind: common, digital, electronic or label2d (common with
+    the label's 2D symbol). The digital models show the symbol (3 characters) or the Box
+    (2 characters) until the handler decides."""
+    t.rect("shpMolduraAR", 0, 0, w, h, frame_width=1.5)
+    glue = 9.0
+    t.dashed_vline(glue, 0, h)
+    t.memo("", 0.5, 0, glue - 1, h, "Cole aqui", size=7, align="center", valign="center",
+           rotation=90)
+    x0, cw = glue + 1.5, w - glue - 3
+    sy = h / 85.0
+    head = 9.0 * sy
+
+    narrow = cw < 150
+    left_w, mid_w = (cw * 0.44, cw * 0.30) if narrow else (cw * 0.46, cw * 0.31)
+    mid_x = x0 + left_w + 1
+    right_x = mid_x + mid_w + 1
+    right_w = x0 + cw - right_x
+
+    # Header: title, AR, MP and contract.
+    t.rect("", x0, 1.2, 11, head - 2.4, fill="black", frame_width=0)
+    t.memo("", x0, 1.2, 11, head - 2.4, "AR", size=13, bold=True, color="white",
+           align="center", valign="center")
+    t.memo("", x0 + 12.5, 1, left_w - 12.5, 5, "AVISO DE RECEBIMENTO", size=8 if narrow else 11,
+           bold=True)
+    t.memo("txtServicoAR", x0 + 12.5, 5.3, left_w - 12.5, head - 5.5, "[ser_dsc]", size=7)
+    # "MP" (delivery to the addressee in person) fills its box only when the service has it.
+    t.caption(mid_x, 1, 10, "MP", size=6)
+    t.memo("txtMP", mid_x, 3.8, 8, head - 4.6, "[MP]", size=8, bold=True, align="center",
+           valign="center", frame="all")
+    t.caption(mid_x + 10, 1, mid_w - 10, "CONTRATO", size=6)
+    t.memo("txtContrato", mid_x + 10, 4, mid_w - 10, 4.5, "[ctt_nro]", size=8)
+    t.hline(glue, head, w - glue)
+    body_top, body_bottom = head, 60.0 * sy
+    t.vline(mid_x - 1, body_top, body_bottom - body_top)
+    column_top = 0 if kind == "electronic" else body_top
+    t.vline(right_x - 1, column_top, body_bottom - column_top)
+
+    # Left column: addressee, tracking code, return address.
+    y = body_top + 1
+    t.caption(x0, y, left_w, "DESTINATÁRIO")
+    lines = AR_ADDRESSEE
+    if addressee == "txtDestinatario1":
+        lines = ["[des_nom]", "[des_log] [des_cpl] - [des_brr]", "[des_cep] - [des_cid]/[des_uf]"]
+    t.memo(addressee, x0, y + 3.2, left_w - 1, 16.5, lines, size=7.5, wrap=True)
+    y += 20.5 * min(sy, 1.15)
+    bar_h = 9 * min(sy, 1.15)
+    t.memo("txtObjetoAR", x0, y, left_w, 4.2, "[ect_reg]", size=10, bold=True, align="center")
+    code_w = min(58.0, left_w - 12)
+    t.barcode("CodBarAR", x0 + (left_w - code_w) / 2, y + 4.4, code_w, bar_h, "[ect_reg]")
+    y += 5 + bar_h + 0.6
+    t.hline(x0 - 1.5, y, left_w + 1.5)
+    t.caption(x0, y + 0.6, left_w, "ENDEREÇO PARA DEVOLUÇÃO DO AR")
+    t.memo("txtRemetenteAR", x0, y + 3.6, left_w - 1, body_bottom - y - 3.8,
+           ["[rem_nom]", "[rem_log] [rem_nro] [rem_cpl] - [rem_brr]",
+            "[rem_cep]  -  [rem_cid] - [rem_uf]"], size=7)
+
+    # Middle column: delivery attempts and reasons for return.
+    y = body_top + 1
+    t.caption(mid_x, y, mid_w, "TENTATIVAS DE ENTREGA")
+    for n in range(3):
+        blank = "___" if narrow else "____"
+        t.memo("", mid_x, y + 3.4 + n * 3.6, mid_w, 3.5,
+               "%dª %s/%s/%s  %s:%s h" % ((n + 1,) + (blank,) * 5), size=6.5)
+    y += 3.4 + 3 * 3.6 + 0.6
+    t.hline(mid_x - 1, y, mid_w + 2)
+    t.caption(mid_x, y + 0.7, mid_w, "MOTIVO DE DEVOLUÇÃO")
+    step = (body_bottom - y - 4.6) / 9
+    for n, reason in enumerate(REASONS):
+        ry = y + 4.2 + n * step
+        t.rect("", mid_x + 0.5, ry + 0.3, 2.6, 2.6)
+        t.memo("", mid_x + 4, ry, mid_w - 4.5, 3.3, reason, size=6.5)
+
+    # Right column: posting date, posting unit, delivery stamp (or the 2D symbols).
+    y = body_top + 1
+    if kind == "digital":
+        # The AR-digital code (16 x 16 modules) with 2 mm clear around it, the code beside it.
+        symbol = 10.0
+        sx, top = x0 + cw - symbol - 2, body_top + 2.5
+        t.picture("DataMatrix", sx, top, symbol, symbol, visible=digits > 2)
+        t.memo("Box", sx, top, symbol, symbol, ["AR", "DIGITAL"], size=6, bold=True,
+               align="center", valign="center", frame="all", visible=digits <= 2)
+        t.memo("txtSiglaAD", right_x, top, right_w - symbol - 4.5, symbol, "[sigla_AD]",
+               size=16 if digits > 2 else 20, bold=True, align="right", valign="center")
+        y = top + symbol + 2.5
+    elif kind in ("electronic", "label2d"):
+        # The label's 2D symbol (module >= 0.35 mm) at the top of the right column, 3 mm
+        # clear of the rules and of the text below.
+        symbol = min(24.0, right_w - 7.5, (body_bottom - body_top) * 0.55)
+        sx, top = right_x - 1 + (right_w + 1 - symbol) / 2, body_top + 3.5
+        t.picture("DataMatrix", sx, top, symbol, symbol)
+        if kind == "electronic":
+            t.memo("Box", sx, top, symbol, symbol, ["AR", "ELETRÔNICO"], size=7,
+                   bold=True, align="center", valign="center", frame="all", visible=False)
+            t.memo("txtSiglaAD", right_x, 1, right_w - 1, head - 2, "e-AR [sigla_AD]", size=11,
+                   bold=True, align="right", valign="center")
+        y = top + symbol + 3.5
+    t.caption(right_x, y, right_w, "DATA DE POSTAGEM")
+    t.memo(date_name, right_x, y + 3, right_w, 4, "[dta_ar]", size=8)
+    if date_name == "txtDataAR":
+        t.memo("txtData", right_x, y + 3, right_w, 4, "[dta_ar]", size=8)
+    y += 7.5
+    t.caption(right_x, y, right_w, "UNIDADE DE POSTAGEM")
+    if kind in ("digital", "electronic"):
+        t.memo("AgeStoMcu", right_x, y + 3, right_w, 3.5, "[sto_mcu]", size=6.5)
+        t.memo("txtAdicionais", right_x, y + 6.9, right_w, 3.5, "[ect_adc]", size=6.5,
+               bold=True)
+        y += 1.5
+    else:
+        t.memo("txtUnidadePostagem", right_x, y + 3, right_w, 7, "[nom_acf]", size=7, wrap=True)
+    y += 10.5
+    if y < body_bottom - 8:
+        t.hline(right_x - 1, y, right_w + 1.5)
+        t.memo("", right_x, y + 0.6, right_w, 6, ["CARIMBO", "UNIDADE DE ENTREGA"], size=6,
+               bold=True)
+    t.hline(glue, body_bottom, w - glue)
+
+    # Content and rubric row.
+    row = 7.0 * sy
+    t.caption(x0, body_bottom + 0.6, left_w + mid_w, "DECLARAÇÃO DE CONTEÚDO")
+    t.memo("txtConteudo", x0, body_bottom + 3.2, left_w + mid_w, row - 3.3,
+           "[conteudo] [vol_obs1]", size=7)
+    t.vline(right_x - 1, body_bottom, row)
+    t.memo("", right_x, body_bottom + 0.4, right_w, 6, ["RUBRICA E MATRÍCULA", "DO CARTEIRO"],
+           size=6, bold=True)
+    t.hline(glue, body_bottom + row, w - glue)
+
+    # Receiver rows share what is left of the card.
+    top = body_bottom + row
+    row = (h - top) / 2
+    split = x0 + cw * 0.62
+    for n, (first, second) in enumerate((("ASSINATURA DO RECEBEDOR", "DATA DE ENTREGA"),
+                                         ("NOME LEGÍVEL DO RECEBEDOR",
+                                          "Nº DOC. DE IDENTIDADE"))):
+        ry = top + n * row
+        t.caption(x0, ry + 0.6, cw * 0.6, first)
+        t.caption(split + 1.5, ry + 0.6, cw * 0.38, second)
+        if second == "DATA DE ENTREGA":
+            t.memo("", split + 1.5, ry + row - 4, cw * 0.38, 3.5, "____/____/______", size=7)
+        t.vline(split, ry, row)
+        if n == 0:
+            t.hline(glue, ry + row, w - glue)
+
+
+# Label area ------------------------------------------------------------------------------------
+
+def symbol_box(t, x, y, w, h):
+    """Service symbol: one picture per symbol (the handler shows the right one), the generic
+    SimboloRemessa picture, the indicia picture and the label acronym."""
+    for name in SYMBOLS:
+        t.picture(name, x, y, w, h, "../img/" + SYMBOL_FILES[name], visible=False)
+    t.picture("SimboloRemessa", x, y, w, h)
+    t.picture("chancelacontrato", x, y, w, h, visible=False)
+    t.memo("txtEtqSigla", x, y + h - 6, w, 6, "[EtqSigla]", size=14, bold=True, align="right")
+
+
+def recipient_rows(t, x, y, w, size=7.5):
+    t.memo("", x, y, w, 3.5, "Recebedor: " + "_" * 60, size=size)
+    t.memo("", x, y + 3.8, w, 3.5, "Assinatura: " + "_" * 28 + "  Documento: " + "_" * 22,
+           size=size)
+
+
+def label_tall(t, w, h, extras_right=False, handler=True):
+    """Correios label of the 10x15 family in w x h mm (h about 138). Without a label handler
+    (the integrated ARs) nothing loads the label's pictures, so the top row prints the service,
+    and the date keeps out of the way of the card's txtData."""
+    # Top boxes: logo, 2D symbol, service symbol.
+    box = 25.0
+    if handler:
+        t.picture("UsrLogo", 3, 2, box, box)
+        # 21 mm symbol centred in its 25 mm frame: 2 mm clear inside, 1 mm more to the text.
+        t.picture("DataMatrix", (w - box) / 2 + 2, 4, box - 4, box - 4)
+        symbol_box(t, w - box - 3, 2, box, box)
+    else:
+        t.memo("txtServicoEtq", 3, 2, w - box - 9, box, "[ser_dsc]", size=16, bold=True,
+               wrap=True, valign="center", frame="all")
+        t.memo("txtEtqAR", w - box - 3, 2, box, box, ["AR", "[MP]"], size=20, bold=True,
+               align="center", valign="center", frame="all")
+    t.memo("rfx_idx", w - 20, 0.3, 18, 2.5, "[rfxidx]", size=6, align="right", visible=False)
+    # Service row.
+    t.memo("txtNF", 3, 28, 30, 9, ["NF: [not_num]", "Ped: [nro_pedido]"], size=7)
+    t.memo("txtPLP", 3, 34, 30, 3, "", size=7)
+    t.memo("", w / 2 - 19, 28, 38, 3.5, "Contrato: [ctt_nro]", size=8, bold=True, align="center")
+    t.memo("lblservico", w / 2 - 19, 31.5, 38, 4, "[ser_dsc]", size=9, bold=True, align="center",
+           wrap=True)
+    t.memo("lblServicoItalico", w / 2 - 19, 31.5, 38, 4, "", size=9, align="center")
+    t.memo("txtVolumePeso", w - 33, 28, 30, 7, ["Volume: [vol_pos]/[vol_qtd]"], size=7,
+           align="right")
+    t.memo("txtData" if handler else "txtDataEtq", w - 33, 34.5, 15, 3, "[dta_ar]", size=6.5,
+           align="right")
+    t.memo("txtPeso", w - 18, 34.5, 15, 3, "[vol_pes] g", size=6.5, align="right", visible=False)
+    t.memo("NroEtq", w - 33, 24.5, 30, 3, "[vol_pos]/[vol_qtd]", size=6, align="right",
+           visible=False)
+    # Tracking code.
+    t.memo("txtObjeto", 6, 37.5, 80, 4.5, "[ect_reg]", size=11, bold=True, align="center")
+    t.barcode("CodBarObjeto", 6, 42, 80, 18, "[ect_reg]")
+    t.memo("txtAdicionais", 88, 42, w - 90, 18, "[ect_adc]", size=11, bold=True, wrap=True)
+    recipient_rows(t, 3, 61, w - 6)
+    # Addressee block; the neighbour box sits where TitDest starts and everything below moves.
+    top = 69.0
+    t.memo("TitViz", 3, top, w - 6, 4.5, "ENTREGA AUTORIZADA NO VIZINHO", size=9, bold=True,
+           frame="all", fill="#e6e6e6", align="center", valign="center", visible=False)
+    t.memo("EndViz", 3, top + 4.7, w - 6, 4.5, "[nro_viz]", size=8, visible=False)
+    t.hline(0, top, w, 1.5, name="DivDest")
+    t.memo("TitDest", 3, top + 0.8, 36, 5, "DESTINATÁRIO", size=10, bold=True, color="white",
+           fill="black", valign="center")
+    t.picture("ImgDest", 40, top + 0.8, 12, 5)
+    t.memo("txtDestinatario", 3, top + 6.5, w - 38, 18,
+           ["[des_nom]", "[des_log]", "[des_cpl] [des_brr]"], size=9, wrap=True)
+    t.memo("ObsDest", w - 34, top + 6.5, 31, 18, ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"],
+           size=7, wrap=True)
+    t.memo("CepDest", 3, top + 25, 22, 4.5, "[des_cep]", size=10, bold=True)
+    t.memo("txtCepDest", 26, top + 25, w - 30, 4.5, "[des_cid] - [des_uf]", size=9)
+    t.barcode("BarDest", 6, top + 30, 40, 13, "[des_cep]")
+    # Below the strip txtCepDest sweeps when the neighbour box shows: NomAcf does not move.
+    t.memo("NomAcf", 50, top + 39.5, w - 53, 4, "[nom_acf]", size=7)
+    # Sender: the closing note shares the title's line.
+    top = 114.0
+    text_w = w - 46 if extras_right else w - 6
+    t.memo("TitRem", 3, top, 22, 4.5, "Remetente:", size=10, bold=True)
+    t.memo("Fechamento", 25, top + 0.8, text_w - 22, 3.5,
+           "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6.5, visible=False)
+    t.memo("txtNomRem", 3, top + 4.6, text_w, 4, "[rem_nom]", size=9)
+    t.memo("txtEndRem", 3, top + 8.6, text_w, 6.5,
+           ["[rem_log] [rem_nro] [rem_cpl] - [rem_brr]", "[rem_cep]  [rem_cid] - [rem_uf]"],
+           size=7.5)
+
+
+NEIGHBOUR_SHIFT = 36 / UNITS_PER_MM
+
+
+def neighbour_box(t, y, w, size):
+    """ENTREGA AUTORIZADA NO VIZINHO: hidden, where the addressee block starts; when it shows
+    the block below moves down by NEIGHBOUR_SHIFT."""
+    half = NEIGHBOUR_SHIFT / 2
+    t.memo("TitViz", 2.5, y + 0.3, w - 5, half - 0.3, "ENTREGA AUTORIZADA NO VIZINHO", size=size,
+           bold=True, frame="all", fill="#e6e6e6", align="center", valign="center", visible=False)
+    t.memo("EndViz", 2.5, y + half, w - 5, half, "[nro_viz]", size=size, valign="center",
+           visible=False)
+
+
+def label_short(t, w, h, neighbour=False):
+    """Correios label of the 10x10 family in w x h mm; shorter areas get a smaller symbol and
+    barcode but the same order of areas. With neighbour, the neighbour-delivery box is there and
+    the bottom NEIGHBOUR_SHIFT mm stay free for the addressee and sender to move into."""
+    if neighbour:
+        h -= NEIGHBOUR_SHIFT
+    if h < 66:
+        label_compact(t, w, h, neighbour)
+        return
+    # Narrow areas keep the short rows, so the addressee gets the height it lacks in width.
+    roomy = h >= 80 and w >= 95
+    dm = 20.0
+    bar_h = 18.0 if roomy else 13.0
+    # The 2D symbol keeps 3 mm clear to the text beside and below it.
+    t.picture("DataMatrix", 3, 2, dm, dm)
+    mid_x, mid_w = dm + 6, w - 2 * dm - 10
+    t.picture("Picture1", w / 2 - 10, 1.5, 20, 4)
+    t.memo("", mid_x, 2, mid_w, 3.5, "Contrato: [ctt_nro]", size=7, bold=True, align="center")
+    t.memo("lblservico", mid_x, 5.5, mid_w, 3.5, "[ser_dsc]", size=8, bold=True,
+           align="center")
+    t.memo("lblServicoItalico", mid_x, 5.5, mid_w, 3.5, "", size=8, align="center")
+    t.memo("txtNF", mid_x, 9.3, mid_w, dm - 8.5,
+           ["NF: [not_num]  Ped: [nro_pedido]", "Volume: [vol_pos]/[vol_qtd]"], size=6.5)
+    t.memo("txtData", mid_x, dm - 1.5, 18, 3, "[dta_ar]", size=6)
+    t.memo("txtPeso", mid_x + 19, dm - 1.5, 16, 3, "[vol_pes] g", size=6, visible=False)
+    symbol_box(t, w - dm * 0.85 - 3, 2, dm * 0.85, dm)
+    t.memo("rfx_idx", w - 20, 0.2, 18, 2.4, "[rfxidx]", size=6, align="right", visible=False)
+    y = dm + 5
+    t.memo("txtObjeto", 5, y, 80, 4.3, "[ect_reg]", size=10 if roomy else 9, bold=True,
+           align="center")
+    t.barcode("CodBarObjeto", 6, y + 4.5, 78 if w >= 98 else w - 22, bar_h, "[ect_reg]")
+    t.memo("txtAdicionais", w - 13.5, y + 4.5, 12, bar_h, "[ect_adc]", size=9, bold=True,
+           wrap=True)
+    y += 4.5 + bar_h + 0.8
+    if roomy:
+        recipient_rows(t, 3, y, w - 6, 7)
+        y += 8
+    else:
+        t.memo("", 3, y, w - 6, 3, "Recebedor: " + "_" * 26 + "  Ass.: " + "_" * 16 + "  Doc.: "
+               + "_" * 14, size=6)
+        y += 3.5
+    remaining = h - y - 1
+    sender_h = 9.0 if roomy else 6.5
+    dest_h = remaining - sender_h - (13 if h >= 98 else 0)
+    if neighbour:
+        neighbour_box(t, y, w, 7)
+    t.hline(0, y, w, 1.2, name="DivDest")
+    t.memo("TitDest", 3, y + 0.5, 30, 4, "DESTINATÁRIO", size=8, bold=True, color="white",
+           fill="black", valign="center")
+    cep_w = 36.0
+    line = 3.6 if roomy else 3.1
+    t.memo("txtDestinatario", 3, y + 5, w - cep_w - 9, dest_h - 5.5 - line,
+           ["[des_nom]", "[des_log] [des_cpl]", "[des_brr]"], size=8 if roomy else 7, wrap=True)
+    t.memo("CepDest", 3, y + dest_h - line - 0.3, w - cep_w - 9, line,
+           "[des_cep]  [des_cid] - [des_uf]", size=8 if roomy else 7, bold=True)
+    t.barcode("BarDest", w - cep_w - 4, y + 1, cep_w, min(dest_h - 2, 14), "[des_cep]")
+    y += dest_h
+    if not neighbour:
+        t.hline(0, y, w, 0.8)
+    t.memo("TitRem", 3, y + 0.5, 17, 3.5, "Remetente:", size=8 if roomy else 7, bold=True)
+    t.memo("txtNomRem", 20, y + 0.5, w - 23, 3.5, "[rem_nom]", size=8 if roomy else 7)
+    t.memo("txtEndRem", 3, y + 4, w - 6, sender_h - 4,
+           "[rem_log] [rem_nro] [rem_cpl] - [rem_brr] - [rem_cep] [rem_cid]-[rem_uf]",
+           size=7 if roomy else 6, wrap=roomy)
+    t.memo("Fechamento", 3, y + sender_h - 2.5, w - 6, 2.8,
+           "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6, visible=False)
+    if h >= 98:
+        t.memo("ObsDest", 3, y + sender_h + 0.5, w - 6, 12, ["[vol_obs1]", "[vol_obs2]"], size=7,
+               wrap=True)
+
+
+def label_compact(t, w, h, neighbour=False):
+    """The label squeezed beside a document on a small cell (about 45 mm): the 20 mm 2D symbol
+    with everything of the top rows beside it (3 mm clear), then the addressee and the sender."""
+    dm, sym = 20.0, 13.0
+    t.picture("DataMatrix", 2.5, 2, dm, dm)
+    symbol_box(t, w - sym - 2.5, 2, sym, sym)
+    t.memo("rfx_idx", w - 20, 0.2, 18, 2.4, "[rfxidx]", size=6, align="right", visible=False)
+    side_x = dm + 6
+    bar_w = w - side_x - sym - 6.5
+    t.memo("txtObjeto", side_x, 1.5, bar_w, 3.6, "[ect_reg]", size=8.5, bold=True,
+           align="center")
+    t.barcode("CodBarObjeto", side_x + 1, 5.1, bar_w - 2, 9.5, "[ect_reg]")
+    t.memo("txtAdicionais", w - sym - 4, 15.3, sym + 2, 3.2, "[ect_adc]", size=7, bold=True,
+           align="right")
+    t.memo("", side_x, 15.2, 28, 3, "Contrato: [ctt_nro]", size=6.5, bold=True)
+    t.memo("lblservico", side_x + 28, 15.2, w - side_x - 28 - sym - 5, 3, "[ser_dsc]", size=6.5,
+           bold=True)
+    t.memo("lblServicoItalico", side_x + 28, 15.2, w - side_x - 28 - sym - 5, 3, "", size=6.5)
+    t.memo("txtData", w - sym - 4, 18.6, sym + 2, 3, "[dta_ar]", size=6, align="right")
+    t.memo("", side_x, 18.6, w - side_x - sym - 5, 3,
+           "Receb.: " + "_" * 16 + " Ass.: " + "_" * 12 + " Doc.: " + "_" * 10, size=6)
+    y = 25.5
+    dest_h = h - y - 6.3
+    if neighbour:
+        neighbour_box(t, y, w, 6.5)
+    t.hline(0, y, w, 1.2, name="DivDest")
+    t.memo("TitDest", 2.5, y + 0.4, 24, 3.4, "DESTINATÁRIO", size=7, bold=True, color="white",
+           fill="black", valign="center")
+    t.memo("txtDestinatario", 2.5, y + 4, w - 42, dest_h - 7.2,
+           ["[des_nom]", "[des_log] [des_cpl] - [des_brr]"], size=6.5)
+    t.memo("CepDest", 2.5, y + dest_h - 3.3, w - 42, 3, "[des_cep]  [des_cid] - [des_uf]",
+           size=6.5, bold=True)
+    t.barcode("BarDest", w - 37, y + 1.2, 33, min(dest_h - 2, 11), "[des_cep]")
+    y += dest_h
+    if not neighbour:
+        t.hline(0, y, w, 0.8)
+    t.memo("TitRem", 2.5, y + 0.5, 14, 3, "Remetente:", size=6.5, bold=True)
+    t.memo("txtEndRem", 16.5, y + 0.5, w - 19, 3,
+           "[rem_nom] - [rem_log] [rem_nro] - [rem_cep] [rem_cid]-[rem_uf]", size=6)
+    t.memo("Fechamento", 2.5, y + 3.5, w - 5, 2.8,
+           "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6, visible=False)
+
+
+# Content declaration ---------------------------------------------------------------------------
+
+DECLARATION = (
+    "Declaro, não ser pessoa física ou jurídica que realize, com habitualidade ou em volume que "
+    "caracterize intuito comercial, operações de circulação de mercadoria, ainda que estas se "
+    "iniciem no exterior, ou estar dispensado da emissão de nota fiscal por força da legislação "
+    "tributária vigente, responsabilizando-me, nos termos da lei e a quem de direito, por "
+    "informações inverídicas (LC 87/1996, art. 4º). Declaro ainda que não estou postando "
+    "conteúdo inflamável, explosivo, causador de combustão espontânea, tóxico, corrosivo, gás "
+    "ou qualquer outro conteúdo que constitua perigo, conforme o art. 13 da Lei Postal nº "
+    "6.538/78.")
+WARNING = ("Constitui crime contra a ordem tributária suprimir ou reduzir tributo, ou "
+           "contribuição social e qualquer acessório: quando negar ou deixar de fornecer, "
+           "quando obrigatório, nota fiscal ou documento equivalente, relativa a venda de "
+           "mercadoria ou prestação de serviço, efetivamente realizada, ou fornecê-la em "
+           "desacordo com a legislação (Lei 8.137/90, art. 1º, V).")
+
+
+def party_box(t, x, y, w, h, title, prefix, size):
+    t.rect("", x, y, w, h)
+    head = size * 0.5 + 1
+    t.memo("", x, y, w, head, title, size=size + 1, bold=True, fill="#d9d9d9", align="center",
+           valign="center", frame="bottom")
+    street = "[des_log] [des_cpl]" if prefix == "des" else "[rem_log] [rem_nro] [rem_cpl]"
+    rows = (("NOME:", "[%s_nom]" % prefix), ("ENDEREÇO:", street + " - [%s_brr]" % prefix),
+            ("CIDADE:", "[%s_cid]" % prefix), ("CPF/CNPJ:", "[%s_doc]" % prefix))
+    # The address may take two lines; the other rows one each.
+    step = (h - head - 1) / 5
+    cy = y + head + 0.5
+    label_w = size * 2.6
+    name = "txtDecRemetente" if prefix == "rem" else "txtDecDestinatario"
+    for n, (caption, value) in enumerate(rows):
+        row_h = step * 2 if caption == "ENDEREÇO:" else step
+        t.memo("", x + 1, cy, label_w, row_h, caption, size=size, bold=True,
+               valign="top" if caption == "ENDEREÇO:" else "center")
+        value_w = w - label_w - 2 if caption != "CIDADE:" else w * 0.56 - label_w
+        t.memo(name + str(n + 1), x + 1 + label_w, cy, value_w, row_h, value, size=size,
+               wrap=caption == "ENDEREÇO:", valign="top" if caption == "ENDEREÇO:" else "center")
+        if caption == "CIDADE:":
+            cells = ((0.58, 0.06, "UF:", True), (0.64, 0.08, "[%s_uf]" % prefix, False),
+                     (0.72, 0.08, "CEP:", True), (0.8, 0.2, "[%s_cep]" % prefix, False))
+            for cx, cw, text, bold in cells:
+                t.memo("", x + w * cx, cy, w * cw - (1 if cx == 0.8 else 0), row_h, text,
+                       size=size, bold=bold, valign="center")
+        cy += row_h
+
+
+def goods_table(t, x, y, w, rows, row_h, name, size, start=1):
+    """IDENTIFICAÇÃO DOS BENS: one row per item from the disc_* fields, then the totals."""
+    head = size * 0.5 + 1
+    t.memo("", x, y, w, head, "IDENTIFICAÇÃO DOS BENS", size=size + 1, bold=True,
+           fill="#d9d9d9", align="center", valign="center", frame="all")
+    cols = (("ITEM", 0.08), ("CONTEÚDO", 0.62), ("QUANT.", 0.12), ("VALOR", 0.18))
+    cx = x
+    y += head
+    for caption, share in cols:
+        t.memo("", cx, y, w * share, head, caption, size=size, bold=True, align="center",
+               valign="center", frame="all")
+        cx += w * share
+    y += head
+    item_size = 8 if name == "txtCtd" else 6
+    for n in range(start, start + rows):
+        ry = y + (n - start) * row_h
+        cx = x
+        values = ("%d" % n, "[disc_cont_%d]" % n, "[disc_qntd_%d]" % n, "[disc_valor_%d]" % n)
+        names = ("", "%s%02d" % (name, n), "", "")
+        for (caption, share), value, object_name in zip(cols, values, names):
+            align = "center" if caption in ("ITEM", "QUANT.") else (
+                "right" if caption == "VALOR" else "left")
+            t.memo(object_name, cx, ry, w * share, row_h, " %s " % value if align != "center"
+                   else value, size=item_size if object_name else size, align=align,
+                   valign="center", frame="all", wrap=bool(object_name))
+            cx += w * share
+    y += rows * row_h
+    cx = x + w * 0.08
+    t.memo("", x, y, w * 0.7, row_h, "TOTAIS ", size=size, bold=True, align="right",
+           valign="center", frame="all")
+    t.memo("txtTotalQntd", x + w * 0.7, y, w * 0.12, row_h, "[disc_total_qntd]", size=size,
+           bold=True, align="center", valign="center", frame="all")
+    t.memo("txtTotalValor", x + w * 0.82, y, w * 0.18, row_h, "[disc_total_valor] ",
+           size=size, bold=True, align="right", valign="center", frame="all")
+    y += row_h
+    t.memo("", x, y, w * 0.7, row_h, "PESO TOTAL (kg) ", size=size, bold=True, align="right",
+           valign="center", frame="all")
+    t.memo("txtTotalPeso", x + w * 0.7, y, w * 0.3, row_h, "[disc_total_peso]", size=size,
+           bold=True, align="center", valign="center", frame="all")
+    return y + row_h
+
+
+def boxed_text(t, name, x, y, w, h, title, lines, size):
+    """A grey title bar over a framed, justified text."""
+    head = size * 0.5 + 1
+    t.memo("", x, y, w, head, title, size=size + 1, bold=True, fill="#d9d9d9", align="center",
+           valign="center", frame="all")
+    t.rect("", x, y + head, w, h)
+    t.memo(name, x + 1, y + head + 0.6, w - 2, h - 1, lines, size=size, align="justify",
+           wrap=True)
+    return y + head + h
+
+
+def declaration_text(t, x, y, w, size, text_h, sign_h, obs_h):
+    """DECLARAÇÃO, place and date, signature picture and rule, OBSERVAÇÃO; returns the
+    bottom."""
+    y = boxed_text(t, "txtDeclaracao", x, y, w, text_h, "DECLARAÇÃO", DECLARATION, size) + 1
+    place_w = w * 0.45
+    base = y + sign_h
+    t.memo("txtCidade", x + 1, base - 4.2, place_w * 0.55, 3.8, "[rem_cid],", size=size + 1,
+           align="right")
+    t.memo("txtDia", x + 1 + place_w * 0.56, base - 4.2, place_w * 0.44, 3.8, "[dta_ar]",
+           size=size + 1)
+    # Day, month and year come as one date; the month and year objects stay empty.
+    t.memo("txtMes", x + 1 + place_w, base - 4.2, 1, 3.8, "", size=size)
+    t.memo("txtAno", x + 1 + place_w, base - 4.2, 1, 3.8, "", size=size)
+    t.hline(x + 1, base, place_w)
+    t.memo("", x + 1, base + 0.3, place_w, 3, "Local e data", size=6, align="center")
+    sig_x = x + w * 0.5
+    sig_w = w * 0.48
+    pic_w, pic_h = min(66.0, sig_w), min(10.6, sign_h - 1)
+    t.picture("PicAssinatura", sig_x + (sig_w - pic_w) / 2, base - pic_h, pic_w, pic_h)
+    t.hline(sig_x, base, sig_w)
+    t.memo("", sig_x, base + 0.3, sig_w, 3, "Assinatura do Declarante/Remetente", size=6,
+           align="center")
+    y = base + 4
+    return boxed_text(t, "txtObsDec", x, y, w, obs_h, "OBSERVAÇÃO",
+                      [WARNING, "[vol_obs1] [vol_obs2] [vol_obs3]"], max(6, size - 1))
+
+
+def declaration_full(t, w, rows, row_h=5.0):
+    """The A4/Letter declaration (20 or 25 item rows) in w mm from the current origin."""
+    t.memo("", 0, 0, w, 12, "DECLARAÇÃO DE CONTEÚDO", size=22, bold=True, align="center",
+           valign="center")
+    t.memo("txtObjetoDec", w - 50, 11, 50, 4, "Objeto: [ect_reg]", size=8, align="right")
+    half = (w - 4) / 2
+    party_box(t, 0, 15, half, 38, "REMETENTE", "rem", 8)
+    party_box(t, half + 4, 15, half, 38, "DESTINATÁRIO", "des", 8)
+    y = goods_table(t, 0, 56, w, rows, row_h, "txtCtd", 8)
+    return declaration_text(t, 0, y + 2, w, 8, 19, 14, 13)
+
+
+def declaration_compact(t, w, h):
+    """The five-line declaration of the thermal and four-per-sheet models, w x h mm."""
+    t.memo("", 0, 0, w, 6, "DECLARAÇÃO DE CONTEÚDO", size=12, bold=True, align="center",
+           valign="center")
+    t.memo("txtObjetoDec", 0, 5.5, w, 3, "Objeto: [ect_reg]", size=6, align="center")
+    party_h = 16.0 if h >= 140 else 15.0
+    party_box(t, 0, 8.5, w, party_h, "REMETENTE", "rem", 6)
+    party_box(t, 0, 9.5 + party_h, w, party_h, "DESTINATÁRIO", "des", 6)
+    y = goods_table(t, 0, 11 + 2 * party_h, w, 5, 4.2, "txtCtt", 6)
+    free = h - (y + 1) - 2 * 4 - 10 - 4 - 1
+    return declaration_text(t, 0, y + 1, w, 6, free * 0.58, 10, free * 0.42)
+
+
+def extras(t, w):
+    """Invoice line and barcode beside the sender (they do not move with the neighbour box)."""
+    t.memo("txtNroNfeObs", w - 40, 114, 37, 3.5, "Observação", size=7, bold=True)
+    t.memo("TxtObs", w - 40, 117.5, 37, 3.5, "[vol_obs1]", size=6.5)
+    t.barcode("CodBarDecCont", w - 38, 121, 33, 10, "[not_num]")
+    t.memo("CodRast", w - 40, 131.5, 37, 3, "[cod_rast]", size=6, visible=False)
+
+
+def declaration_under_label(t, w, h):
+    """The Letter declaration under a label, 20 rows of 3.5 mm; the parties are beside the label."""
+    t.memo("", 0, 0, w, 5.5, "DECLARAÇÃO DE CONTEÚDO", size=13, bold=True, align="center",
+           valign="center")
+    y = goods_table(t, 0, 6, w, 20, 3.5, "txtCtd", 6.5)
+    free = h - (y + 1) - 2 * 4 - 9 - 4
+    declaration_text(t, 0, y + 1, w, 6, free * 0.55, 9, free * 0.45)
+
+
+# DANFE -----------------------------------------------------------------------------------------
+
+def danfe(t, w, h, items=0):
+    """Simplified DANFE (label form) in w x h mm: the key barcode top right, key, protocol,
+    issuer, invoice, addressee, total and, on the item models, the item list."""
+    # Short areas get the header in a compact strip, which leaves room for a few items.
+    strip = h < 60 or (items and h < 110)
+    t.rect("", 0.8, 0.8, w - 1.6, h - 1.6, frame_width=1.2)
+    title_size = 8 if strip else 10
+    t.memo("", 2, 1.5, w - 4, 4.5, "DANFE SIMPLIFICADO - ETIQUETA", size=title_size, bold=True,
+           align="left" if strip else "center")
+    key_w, key_h = 69.0, 10.0 if strip else 12.0
+    y = 6.0 if strip else 7.5
+    t.barcode("CodBarChave", w - key_w - 5, y, key_w, key_h, "[chave_acesso]")
+    if strip:
+        t.memo("txtNFeResumo", 2.5, y, w - key_w - 8.5, key_h,
+               ["NF-e", "Nº [not_num]", "Série [not_ser]"], size=6, bold=True)
+    y += key_h + 0.6
+    t.caption(2.5, y, 25, "CHAVE DE ACESSO", size=6)
+    t.memo("txtChaveAcesso", 22, y, w - 24, 3.4, "[chave_acesso]", size=7, bold=True,
+           align="right")
+    y += 3.4
+    t.memo("txtProtocolo", 2.5, y, w - 5, 3.2,
+           "PROTOCOLO DE AUTORIZAÇÃO: [protocolo_autorizacao]", size=6.5, bold=False)
+    y += 3.6
+    t.hline(1, y, w - 2)
+    row = 2.9 if strip else 3.4
+    if strip:
+        t.memo("txtEmitente", 2.5, y + 0.3, w - 5, row * 2,
+               ["EMITENTE: [rem_nom] - [rem_uf]", "CNPJ: [rem_doc]   IE: [rem_ie]"], size=6)
+        y += row * 2 + 0.5
+        t.memo("txtDadosNF", 2.5, y, w - 5, row,
+               "TIPO: 1 - SAÍDA   SÉRIE: [not_ser]   NÚMERO: [not_num]   EMISSÃO: "
+               "[data_notafiscal]", size=6, bold=True)
+        y += row + 0.3
+        t.hline(1, y, w - 2)
+        t.memo("txtDanfeDest", 2.5, y + 0.3, w - 5, row * 2,
+               ["DESTINATÁRIO: [des_nom] - [des_uf]", "CPF/CNPJ: [des_doc]"], size=6)
+        t.memo("txtValorTotal", w - 40, y + 0.3 + row, 37.5, row, "VALOR TOTAL: R$ [not_vlr]",
+               size=6, bold=True, align="right")
+        if not items:
+            return
+        y += row * 2 + 0.6
+        t.hline(1, y, w - 2)
+        danfe_items(t, w, y, h - 2, items)
+        return
+    # Issuer.
+    t.caption(2.5, y + 0.6, 40, "EMITENTE", size=7)
+    t.memo("txtEmitente", 2.5, y + 4, w - 5, row * 3,
+           ["[rem_nom]", "CNPJ: [rem_doc]   IE: [rem_ie]   UF: [rem_uf]",
+            "[rem_log] [rem_nro] - [rem_cid]"], size=7)
+    y += 4.4 + row * 3
+    t.hline(1, y, w - 2)
+    # Invoice data.
+    cols = (("TIPO", "txtTipoNF", "1 - SAÍDA", 0.24), ("SÉRIE", "txtSerieNF", "[not_ser]", 0.16),
+            ("NÚMERO", "txtNumeroNF", "[not_num]", 0.26),
+            ("EMISSÃO", "txtEmissaoNF", "[data_notafiscal]", 0.34))
+    cx = 2.5
+    for caption, name, value, share in cols:
+        t.caption(cx, y + 0.6, (w - 5) * share, caption, size=6.5)
+        t.memo(name, cx, y + 3.9, (w - 5) * share, 3.6, value, size=7.5, bold=True)
+        cx += (w - 5) * share
+    y += 8.2
+    t.hline(1, y, w - 2)
+    # Addressee and total.
+    t.caption(2.5, y + 0.6, 40, "DESTINATÁRIO", size=7)
+    t.memo("txtDanfeDest", 2.5, y + 4, w - 5, row * 3,
+           ["[des_nom]", "CPF/CNPJ: [des_doc]   UF: [des_uf]", "[des_cid]"], size=7)
+    y += 4.4 + row * 3
+    t.memo("txtValorTotal", 2.5, y, w - 5, 4, "VALOR TOTAL DA NOTA: R$ [not_vlr]", size=8,
+           bold=True, align="right")
+    y += 4.4
+    t.hline(1, y, w - 2)
+    bottom = h - 2
+    if items:
+        danfe_items(t, w, y, bottom, items)
+    else:
+        t.caption(2.5, y + 0.6, 60, "INFORMAÇÕES COMPLEMENTARES", size=6.5)
+        t.memo("txtObsNotaFiscal", 2.5, y + 4, w - 5, max(4, bottom - y - 4),
+               "[obs_notafiscal]", size=7, wrap=True)
+
+
+def danfe_items(t, w, y, bottom, items):
+    """QTD / DESCRIÇÃO / VALOR rows from the first content items, between y and bottom."""
+    t.memo("", 2.5, y + 0.5, 10, 3, "QTD", size=6, bold=True)
+    t.memo("", 13, y + 0.5, w - 37, 3, "DESCRIÇÃO", size=6, bold=True)
+    t.memo("", w - 24, y + 0.5, 21.5, 3, "VALOR", size=6, bold=True, align="right")
+    y += 3.6
+    step = min(3.1, (bottom - y) / items)
+    assert step >= 2.6, "no room for %d DANFE items" % items
+    for n in range(1, items + 1):
+        ry = y + (n - 1) * step
+        t.memo("", 2.5, ry, 10, step, "[disc_qntd_%d]" % n, size=6)
+        t.memo("txtItem%02d" % n, 13, ry, w - 37, step, "[disc_cont_%d]" % n, size=6)
+        t.memo("", w - 24, ry, 21.5, step, "[disc_valor_%d]" % n, size=6, align="right")
+
+
+# The templates ---------------------------------------------------------------------------------
+
+def instructions(t, x, y, w, h, lines):
+    t.rect("", x, y, w, h)
+    t.memo("", x + 2, y + 2, w - 4, h - 4, lines, size=8, wrap=True)
+
+
+def make_ar():
+    # Common AR: three cards per Letter sheet.
+    t = letter(rows=3)
+    ar_card(t.origin(13, 4), 190, 85)
+    t.write("AR.lrf")
+
+    t = letter(rows=2)
+    ar_card(t.origin(35, 20), 145, 100)
+    t.write("ARCompacto.lrf")
+
+    # 150 x 100 mm landscape label; the thermal layout code loads the label 2D symbol.
+    t = thermal(100, 150, "landscape")
+    ar_card(t.origin(1, 1), 148, 98, "label2d")
+    t.write("ARCompacto10x15.lrf")
+
+    for digits in (2, 3):
+        t = letter(rows=3)
+        ar_card(t.origin(13, 4), 190, 85, "digital", "txtDestinatario1", digits=digits)
+        t.write("ARDigital%dDigitos.lrf" % digits)
+
+        t = letter(rows=2)
+        ar_card(t.origin(35, 20), 145, 100, "digital", "txtDestinatario1", digits=digits)
+        t.write("ARDigitalCompacto%dDigitos.lrf" % digits)
+
+        t = letter()
+        label_tall(t.origin(8, 4), 106, 138, handler=False)
+        instructions(t.origin(0, 0), 122, 10, 86, 40, [
+            "AR DIGITAL", "", "1. Cole a etiqueta no objeto.",
+            "2. Destaque o aviso de recebimento pela linha pontilhada e cole-o no objeto.",
+            "3. O comprovante digital fica disponível no rastreamento do objeto."])
+        t.dashed_hline(5, 150, 206)
+        ar_card(t.origin(13, 160), 190, 85, "digital", "txtDestinatario1", digits=digits)
+        t.write("ARDigitalIntegrado%dDigitos.lrf" % digits)
+
+    t = letter()
+    label_tall(t.origin(8, 4), 106, 138, handler=False)
+    instructions(t.origin(0, 0), 122, 10, 86, 34, [
+        "AVISO DE RECEBIMENTO", "", "1. Cole a etiqueta no objeto.",
+        "2. Destaque o aviso de recebimento pela linha pontilhada e cole-o no objeto."])
+    t.dashed_hline(5, 150, 206)
+    ar_card(t.origin(13, 160), 190, 85, date_name="txtDataAR")
+    t.write("ARIntegrado.lrf")
+
+    t = letter(rows=3)
+    ar_card(t.origin(13, 4), 190, 85, "electronic", "txtDestinatario1")
+    t.write("ARe3xFolha.lrf")
+
+    # Integrated electronic AR: a small label for the object beside the card.
+    t = letter(rows=3)
+    label_short(t.origin(4, 3), 84, 87)
+    t.dashed_vline(90, 2, 89)
+    ar_card(t.origin(92, 4), 120, 85, "electronic", "txtDestinatario1")
+    t.write("ARe3xFolhaIntegrado.lrf")
+
+    t = thermal(100, 150, "landscape")
+    ar_card(t.origin(1, 1), 148, 98, "electronic", "txtDestinatario1")
+    t.write("AREletronico10x15.lrf")
+
+
+def make_declarations():
+    t = letter(margins=(10, 10, 10, 10))
+    declaration_full(t, 195.9, 20, 5.2)
+    t.write("DeclaracaoConteudo_v2.lrf")
+
+    t = letter(margins=(10, 8, 10, 6))
+    declaration_full(t, 195.9, 25, 4.6)
+    t.write("DeclaracaoConteudo15.lrf")
+
+    t = thermal(100, 150)
+    declaration_compact(t.origin(3, 2), 94, 146)
+    t.write("DeclaracaoConteudoZebra.lrf")
+
+    # Four per sheet: a label quadrant over its declaration quadrant, two records a sheet.
+    t = letter(rows=1, columns=2, margins=(1.59, 1.59, 1.59, 1.59))
+    label_tall(t.origin(0, 0), 106.36, 138, extras_right=True)
+    extras(t.origin(0, 0), 106.36)
+    t.dashed_hline(2, 138.5, 102)
+    declaration_compact(t.origin(5, 141), 96.36, 134)
+    t.write("DeclaracaoConteudoIntegrado4Folha.lrf")
+
+    # Mercado Envios: the label at the top left, the buyer and the parties beside it, the
+    # declaration below.
+    t = letter(margins=(5, 4, 5, 4))
+    label_tall(t.origin(0, 0), 106, 138, extras_right=True)
+    extras(t.origin(0, 0), 106)
+    t.rect("", 110, 2, 95.9, 40)
+    t.memo("", 112, 3, 92, 5, "MERCADO ENVIOS", size=12, bold=True)
+    t.memo("mlivre_des_nick_email", 112, 9, 92, 4, "Comprador: [mlivre_des_nick_email]",
+           size=8, visible=False)
+    t.memo("mlivre_sku", 112, 13.5, 92, 4, "SKU: [mlivre_sku]", size=8, visible=False)
+    t.memo("mlivre_quantidade", 112, 18, 92, 4, "Quantidade: [mlivre_quantidade]", size=8,
+           visible=False)
+    t.memo("mlivre_conteudo", 112, 22.5, 92, 18, "[mlivre_conteudo]", size=8, wrap=True)
+    party_box(t, 110, 45, 95.9, 44, "REMETENTE", "rem", 8)
+    party_box(t, 110, 92, 95.9, 44, "DESTINATÁRIO", "des", 8)
+    t.dashed_hline(0, 140, 205.9)
+    declaration_under_label(t.origin(0, 142), 205.9, 129.4)
+    t.write("DeclaracaoConteudoIntegradoMercadoLivre.lrf")
+
+
+def make_danfes():
+    t = thermal(100, 100)
+    danfe(t.origin(0, 0), 100, 100)
+    t.write("MiniDanfe10x10.lrf")
+
+    t = thermal(100, 150)
+    danfe(t.origin(0, 0), 100, 150)
+    t.write("MiniDanfe10x15.lrf")
+
+    t = thermal(100, 150)
+    danfe(t.origin(0, 0), 100, 150, items=20)
+    t.write("MiniDanfeItens10x15.lrf")
+
+    t = letter4()
+    danfe(t.origin(1.5, 1.5), 103.36, 135.1)
+    t.write("MiniDanfe4xFolha.lrf")
+
+    t = letter4()
+    danfe(t.origin(1.5, 1.5), 103.36, 135.1, items=16)
+    t.write("MiniDanfeItens4xFolha.lrf")
+
+    t = letter6()
+    danfe(t.origin(1, 1), 99.6, 82.6)
+    t.write("MiniDanfe6xFolha.lrf")
+
+    # Integrated: the 10x10 label layout over a DANFE strip.
+    t = thermal(100, 100)
+    label_short(t.origin(0, 0), 100, 46)
+    danfe(t.origin(0, 46), 100, 54)
+    t.write("MiniDanfeIntegrado10x10.lrf")
+
+    t = thermal(100, 150)
+    label_short(t.origin(0, 0), 100, 95, neighbour=True)
+    danfe(t.origin(0, 95), 100, 55)
+    t.write("MiniDanfeIntegrado10x15.lrf")
+
+    t = thermal(100, 150)
+    label_short(t.origin(0, 0), 100, 78, neighbour=True)
+    danfe(t.origin(0, 78), 100, 72, items=8)
+    t.write("MiniDanfeIntegradoItens10x15.lrf")
+
+    t = letter4()
+    label_short(t.origin(3, 1), 100.36, 82, neighbour=True)
+    danfe(t.origin(2, 83), 102.36, 54)
+    t.write("MiniDanfeIntegrado4xFolha.lrf")
+
+    t = letter4()
+    label_short(t.origin(3, 1), 100.36, 56, neighbour=True)
+    danfe(t.origin(2, 57), 102.36, 80, items=10)
+    t.write("MiniDanfeIntegradoItens4xFolha.lrf")
+
+    t = letter6()
+    label_short(t.origin(0, 0), 101.6, 45)
+    danfe(t.origin(0, 45), 101.6, 39.6)
+    t.write("MiniDanfeIntegrado6xFolha.lrf")
+
+
+if __name__ == "__main__":
+    os.makedirs(OUT_DIR, exist_ok=True)
+    make_ar()
+    make_declarations()
+    make_danfes()
