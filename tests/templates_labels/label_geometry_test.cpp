@@ -1,0 +1,246 @@
+// Geometry of the label templates: every object inside its label or cell, and room for the
+// neighbour-delivery shift of the logo and sheet models (the handler moves the addressee and
+// sender objects 36 units down when the marks appear).
+
+#include "report/ReportTemplate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr double unitsPerMm = 96.0 / 25.4;
+constexpr double neighbourShift = 36;
+constexpr double tolerance = 0.6; // rounding of the written positions
+
+QString templatePath(const char* file) {
+    return QStringLiteral(KLB_SOURCE_DIR "/assets/relatorios/") + QLatin1String(file);
+}
+
+// Size of one master-data cell in 1/96 inch, as the engine divides the sheet.
+QSizeF cellSize(const klb::ReportTemplate& t) {
+    const klb::PageSetup& p = t.page;
+    const double width = (p.sizeMm.width() - p.marginLeftMm - p.marginRightMm) * unitsPerMm;
+    const double height = (p.sizeMm.height() - p.marginTopMm - p.marginBottomMm) * unitsPerMm;
+    const int rows = p.rows > 0 ? p.rows : 1;
+    return {(width - (p.columns - 1) * p.columnGap) / p.columns,
+            (height - (rows - 1) * p.rowGap) / rows};
+}
+
+// Lines have no area; give them one so that crossing them counts.
+QRectF footprint(const klb::ReportObject& object) {
+    QRectF box = object.geometry().normalized();
+    if (box.height() < 1)
+        box.adjust(0, -0.5, 0, 0.5);
+    if (box.width() < 1)
+        box.adjust(-0.5, 0, 0.5, 0);
+    return box;
+}
+
+bool inside(const QRectF& box, const QRectF& cell) {
+    return box.left() >= cell.left() - tolerance && box.top() >= cell.top() - tolerance &&
+           box.right() <= cell.right() + tolerance && box.bottom() <= cell.bottom() + tolerance;
+}
+
+bool overlap(const QRectF& a, const QRectF& b) {
+    return a.adjusted(tolerance, tolerance, -tolerance, -tolerance).intersects(b);
+}
+
+const char* const allLabels[] = {
+    "ZebraLogo.lrf",
+    "Ect10x15R2.lrf",
+    "Ect10x15M2R2.lrf",
+    "Ect10x15.lrf",
+    "ZebraMercadoEnvios.lrf",
+    "ZebraLogoATM.lrf",
+    "ZebraLogoNovoModeloATM.lrf",
+    "CartaRegistradaEtiqueta.lrf",
+    "Zebra.lrf",
+    "Ect10x10R2.lrf",
+    "ZebraMercadoLivre.lrf",
+    "EctCtt10x15.lrf",
+    "ZebraMercadoEnviosConteudos.lrf",
+    "EctCttCarta.lrf",
+    "EctCttCarta15.lrf",
+    "ECT4Folha.lrf",
+    "Ect4xFolhaR2.lrf",
+    "ECT4xFolhaM2R2.lrf",
+    "Ect4xFolha.lrf",
+    "ECT4FolhaMercadoLivre.lrf",
+    "CartaRegistrada4xFolha.lrf",
+    "ECT6Folha.lrf",
+    "ECT6FolhaM2R2.lrf",
+    "CartaRegistrada6xFolha.lrf",
+    "EctCtd4xFolha.lrf",
+    "Lumo.lrf",
+    "LumoATM.lrf",
+    "Lumo4Folha.lrf",
+    "Lumo6Folha.lrf",
+    "EnderecamentoZebra.lrf",
+    "Enderecamento4Folha.lrf",
+    "Enderecamento6Folha.lrf",
+    "EntregaVizinhoZebraR2.lrf",
+    "EntregaVizinho4Folha.lrf",
+    "EntregaVizinho6Folha.lrf",
+};
+
+// The templates loaded into the logo, four-per-sheet and declaration components, whose
+// handler applies the neighbour shift.
+const char* const shiftedLabels[] = {
+    "ZebraLogo.lrf",
+    "Ect10x15R2.lrf",
+    "Ect10x15M2R2.lrf",
+    "Ect10x15.lrf",
+    "ZebraMercadoEnvios.lrf",
+    "ZebraLogoATM.lrf",
+    "ZebraLogoNovoModeloATM.lrf",
+    "CartaRegistradaEtiqueta.lrf",
+    "CartaRegistrada4xFolha.lrf",
+    "ECT4Folha.lrf",
+    "Ect4xFolhaR2.lrf",
+    "ECT4xFolhaM2R2.lrf",
+    "Ect4xFolha.lrf",
+    "ECT4FolhaMercadoLivre.lrf",
+    "EctCtt10x15.lrf",
+    "ZebraMercadoEnviosConteudos.lrf",
+    "EctCttCarta.lrf",
+    "EctCttCarta15.lrf",
+    "EctCtd4xFolha.lrf",
+};
+
+const QSet<QString>& movedByNeighbourShift() {
+    static const QSet<QString> names = {
+        "DivDest", "TitDest", "ImgDest", "txtDestinatario", "CepDest", "txtCepDest", "BarDest",
+        "ObsDest", "txtEndRem", "TitRem", "txtNomRem", "Fechamento",
+        // txtDestinatario1 takes the place of txtDestinatario in model 2 and moves with it.
+        "txtDestinatario1"};
+    return names;
+}
+
+class EveryLabel : public testing::TestWithParam<const char*> {};
+
+TEST_P(EveryLabel, KeepsEveryObjectInsideItsCell) {
+    const auto t = klb::ReportTemplate::load(templatePath(GetParam()));
+    const QRectF cell(QPointF(0, 0), cellSize(*t));
+    for (const klb::ReportObject* object : t->objects()) {
+        const QRectF box = object->geometry().normalized();
+        EXPECT_TRUE(inside(box, cell)) << object->name().toStdString() << " leaves the cell";
+    }
+}
+
+TEST_P(EveryLabel, LeavesRoomForAShortServiceNameToDrop) {
+    // The handlers set a short service name 5 units lower than the template has it.
+    const auto t = klb::ReportTemplate::load(templatePath(GetParam()));
+    for (const char* name : {"lblservico", "lblServicoItalico"}) {
+        const klb::ReportObject* service = t->findObject(QLatin1String(name));
+        if (!service || service->name() != QLatin1String(name))
+            continue;
+        const QRectF dropped = footprint(*service).translated(0, 5);
+        for (const klb::ReportObject* other : t->objects()) {
+            if (other != service) {
+                EXPECT_FALSE(overlap(dropped, footprint(*other)))
+                    << name << " lands on " << other->name().toStdString();
+            }
+        }
+    }
+}
+
+TEST_P(EveryLabel, KeepsTheTwoDimensionalSymbolClear) {
+    // The label 2D symbol needs 18 mm or more (40 modules of 0.45 mm) and a clear zone: nothing may
+    // print inside its box (the box holds the symbol's own margin).
+    const auto t = klb::ReportTemplate::load(templatePath(GetParam()));
+    const klb::ReportObject* symbol = t->findObject(QStringLiteral("DataMatrix"));
+    if (!symbol)
+        return;
+    EXPECT_GE(qMin(symbol->width(), symbol->height()), 18 * unitsPerMm - tolerance);
+    for (const klb::ReportObject* other : t->objects()) {
+        if (other != symbol) {
+            EXPECT_FALSE(overlap(footprint(*symbol), footprint(*other)))
+                << other->name().toStdString() << " prints on the 2D symbol";
+        }
+    }
+}
+
+TEST_P(EveryLabel, FindsThePicturesItNames) {
+    // Symbol pictures are named relative to the template folder (../img/...): a wrong name
+    // would print an empty box without a word.
+    const auto t = klb::ReportTemplate::load(templatePath(GetParam()));
+    for (const klb::ReportObject* object : t->objects()) {
+        if (object->kind() == klb::ObjectKind::Picture && !object->pictureFile().isEmpty()) {
+            EXPECT_FALSE(QImage(object->pictureFile()).isNull())
+                << object->name().toStdString() << ": " << object->pictureFile().toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, EveryLabel, testing::ValuesIn(allLabels),
+    [](const testing::TestParamInfo<const char*>& info) {
+        return QString::fromLatin1(info.param).section(QLatin1Char('.'), 0, 0).toStdString();
+    });
+
+class ShiftedLabel : public testing::TestWithParam<const char*> {};
+
+TEST_P(ShiftedLabel, LeavesRoomForTheNeighbourShift) {
+    const auto t = klb::ReportTemplate::load(templatePath(GetParam()));
+    const QRectF cell(QPointF(0, 0), cellSize(*t));
+    ASSERT_TRUE(t->findObject(QStringLiteral("TitViz")));
+    ASSERT_TRUE(t->findObject(QStringLiteral("EndViz")));
+    std::vector<const klb::ReportObject*> moved, fixed;
+    for (const klb::ReportObject* object : t->objects())
+        (movedByNeighbourShift().contains(object->name()) ? moved : fixed).push_back(object);
+    ASSERT_FALSE(moved.empty());
+    for (const klb::ReportObject* m : moved) {
+        const QRectF shifted = footprint(*m).translated(0, neighbourShift);
+        EXPECT_TRUE(inside(m->geometry().normalized().translated(0, neighbourShift), cell))
+            << m->name().toStdString() << " leaves the cell when shifted";
+        for (const klb::ReportObject* f : fixed) {
+            // The marks appear in the room the shift makes; the rest must stay clear.
+            if (f->name() == u"TitViz" || f->name() == u"EndViz")
+                continue;
+            EXPECT_FALSE(overlap(shifted, footprint(*f)))
+                << m->name().toStdString() << " lands on " << f->name().toStdString();
+        }
+    }
+    // The marks sit in the room the shift makes: above the shifted addressee bar.
+    const double barTop = t->findObject(QStringLiteral("TitDest"))->y() + neighbourShift;
+    EXPECT_LE(t->findObject(QStringLiteral("EndViz"))->geometry().bottom(), barTop + tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, ShiftedLabel, testing::ValuesIn(shiftedLabels),
+    [](const testing::TestParamInfo<const char*>& info) {
+        return QString::fromLatin1(info.param).section(QLatin1Char('.'), 0, 0).toStdString();
+    });
+
+TEST(LabelTemplateFiles, AreWhatTheGeneratorWrites) {
+    // The templates are written by tools/templates/make_labels.py; a hand edit of one file
+    // would be lost at the next run, so the two must agree.
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    QTemporaryDir folder;
+    QProcess generator;
+    generator.start(
+        python, {QStringLiteral(KLB_SOURCE_DIR "/tools/templates/make_labels.py"), folder.path()});
+    ASSERT_TRUE(generator.waitForFinished(30000));
+    ASSERT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
+    for (const char* file : allLabels) {
+        QFile written(folder.filePath(QLatin1String(file)));
+        QFile committed(templatePath(file));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << file;
+        ASSERT_TRUE(committed.open(QIODevice::ReadOnly)) << file;
+        EXPECT_TRUE(written.readAll() == committed.readAll()) << file << " differs";
+    }
+}
+
+} // namespace

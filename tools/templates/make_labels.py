@@ -1,0 +1,851 @@
+#!/usr/bin/env python3
+"""Writes the label templates of assets/relatorios from shared pieces.
+
+Every Correios label family is drawn from the same blocks (top boxes, service row, tracking
+code, receiver lines, addressee, sender, extras), so a change to a block reaches the 10x15,
+10x10, 4-up and 6-up models alike. Run it from anywhere; it rewrites the files it owns:
+
+    python3 tools/templates/make_labels.py
+
+    python3 tools/templates/make_labels.py /some/folder   (writes there instead)
+
+Measures are in millimetres from the top-left corner of the label (or of its cell on a sheet).
+"""
+
+import os
+import sys
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree (tests run this script)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from lrf import Page, barcode, hline, memo, picture, rect, vline  # noqa: E402
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "relatorios")
+BLACK = "#000000"
+WHITE = "#FFFFFF"
+FECHAMENTO = "Fechamento Autorizado. Pode Ser Aberto Pelos Correios"
+SYMBOLS = [("premium", "Premium.png"), ("expressa", "Expressa.png"),
+           ("standard", "Standard.png"), ("economico", "Economico.png")]
+
+# Sheets: (width, height, columns, rows, margins l/t/r/b, gap between columns).
+LETTER_4UP = (215.9, 279.4, 2, 2, (1.59, 1.59, 1.59, 1.59), 0)
+LETTER_6UP = (215.9, 279.4, 2, 3, (3.97, 12.7, 3.97, 12.7), 4.76)
+CELL_4UP = 106.36
+CELL_6UP = 101.6
+
+
+class Geometry:
+    """Where the blocks of a label sit; one instance per label size."""
+
+    def __init__(self, **values):
+        self.__dict__.update(values)
+
+
+# 10x15 label (100 x 150 mm); the neighbour shift (9.5 mm) lands in the spare band 131-140.
+G_10X15 = Geometry(ox=0, top=2, box=25, svc=28, trk=37, bar=41.5, barh=18, rcv=60.2, dst=69,
+                   dsth=46, rem=116, remh=15, ext=140.7, compact_sender=False)
+# 4-up cell (106.36 x 138.11 mm): the same blocks, boxes 22 mm, the sender in 12 mm, so that a
+# neighbour shift still ends inside the cell.
+# The service name may drop 1.3 mm for short names: the tracking code starts below that.
+G_4UP = Geometry(ox=3.18, top=3.5, box=22, svc=26, trk=34.8, bar=39, barh=18, rcv=57.3, dst=65.4,
+                 dsth=45, rem=110.9, remh=12, ext=132.6, compact_sender=True)
+# 10x10 label and 6-up cell follow the smaller Correios layout.
+G_10X10 = Geometry(ox=0, top=2, dm=20, trk=22.6, bar=27, barh=16.5, rcv=44.2, dst=52.5, dsth=20.5,
+                   rem=73.5, ext=84.5)
+# 10x15 with its declaration: a 10x10 label with a smaller 2D symbol and bars over the top 91 mm
+# (the neighbour shift included), the declaration below.
+G_INTEGRATED = Geometry(ox=0, top=2, dm=18, trk=21.4, bar=25.6, barh=14, rcv=40, dst=47.8,
+                        dsth=18.5, rem=66.6, ext=None)
+# Letters on the 6-up sheet: no 2D symbol, so the indicia gets 22 mm and the bars 13 mm.
+G_6UP_CARTA = Geometry(ox=0.8, top=3, dm=22, trk=25.4, bar=29.6, barh=13, rcv=43, dst=50.8,
+                       dsth=19, rem=70.2, ext=None)
+G_6UP = Geometry(ox=0.8, top=3, dm=19, trk=22.4, bar=26.6, barh=15, rcv=42.2, dst=50, dsth=19.5,
+                 rem=70.2, ext=None)
+
+
+# ---------------------------------------------------------------------------------------------
+# Blocks shared by the Correios labels
+# ---------------------------------------------------------------------------------------------
+
+def symbol_stack(x, y, w, h):
+    """Service symbol box: the record's symbol, the four stacked symbols (one shown by the
+    handler) and the contract indicia text over a letter's indicia picture."""
+    out = [picture("SimboloRemessa", x, y, w, h)]
+    for name, file in SYMBOLS:
+        out.append(picture(name, x, y, w, h, file=f"../img/{file}", visible=False))
+    s = min(w, h)
+    sx, sy = x + (w - s) / 2, y + (h - s) / 2
+    out.append(memo("chancelacontrato", sx + 0.05 * s, sy + 0.36 * s, 0.9 * s, 0.44 * s,
+                    ["[ctt_nro]", "[AnoContrato]-[ctt_der]", "[nomechancela]", "CORREIOS"],
+                    size=6, bold=True, align="center", visible=False))
+    return out
+
+
+def indicia(x, y, w, h):
+    """Indicia box of the letters: the indicia picture and the texts printed over it."""
+    s = min(w, h)
+    sx, sy = x + (w - s) / 2, y + (h - s) / 2
+    return [
+        picture("SimboloRemessa", x, y, w, h),
+        memo("lblcontrato", sx, sy + 0.36 * s, s, 0.1 * s, "[ctt_nro]/[AnoContrato]-[ctt_der]",
+             size=6, bold=True, align="center"),
+        memo("nomechancela", sx + 0.1 * s, sy + 0.47 * s, 0.8 * s, 0.17 * s, "[nomechancela]",
+             size=7, bold=True, align="center", wrap=True),
+        memo("LogoPequeno", sx + 0.2 * s, sy + 0.66 * s, 0.1 * s, 0.1 * s, "C", size=6,
+             bold=True, align="center", valign="center", fill=BLACK, color=WHITE),
+        memo("lblcorreios", sx + 0.32 * s, sy + 0.66 * s, 0.48 * s, 0.1 * s, "CORREIOS", size=6,
+             bold=True, align="center", valign="center", fill=WHITE),
+    ]
+
+
+def top_boxes(g, carta=False):
+    """Sender logo, label DataMatrix, acronym and the symbol (or indicia) box, y top..top+box."""
+    ox, y, b = g.ox, g.top, g.box
+    dm_x = ox + 50 - b / 2
+    out = [picture("UsrLogo", ox + 2, y, b, b),
+           memo("rfx_idx", ox + 2, y + b - 2.8, b, 2.8, "[rfxidx]", size=6, align="center")]
+    if carta:
+        # No 2D symbol on the letters: the acronym takes the centre.
+        out.append(memo("txtEtqSigla", dm_x, y + 4, b, 14, "[EtqSigla]", size=28, bold=True,
+                        align="center", valign="center"))
+        out += indicia(ox + 98 - 35, y, 35, b)
+    else:
+        out.append(picture("DataMatrix", dm_x, y, b, b))
+        out.append(memo("txtEtqSigla", dm_x + b + 0.5, y + 7, 98 - b - (dm_x + b + 0.5 - ox), 10,
+                        "[EtqSigla]", size=14, bold=True, align="center", valign="center"))
+        out += symbol_stack(ox + 98 - b, y, b, b)
+    return out
+
+
+def service_row(g, model):
+    """Invoice/order lines, contract and service name, volume, weight, date, label number."""
+    ox, y = g.ox, g.svc
+    out = [memo("txtNF", ox + 2, y, 30, 9, ["NF: [not_num]", "Ped: [nro_pedido]"], size=7),
+           memo("txtContrato", ox + 32, y, 36, 3.6, "Contrato: [ctt_nro]", size=9, bold=True,
+                align="center")]
+    service = "lblServicoItalico" if model == "m2" else "lblservico"
+    out.append(memo(service, ox + 32, y + 3.6, 36, 3.8, "[ser_dsc]", size=9, bold=True,
+                    italic=(model == "m2") or None, align="center"))
+    if model == "plain":
+        out += [memo("txtVolume", ox + 68, y, 30, 3, "Volume: [vol_pos]/[vol_qtd]", size=7,
+                     align="right"),
+                memo("txtPeso", ox + 68, y + 3, 30, 3, "Peso (g): [vol_pes]", size=7,
+                     align="right")]
+    else:
+        out.append(memo("txtVolumePeso", ox + 68, y, 30, 6,
+                        ["Volume: [vol_pos]/[vol_qtd]", "Peso (g): [vol_pes]"], size=7,
+                        align="right"))
+    out += [memo("txtData", ox + 68, y + 6, 18, 3, "[dta_ar]", size=7, align="right"),
+            memo("NroEtq", ox + 86, y + 6, 12, 3, "[NroEtq]", size=7, bold=True, align="right")]
+    return out
+
+
+def tracking(ox, y_text, y_bar, bar_h, text_size=12, acronym_size=10):
+    """Tracking code in large type, its Code128 (80 mm) and the additional-service acronyms."""
+    return [
+        memo("txtObjeto", ox + 5, y_text, 80, 4.6, "[ect_reg]", size=text_size, bold=True,
+             align="center"),
+        barcode("BarObjeto", ox + 5, y_bar, 80, bar_h, "[ect_reg]"),
+        memo("txtServAdicionais", ox + 89.5, y_bar, 9, bar_h, "[ect_adc]", size=acronym_size,
+             bold=True, wrap=True),
+    ]
+
+
+def receiver(ox, y, size=9):
+    """Receiver, signature and document lines."""
+    return [
+        memo("lblRecebedor", ox + 2, y, 19, 3.6, "Recebedor:", size=size),
+        hline(ox + 20, y + 3.4, 78),
+        memo("lblAssinatura", ox + 2, y + 4.2, 19, 3.6, "Assinatura:", size=size),
+        hline(ox + 20, y + 7.6, 40),
+        memo("lblDocumento", ox + 61, y + 4.2, 19, 3.6, "Documento:", size=size),
+        hline(ox + 79, y + 7.6, 19),
+    ]
+
+
+def addressee_lines():
+    return ["[des_nom]", "[des_log]", "[des_cpl] - [des_brr]"]
+
+
+def neighbour(ox, y, w):
+    """Neighbour delivery marks, hidden until the handler shows them (9.5 mm high)."""
+    return [
+        memo("TitViz", ox + 2, y, w, 4.2, "ENTREGA AUTORIZADA NO VIZINHO", size=9, bold=True,
+             align="center", valign="center", fill=BLACK, color=WHITE, visible=False),
+        memo("EndViz", ox + 2, y + 4.4, w, 4.6, "Vizinho: [nro_viz]", size=9, align="center",
+             valign="center", frame="all", visible=False),
+    ]
+
+
+def addressee_10x15(g, model):
+    """DESTINATÁRIO block: bar, address, CEP with city, CEP barcode and observations."""
+    ox, y, h = g.ox, g.dst, g.dsth
+    name = "txtDestinatario1" if model == "m2" else "txtDestinatario"
+    size = 11 if model in ("old", "plain") else 9
+    bar_h = h - 28
+    return neighbour(ox, y, 96) + [
+        rect("DivDest", ox + 2, y, 96, h),
+        memo("TitDest", ox + 2, y, 36, 5, "DESTINATÁRIO", size=10, bold=True, align="center",
+             valign="center", fill=BLACK, color=WHITE),
+        memo("ImgDest", ox + 39, y, 30, 5, "CORREIOS", size=9, bold=True, italic=True,
+             valign="center"),
+        memo(name, ox + 4, y + 5.5, 92, 16.5, addressee_lines(), size=size),
+        memo("CepDest", ox + 4, y + 22.3, 22, 5, "[des_cep]", size=12, bold=True,
+             valign="center"),
+        memo("txtCepDest", ox + 26, y + 22.3, 70, 5, "[des_cid] / [des_uf]", size=10,
+             valign="center"),
+        barcode("BarDest", ox + 5, y + h - bar_h - 0.5, 40, bar_h, "[des_cep]"),
+        memo("ObsDest", ox + 49, y + 28, 47, h - 29, ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"],
+             size=8, wrap=True),
+    ]
+
+
+def sender_10x15(g):
+    """Remetente block and the closing authorisation line."""
+    ox, y = g.ox, g.rem
+    out = [memo("TitRem", ox + 2, y, 20, 4.4, "Remetente:", size=10, bold=True),
+           memo("txtNomRem", ox + 22, y + 0.2, 45 if g.compact_sender else 76, 4.2, "[rem_nom]",
+                size=9, bold=True)]
+    address = ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
+               "[rem_cep]  [rem_cid] - [rem_uf]"]
+    out.append(memo("txtEndRem", ox + 2, y + 4.6, 96, 7, address, size=8))
+    if g.compact_sender:
+        out.append(memo("Fechamento", ox + 68, y, 30, 5, FECHAMENTO, size=6, wrap=True,
+                        visible=False))
+    else:
+        out.append(memo("Fechamento", ox + 2, y + 11.6, 96, 3.2, FECHAMENTO, size=7,
+                        visible=False))
+    return out
+
+
+def mercado_fields(x, y, w, size=6):
+    """The marketplace lines, two of them: SKU and quantity, then buyer and content."""
+    line = size * 0.45
+    half = w / 2
+    return [
+        memo("mlivre_sku", x, y, half, line, "SKU: [mlivre_sku]", size=size),
+        memo("mlivre_quantidade", x + half, y, half, line, "Qtd: [mlivre_quantidade]",
+             size=size),
+        memo("mlivre_des_nick_email", x, y + line, half, line, "[mlivre_des_nick_email]",
+             size=size),
+        memo("mlivre_conteudo", x + half, y + line, half, line, "[mlivre_conteudo]", size=size),
+    ]
+
+
+def extras_10x15(g, model, mercado):
+    """Objects that never move: tracking of the shipper, forwarding agent, marketplace data."""
+    ox, y = g.ox, g.ext
+    if g.compact_sender:  # 4-up: one band of small type at the bottom of the cell
+        out = [memo("NomAcf", ox + 2, y, 47, 2.6, "[nom_acf]", size=6)]
+        if mercado:
+            out += [memo("mlivre_sku", ox + 50, y, 24, 2.6, "SKU: [mlivre_sku]", size=6),
+                    memo("mlivre_quantidade", ox + 74, y, 24, 2.6, "Qtd: [mlivre_quantidade]",
+                         size=6),
+                    memo("mlivre_des_nick_email", ox + 2, y + 2.6, 47, 2.6,
+                         "[mlivre_des_nick_email]", size=6),
+                    memo("mlivre_conteudo", ox + 50, y + 2.6, 48, 2.6, "[mlivre_conteudo]",
+                         size=6)]
+        return out
+    out = [barcode("CodRast", ox + 5, y, 44, 6.6, "[cod_rast]"),
+           memo("NomAcf", ox + 52, y, 46, 3, "[nom_acf]", size=7)]
+    if model == "plain":
+        out.append(memo("txtPLP", ox + 52, y + 3.2, 46, 3, "PLP: [plp_num]", size=7))
+    if mercado:
+        out += mercado_fields(ox + 52, y + 2.9, 46)
+    return out
+
+
+def atm_caption(g):
+    """Pre-posting labels: the 2D box holds the QR code the self-service terminal reads."""
+    return [memo("txtAtm", g.ox + 52, g.ext + 3.2, 46, 2.8,
+                 "Pré-postagem: apresente o QR code no terminal", size=6, italic=True)]
+
+
+def correios_10x15_blocks(g, model, mercado=False):
+    return (top_boxes(g) + service_row(g, model) +
+            tracking(g.ox, g.trk, g.bar, g.barh, text_size=11 if g.compact_sender else 12) +
+            receiver(g.ox, g.rcv) + addressee_10x15(g, model) + sender_10x15(g) +
+            extras_10x15(g, model, mercado))
+
+
+# ---------------------------------------------------------------------------------------------
+# 10x10 and 6-up blocks (the Zebra handler's models)
+# ---------------------------------------------------------------------------------------------
+
+def top_10x10(g, model, datamatrix=True, volume_object=False):
+    """DataMatrix, contract and service, invoice lines and the symbol box (20 mm high)."""
+    ox, t, d = g.ox, g.top, g.dm
+    out = [picture("DataMatrix" if datamatrix else "UsrLogo", ox + 4, t, d, d),
+           memo("Picture1", ox + 26, t, 30, 4, "CORREIOS", size=9, bold=True, italic=True,
+                align="center"),
+           memo("txtContrato", ox + 26, t + 4.4, 30, 3.4, "Contrato: [ctt_nro]", size=8,
+                bold=True, align="center")]
+    service = "lblServicoItalico" if model == "m2" else "lblservico"
+    out += [memo(service, ox + 26, t + 8, 30, 4, "[ser_dsc]", size=9, bold=True,
+                 italic=(model == "m2") or None, align="center"),
+            memo("txtEtqSigla", ox + 26, t + 13.4, 30, 5.5, "[EtqSigla]", size=12, bold=True,
+                 align="center", valign="center")]
+    if volume_object:  # the logo handler keeps volume and weight out of txtNF
+        out += [memo("txtNF", ox + 57, t, 23, 8.5, ["NF: [not_num]", "Ped: [nro_pedido]"],
+                     size=7),
+                memo("txtVolumePeso", ox + 57, t + 8.2, 23, 6,
+                     ["Volume: [vol_pos]/[vol_qtd]", "Peso (g): [vol_pes]"], size=7)]
+    else:
+        out.append(memo("txtNF", ox + 57, t, 23, d - 3,
+                        ["NF: [not_num]", "Ped: [nro_pedido]", "Volume: [vol_pos]/[vol_qtd]"],
+                        size=7))
+    out += [memo("txtData", ox + 57, t + d - 2.8, 14, 2.8, "[dta_ar]", size=6),
+            memo("NroEtq", ox + 71, t + d - 2.8, 9, 2.8, "[NroEtq]", size=6, bold=True,
+                 align="right")]
+    out += symbol_stack(ox + 81, t, 17, d)
+    out.append(memo("rfx_idx", ox + 81, t + d + 0.2, 17, 2.6, "[rfxidx]", size=6,
+                    align="center"))
+    return out
+
+
+def lower_10x10(g, endereco=False):
+    """DESTINATÁRIO with the CEP barcode on the right, and the sender."""
+    ox, y, h = g.ox, g.dst, g.dsth
+    bar_h = h - 5.5
+    out = [hline(ox + 2, y, 96, name="DivDest"),
+           memo("TitDest", ox + 2, y + 0.4, 30, 4, "DESTINATÁRIO", size=9, bold=True,
+                align="center", valign="center", fill=BLACK, color=WHITE)]
+    if endereco:
+        out += [memo("txtNomeDest", ox + 3, y + 4.8, 52, 3.6, "[des_nom]", size=8, bold=True),
+                memo("txtendereco", ox + 3, y + 8.5, 52, h - 9,
+                     ["[des_log] [des_cpl] [des_brr]"], size=8, wrap=True)]
+    else:
+        # The handlers join street, complement and district in one line: wrap it before the
+        # CEP bars.
+        out.append(memo("txtDestinatario", ox + 3, y + 4.8, 52, h - 5, addressee_lines(),
+                        size=8, wrap=True))
+    out += [barcode("BarDest", ox + 57, y + 1, 38, bar_h, "[des_cep]"),
+            memo("CepDest", ox + 57, y + 1.4 + bar_h, 14, 3.4, "[des_cep]", size=8, bold=True),
+            memo("txtCepDest", ox + 71, y + 1.4 + bar_h, 27, 3.4, "[des_cid]/[des_uf]", size=7)]
+    y = g.rem
+    out += [memo("TitRem", ox + 2, y + 0.3, 16, 3.4, "Remetente:", size=8, bold=True,
+                 frame="top"),
+            memo("txtNomRem", ox + 18, y + 0.3, 80, 3.4, "[rem_nom]", size=8, bold=True),
+            memo("txtEndRem", ox + 2, y + 3.7, 96, 6,
+                 ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
+                  "[rem_cep]  [rem_cid] - [rem_uf]"], size=7),
+            memo("Fechamento", ox + 2, y + 9.8, 96, 2.8, FECHAMENTO, size=6, visible=False)]
+    return out
+
+
+def extras_10x10(g, mercado):
+    ox, y = g.ox, g.ext + 2.8
+    out = [hline(ox + 2, y, 96),
+           memo("ObsDest", ox + 2, y + 0.4, 48, 9, ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"],
+                size=7, wrap=True)]
+    if mercado:
+        out += mercado_fields(ox + 52, y + 0.4, 46, size=7)
+    else:
+        out.append(barcode("CodRast", ox + 52, y + 0.8, 44, 8, "[cod_rast]"))
+    return out
+
+
+def correios_10x10_blocks(g, model, mercado=False, datamatrix=True, endereco=False):
+    out = top_10x10(g, model, datamatrix)
+    out += tracking(g.ox, g.trk, g.bar, g.barh, text_size=11, acronym_size=9)
+    out += receiver(g.ox, g.rcv, size=8)
+    out += lower_10x10(g, endereco)
+    if g.ext is not None:
+        out += extras_10x10(g, mercado)
+    return out
+
+
+# ---------------------------------------------------------------------------------------------
+# Registered letters
+# ---------------------------------------------------------------------------------------------
+
+def carta_blocks(g):
+    """Registered letter: indicia instead of the service symbol, no 2D symbol."""
+    return (top_boxes(g, carta=True) + service_row(g, "old") +
+            tracking(g.ox, g.trk, g.bar, g.barh) + receiver(g.ox, g.rcv) +
+            addressee_10x15(g, "old") + sender_10x15(g) + extras_10x15(g, "old", False))
+
+
+def carta_6up_blocks(g):
+    """Registered letter on the 6-up sheet: a 22 mm indicia and the 10x10 lower half."""
+    ox, t, b = g.ox, g.top, g.dm
+    out = [picture("UsrLogo", ox + 4, t, b, b),
+           memo("txtContrato", ox + 28, t, 36, 3.4, "Contrato: [ctt_nro]", size=8, bold=True),
+           memo("lblservico", ox + 28, t + 3.8, 36, 4, "[ser_dsc]", size=9, bold=True),
+           memo("txtNF", ox + 28, t + 9.3, 36, 6.5, ["NF: [not_num]", "Ped: [nro_pedido]"],
+                size=7),
+           memo("txtEtqSigla", ox + 28, t + b - 6, 22, 6, "[EtqSigla]", size=12, bold=True,
+                valign="center"),
+           memo("NroEtq", ox + 50, t + b - 6, 14, 6, "[NroEtq]", size=7, align="right",
+                valign="center")]
+    out += indicia(ox + 98 - 30, t, 30, b)
+    out += tracking(ox, g.trk, g.bar, g.barh, text_size=11, acronym_size=9)
+    out += receiver(ox, g.rcv, size=8)
+    out += lower_10x10(g)
+    return out
+
+
+# ---------------------------------------------------------------------------------------------
+# Content declaration beside or under a label (txtCtd rows on sheets, txtCtt rows on 10x15)
+# ---------------------------------------------------------------------------------------------
+
+DECLARACAO = ("Declaro que não me enquadro no conceito de contribuinte previsto no art. 4º da "
+              "Lei Complementar nº 87/1996, uma vez que não realizo, com habitualidade ou em "
+              "volume que caracterize intuito comercial, operações de circulação de mercadoria, "
+              "ainda que se iniciem no exterior, ou estou dispensado da emissão da nota fiscal "
+              "por força da legislação tributária vigente, responsabilizando-me, nos termos da "
+              "lei e a quem de direito, por informações inverídicas. Declaro ainda que não estou "
+              "postando conteúdo inflamável, explosivo, causador de combustão espontânea, "
+              "tóxico, corrosivo, gás ou qualquer outro conteúdo que constitua perigo, conforme "
+              "o art. 13 da Lei Postal nº 6.538/78.")
+OBSERVACAO = ("Constitui crime contra a ordem tributária suprimir ou reduzir tributo, ou "
+              "contribuição social e qualquer acessório (Lei 8.137/90 Art. 1º, V).")
+
+
+def line_mm(size):
+    """Height of one text line of `size` points, in mm."""
+    return size * 0.3528 * 1.18
+
+
+def text_height(text, size, width):
+    """Height a wrapped text needs (Arial averages a little under half an em per character)."""
+    per_line = max(1, int(width / (size * 0.3528 * 0.47)))
+    lines = -(-len(text) // per_line) + 1
+    return lines * line_mm(size)
+
+
+def party_box(x, y, w, title, prefix, size, compact):
+    """REMETENTE or DESTINATÁRIO box with the captions of the Correios form."""
+    if prefix == "rem":
+        address = "ENDEREÇO: [rem_log], [rem_nro] [rem_cpl] - [rem_brr]"
+    else:
+        address = "ENDEREÇO: [des_log] [des_cpl] - [des_brr]"
+    city = f"CIDADE: [{prefix}_cid]   UF: [{prefix}_uf]   CEP: [{prefix}_cep]"
+    doc = f"CPF/CNPJ: [{prefix}_doc]"
+    lines = ([f"NOME: [{prefix}_nom]", address, f"{city}   {doc}"] if compact else
+             [f"NOME: [{prefix}_nom]", address, city, doc])
+    title_h = line_mm(size) + 0.3
+    # Side by side on a sheet the address may take two lines: room for one more, wrapped.
+    wrap = not compact and w < 100
+    h = title_h + (len(lines) + wrap) * line_mm(size) + 0.6
+    tag = "Rem" if prefix == "rem" else "Des"
+    return [memo(f"lbl{tag}Decl", x, y, w, title_h, title, size=size, bold=True, align="center",
+                 valign="center", fill=BLACK, color=WHITE),
+            rect(None, x, y, w, h),
+            memo(f"txt{tag}Decl", x + 0.8, y + title_h + 0.2, w - 1.6, h - title_h - 0.2, lines,
+                 size=size, wrap=wrap or None)], h
+
+
+def decl_heading(x, y, w, size, compact, stacked=False):
+    """Title and the REMETENTE / DESTINATÁRIO boxes, side by side or one above the other."""
+    title_size = size + (3 if compact else 6)
+    title_h = line_mm(title_size)
+    out = [memo("lblTituloDecl", x, y, w, title_h, "DECLARAÇÃO DE CONTEÚDO", size=title_size,
+                bold=True, align="center", valign="center")]
+    y += title_h + 0.3
+    if stacked:
+        rem, box_h = party_box(x, y, w, "REMETENTE", "rem", size, compact)
+        des, _ = party_box(x, y + box_h + 1, w, "DESTINATÁRIO", "des", size, compact)
+        return out + rem + des, y + 2 * box_h + 1.6
+    half = (w - 1) / 2
+    rem, box_h = party_box(x, y, half, "REMETENTE", "rem", size, compact)
+    des, _ = party_box(x + half + 1, y, half, "DESTINATÁRIO", "des", size, compact)
+    return out + rem + des, y + box_h + 0.6
+
+
+def decl_goods(x, y, w, rows, row_h, item_prefix, size, small, compact):
+    """The goods table with its totals."""
+    out = []
+    head_h = line_mm(size) + 0.4
+    if not compact:
+        out.append(memo("lblBens", x, y, w, head_h, "IDENTIFICAÇÃO DOS BENS", size=size,
+                        bold=True, align="center", valign="center", fill=BLACK, color=WHITE))
+        y += head_h
+    c_item, c_qty, c_val = (7, 11, 16) if compact else (10, 16, 24)
+    c_desc = w - c_item - c_qty - c_val
+    content = "IDENTIFICAÇÃO DOS BENS - CONTEÚDO" if compact else "CONTEÚDO"
+    cols = [(x, c_item, "ITEM"), (x + c_item, c_desc, content),
+            (x + c_item + c_desc, c_qty, "QUANT."), (x + w - c_val, c_val, "VALOR")]
+    for cx, cw, caption in cols:
+        out.append(memo(None, cx, y, cw, head_h, caption, size=size, bold=True, align="center",
+                        valign="center", frame="all"))
+    y += head_h
+    table_top = y
+    for n in range(1, rows + 1):
+        out += [memo(None, x, y, c_item, row_h, str(n), size=small, align="center",
+                     valign="center"),
+                memo(f"{item_prefix}{n:02d}", x + c_item + 0.8, y, c_desc - 1.6, row_h,
+                     f"[disc_cont_{n}]", size=small, valign="center"),
+                memo(None, x + c_item + c_desc, y, c_qty, row_h, f"[disc_qntd_{n}]", size=small,
+                     align="center", valign="center"),
+                memo(None, x + w - c_val, y, c_val - 1, row_h, f"[disc_valor_{n}]", size=small,
+                     align="right", valign="center"),
+                hline(x, y + row_h, w, width=0.5)]
+        y += row_h
+    out += [vline(x, table_top, y - table_top), vline(x + w, table_top, y - table_top)]
+    for cx, _, _ in cols[1:]:
+        out.append(vline(cx, table_top, y - table_top, width=0.5))
+    if compact:
+        out += [memo(None, x, y, c_item + c_desc * 0.45, head_h, "PESO TOTAL (kg): "
+                     "[disc_total_peso]", size=size, bold=True, valign="center", frame="all"),
+                memo(None, x + c_item + c_desc * 0.45, y, c_desc * 0.55, head_h, "TOTAIS",
+                     size=size, bold=True, align="right", valign="center", frame="all")]
+    else:
+        out.append(memo(None, x, y, c_item + c_desc, head_h, "TOTAIS", size=size, bold=True,
+                        align="right", valign="center", frame="all"))
+    out += [memo(None, x + c_item + c_desc, y, c_qty, head_h, "[disc_total_qntd]", size=size,
+                 bold=True, align="center", valign="center", frame="all"),
+            memo(None, x + w - c_val, y, c_val, head_h, "[disc_total_valor]", size=size,
+                 bold=True, align="right", valign="center", frame="all")]
+    y += head_h
+    if not compact:
+        out += [memo(None, x, y, c_item + c_desc, head_h, "PESO TOTAL (kg)", size=size,
+                     bold=True, align="right", valign="center", frame="all"),
+                memo(None, x + c_item + c_desc, y, c_qty + c_val, head_h, "[disc_total_peso]",
+                     size=size, bold=True, align="center", valign="center", frame="all")]
+        y += head_h
+    return out, y + 0.6
+
+
+def decl_closing(x, y, w, size, small, compact):
+    """Declaration text, place and date, signature, and the observation."""
+    out = []
+    head_h = line_mm(size) + 0.4
+    legal = 5 if compact else max(6, size - 1)
+    if compact:
+        text = "DECLARAÇÃO: " + DECLARACAO
+        text_h = text_height(text, legal, w)
+        out.append(memo("txtDeclaracao", x, y, w, text_h, text, size=legal, align="justify",
+                        wrap=True))
+    else:
+        text_h = text_height(DECLARACAO, legal, w)
+        out += [memo("lblDeclaracao", x, y, w, head_h, "DECLARAÇÃO", size=size, bold=True,
+                     align="center", valign="center", fill=BLACK, color=WHITE),
+                memo("txtDeclaracao", x, y + head_h + 0.3, w, text_h, DECLARACAO, size=legal,
+                     align="justify", wrap=True)]
+        y += head_h + 0.3
+    y += text_h + 0.5
+    sign_w = 32 if compact else min(62.5, w * 0.45)
+    sign_h = sign_w * 40 / 250
+    date_size = small if compact else size
+    line_h = line_mm(date_size)
+    out += [memo("txtCidade", x, y + sign_h - line_h, w - sign_w - 28, line_h, "[rem_cid],",
+                 size=date_size, align="right"),
+            memo("txtDia", x + w - sign_w - 27, y + sign_h - line_h, 24, line_h, "[dta_ar]",
+                 size=date_size),
+            hline(x, y + sign_h, w - sign_w - 3, width=0.5),
+            picture("PicAssinatura", x + w - sign_w, y, sign_w, sign_h),
+            hline(x + w - sign_w, y + sign_h, sign_w, width=0.5),
+            memo(None, x + w - sign_w - 4, y + sign_h + 0.1, sign_w + 4, line_mm(6),
+                 "Assinatura do Declarante/Remetente", size=6, align="center"),
+            memo(None, x, y + sign_h + 0.1, w - sign_w - 3, line_mm(6),
+                 "Local e data", size=6, align="center")]
+    y += sign_h + line_mm(6) + 0.4
+    if not compact:
+        obs_h = text_height(OBSERVACAO, legal, w - 24)
+        out += [memo("lblObservacao", x, y, 24, obs_h, "OBSERVAÇÃO:", size=legal, bold=True),
+                memo("txtObservacao", x + 24, y, w - 24, obs_h, OBSERVACAO, size=legal,
+                     wrap=True)]
+        y += obs_h + 0.5
+    return out, y
+
+
+def decl_invoice_box(x, y, w, size, small):
+    """Invoice number with its barcode, or the observation when there is none."""
+    return [memo("txtNroNfeObs", x, y, 45, line_mm(size), "Observação", size=size, bold=True),
+            barcode("CodBarDecCont", x + 46, y, 50, 10, "[not_num]", visible=False),
+            memo("TxtObs", x + 46, y, w - 46, 10, ["[conteudo]", "[vol_obs1]"], size=small,
+                 wrap=True, frame="bottom")], y + 10.5
+
+
+def declaration(x, y, w, rows, row_h, item_prefix, size, small, compact=False, nf_box=True):
+    """A content declaration block from (x, y), w wide. Returns (objects, bottom y).
+
+    The compact form (10x15) puts the caption of the goods in the column header, the totals
+    and the weight in one row, and the declaration's caption in front of its text."""
+    out, y = decl_heading(x, y, w, size, compact)
+    goods, y = decl_goods(x, y, w, rows, row_h, item_prefix, size, small, compact)
+    closing, y = decl_closing(x, y, w, size, small, compact)
+    out += goods + closing
+    if nf_box:
+        box, y = decl_invoice_box(x, y, w, size, small)
+        out += box
+    return out, y
+
+
+# ---------------------------------------------------------------------------------------------
+# Carrier labels of our own (Lumo) and the addressing-only labels
+# ---------------------------------------------------------------------------------------------
+
+LUMO_LINES = ["[des_nom]", "[des_log]", "[des_cpl] - [des_brr]", "[des_cid] - [des_uf]",
+              "[des_cep]"]
+
+
+def lumo_brand(x, y, w, h, size):
+    return [memo("txtMarca", x, y, w, h * 0.68, "LUMO", size=size, bold=True, italic=True,
+                 align="center", valign="center", fill=BLACK, color=WHITE),
+            memo("txtMarcaSub", x, y + h * 0.68, w, h * 0.32, "entregas · logística",
+                 size=max(7, size * 0.3), align="center", valign="center", frame="all")]
+
+
+def lumo_blocks(ox, big, atm=False):
+    """Lumo carrier label: 10x15 / 4-up (big) or 6-up (small)."""
+    if big:
+        out = [picture("UsrLogo", ox + 2, 2, 25, 25)] + lumo_brand(ox + 30, 2, 68, 25, 30)
+        # The long service names of the carrier reach 40 characters: a line of their own.
+        out += [memo("txtLumo", ox + 15, 28.5, 60, 6, "[lumo]", size=16, bold=True,
+                     valign="center"),
+                memo("txtVolume", ox + 72, 28.5, 26, 6, "Volume [vol_pos]/[vol_qtd]", size=10,
+                     align="right", valign="center"),
+                barcode("BarLumo", ox + 15, 35, 70, 15, "[lumo]"),
+                memo("txtServico", ox + 2, 51, 96, 4.5, "[ser_dsc]", size=10, bold=True),
+                rect("DivDest", ox + 2, 56.5, 96, 41),
+                memo("TitDest", ox + 2, 56.5, 40, 5.5, "DESTINATÁRIO", size=11, bold=True,
+                     align="center", valign="center", fill=BLACK, color=WHITE),
+                memo("txtDestinatario", ox + 4, 63, 92, 33.5, LUMO_LINES, size=11),
+                memo("TitRem", ox + 2, 99.5, 40, 4.6, "REMETENTE", size=10, bold=True,
+                     frame="bottom"),
+                memo("txtRemetente", ox + 2, 104.5, 96, 11,
+                     ["[rem_nom]", "[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
+                      "[rem_cid] - [rem_uf]  [rem_cep]"], size=9),
+                memo("txtInfo", ox + 2, 116, 96, 4, "Tel.: [des_tel]    Pedido: [nro_pedido]    "
+                     "NF: [not_num]", size=8)]
+        if atm:
+            out.append(memo("txtPrePostagem", ox + 2, 121, 96, 4.5,
+                            "PRÉ-POSTAGEM · apresente esta etiqueta no ponto de coleta",
+                            size=8, bold=True, align="center", valign="center", frame="all"))
+        out += [rect("DivRecebimento", ox + 2, 126.5, 96, 9),
+                memo("lblRecebimento", ox + 3, 127, 94, 8.5,
+                     ["Recebedor: ________________________________  Documento: ______________",
+                      "Data: ____/____/______   Assinatura: _________________________________"],
+                     size=8, valign="center")]
+        return out
+    out = [picture("UsrLogo", ox + 3, 3, 17, 17)] + lumo_brand(ox + 22, 3, 76, 10, 16)
+    out += [memo("txtLumo", ox + 25, 13.4, 45, 4, "[lumo]", size=11, bold=True),
+            memo("txtVolume", ox + 70, 13.4, 28, 4, "Volume [vol_pos]/[vol_qtd]", size=8,
+                 align="right", valign="center"),
+            barcode("BarLumo", ox + 25, 17.5, 70, 10, "[lumo]"),
+            memo("txtServico", ox + 3, 28.3, 95, 3.8, "[ser_dsc]", size=8, bold=True),
+            rect("DivDest", ox + 3, 32.5, 95, 29),
+            memo("TitDest", ox + 3, 32.5, 34, 4.4, "DESTINATÁRIO", size=9, bold=True,
+                 align="center", valign="center", fill=BLACK, color=WHITE),
+            memo("txtDestinatario", ox + 5, 37.3, 91, 24, LUMO_LINES, size=9),
+            memo("TitRem", ox + 3, 62.5, 95, 3.6, "REMETENTE: [rem_nom]", size=8, bold=True),
+            memo("txtRemetente", ox + 3, 66.1, 95, 6.4,
+                 ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
+                  "[rem_cid] - [rem_uf]  [rem_cep]"], size=7),
+            memo("txtInfo", ox + 3, 72.6, 95, 3.2,
+                 "Tel.: [des_tel]   Pedido: [nro_pedido]   NF: [not_num]", size=7)]
+    if atm:
+        out.append(memo("txtPrePostagem", ox + 3, 76, 95, 3.2, "PRÉ-POSTAGEM", size=7,
+                        bold=True, align="center"))
+    return out
+
+
+def addressing_blocks(ox, cell_h, vizinho):
+    """Hand-addressing layout: a frame for the counter's coded label, receiver lines, the
+    addressee in six lines with a CEP barcode, and the sender with the user's logo."""
+    small = cell_h < 100
+    frame_h = {True: 14 if vizinho else 20, False: 57}[small]
+    if not small and cell_h < 145:
+        frame_h = 45 if vizinho else 52
+    y = 2.5 if small else 2
+    out = [rect("DivUsoCorreios", ox + 2, y, 96, frame_h),
+           memo("lblUsoCorreios", ox + 2, y, 96, 4.5, "USO EXCLUSIVO DOS CORREIOS", size=8,
+                bold=True, align="center", valign="center", fill=BLACK, color=WHITE),
+           memo("lblColeAqui", ox + 6, y + 4.5, 88, frame_h - 4.5,
+                ["Cole aqui a etiqueta com o código de barras do objeto.",
+                 "A unidade de postagem aplica a etiqueta no balcão."],
+                size=7 if small else 9, align="center", valign="center", wrap=True)]
+    y += frame_h + 1
+    out += receiver(ox, y, size=8 if small else 9)
+    y += 8.5
+    if vizinho:
+        viz_h = 7 if small else 10
+        out += [memo("TitViz", ox + 2, y, 96, viz_h * 0.45, "ENTREGA AUTORIZADA NO VIZINHO",
+                     size=8 if small else 10, bold=True, align="center", valign="center",
+                     fill=BLACK, color=WHITE),
+                memo("EndViz", ox + 2, y + viz_h * 0.45, 96, viz_h * 0.55, "[nro_viz]",
+                     size=8 if small else 10, bold=True, align="center", valign="center",
+                     frame="all")]
+        y += viz_h + 1
+    dest_h = 34 if small else 45
+    text_size = 8 if small else 10
+    bar_h = 8 if small else 12
+    side = 20 if small else 25
+    out += [rect("DivDest", ox + 2, y, 71, dest_h),
+            memo("TitDest", ox + 2, y, 36, 4.6, "DESTINATÁRIO", size=9, bold=True,
+                 align="center", valign="center", fill=BLACK, color=WHITE),
+            memo("txtDestinatario", ox + 4, y + 5, 68, dest_h - bar_h - 6, LUMO_LINES,
+                 size=text_size),
+            barcode("BarDest", ox + 7, y + dest_h - bar_h - 0.8, 40, bar_h, "[des_cep]"),
+            picture("UsrLogo", ox + 98 - side, y, side, side),
+            memo("txtPedido", ox + 75, y + side + 1, 23, dest_h - side - 1,
+                 ["Pedido:", "[nro_pedido]", "NF: [not_num]"], size=7, wrap=True)]
+    y += dest_h + 1
+    out += [memo("TitRem", ox + 2, y, 20, 4, "Remetente:", size=9, bold=True),
+            memo("txtNomRem", ox + 22, y, 76, 4, "[rem_nom]", size=9, bold=True),
+            memo("txtEndRem", ox + 2, y + 4, 96, 7,
+                 ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
+                  "[rem_cep]  [rem_cid] - [rem_uf]"], size=8)]
+    return out
+
+
+# ---------------------------------------------------------------------------------------------
+# The files
+# ---------------------------------------------------------------------------------------------
+
+def single(width, height, blocks):
+    page = Page(width, height, band_height=height)
+    page.add(blocks)
+    return page
+
+
+def sheet(grid, blocks, band_height=0):
+    width, height, columns, rows, margins, gap = grid
+    page = Page(width, height, columns, rows, margins, gap, band_height=band_height)
+    page.add(blocks)
+    return page
+
+
+def integrated_letter(rows, four_up):
+    """A label with its content declaration on a Letter sheet."""
+    label = correios_10x15_blocks(G_4UP, "r2")
+    if four_up:
+        # Two records per sheet: the label in the left cell, the declaration in the right.
+        decl, bottom = declaration(CELL_4UP + 4, 3, CELL_4UP - 8, rows, 3.6, "txtCtd", 7, 8)
+        assert bottom <= 135, f"declaration cell ends at {bottom:.1f} mm"
+        return sheet((215.9, 279.4, 1, 2, (1.59, 1.59, 1.59, 1.59), 0),
+                     label + decl + [vline(CELL_4UP, 2, 134, width=0.5)])
+    # One record per sheet: the label in the top-left quarter, the heading of the declaration
+    # beside it and the goods, the declaration and the signature across the lower half.
+    x, w = CELL_4UP + 3, 212.7 - CELL_4UP - 6
+    heading, y = decl_heading(x, 4, w, 9, False, stacked=True)
+    box, y = decl_invoice_box(x, y + 2, w, 9, 8)
+    note = memo("lblInstrucao", x, y + 2, w, 9,
+                "Cole a etiqueta no volume e envie esta declaração junto ao objeto, do lado "
+                "de fora da embalagem.", size=8, italic=True, wrap=True)
+    assert y + 11 <= 136, f"declaration heading ends at {y:.1f} mm"
+    goods, y = decl_goods(8, 141, 196.7, rows, 4, "txtCtd", 9, 8, False)
+    closing, y = decl_closing(8, y, 196.7, 9, 8, False)
+    assert y <= 274, f"declaration ends at {y:.1f} mm"
+    page = Page(215.9, 279.4, 1, 1, (1.59, 1.59, 1.59, 1.59), band_height=276)
+    page.add(label + heading + box + [note, hline(2, 138.5, 208.7, width=0.5)] + goods + closing)
+    return page
+
+
+def integrated_10x15(mercado):
+    """10x15 label with its declaration: the 10x10 label on top (the 9.5 mm under its sender
+    stay free for the neighbour shift) and a 5-line declaration below."""
+    g = G_INTEGRATED
+    blocks = top_10x10(g, "r2", volume_object=True)
+    blocks += tracking(g.ox, g.trk, g.bar, g.barh, text_size=11, acronym_size=9)
+    blocks += receiver(g.ox, g.rcv, size=8)
+    blocks += neighbour(g.ox, g.dst, 96)
+    blocks += lower_10x10(g)
+    decl, bottom = declaration(2, 89.4, 96, 5, 2.5, "txtCtt", 6, 6, compact=True, nf_box=False)
+    assert bottom <= 147.2, f"10x15 declaration ends at {bottom:.1f} mm"
+    blocks += [hline(0, 89, 100, width=0.5)] + decl
+    if mercado:
+        blocks += [memo("mlivre_sku", 2, 147, 30, 2.8, "SKU: [mlivre_sku]", size=6),
+                   memo("mlivre_quantidade", 32, 147, 16, 2.8, "Qtd: [mlivre_quantidade]",
+                        size=6),
+                   memo("mlivre_des_nick_email", 48, 147, 50, 2.8, "[mlivre_des_nick_email]",
+                        size=6)]
+    else:
+        blocks += [memo("txtNroNfeObsPequeno", 2, 147, 20, 2.8, "Observação", size=6,
+                        bold=True),
+                   memo("TxtObs", 22, 147, 76, 2.8, "[conteudo]", size=6)]
+    return single(100, 150, blocks)
+
+
+def templates():
+    c15 = correios_10x15_blocks
+    c10 = correios_10x10_blocks
+    cell6 = G_6UP
+    return {
+        # 10x15 thermal, ZebraLogo component
+        "ZebraLogo.lrf": ("Correios label 10x15.", single(100, 150, c15(G_10X15, "old"))),
+        "Ect10x15R2.lrf": ("Correios label 10x15, new model.",
+                           single(100, 150, c15(G_10X15, "r2"))),
+        "Ect10x15M2R2.lrf": ("Correios label 10x15, model 2.",
+                             single(100, 150, c15(G_10X15, "m2"))),
+        "Ect10x15.lrf": ("Correios label 10x15, plain model.",
+                         single(100, 150, c15(G_10X15, "plain"))),
+        "ZebraMercadoEnvios.lrf": ("Mercado Envios label 10x15.",
+                                   single(100, 150, c15(G_10X15, "r2", mercado=True))),
+        "ZebraLogoATM.lrf": ("Correios label 10x15 with the pre-posting QR code.",
+                             single(100, 150, c15(G_10X15, "old") + atm_caption(G_10X15))),
+        "ZebraLogoNovoModeloATM.lrf": ("Correios label 10x15, new model, pre-posting QR code.",
+                                       single(100, 150, c15(G_10X15, "r2") + atm_caption(G_10X15))),
+        "CartaRegistradaEtiqueta.lrf": ("Registered letter label 10x15.",
+                                        single(100, 150, carta_blocks(G_10X15))),
+        # 10x10 thermal, Zebra component
+        "Zebra.lrf": ("Correios label 10x10.", single(100, 100, c10(G_10X10, "old"))),
+        "Ect10x10R2.lrf": ("Correios label 10x10, new model.",
+                           single(100, 100, c10(G_10X10, "m2", endereco=True))),
+        "ZebraMercadoLivre.lrf": ("Mercado Livre label 10x10.",
+                                  single(100, 100, c10(G_10X10, "m2", mercado=True))),
+        # Sheets of four (Letter, Pimaco 6288 grid)
+        "ECT4Folha.lrf": ("Correios labels, 4 per sheet.", sheet(LETTER_4UP, c15(G_4UP, "old"))),
+        "Ect4xFolhaR2.lrf": ("Correios labels, 4 per sheet, new model.",
+                             sheet(LETTER_4UP, c15(G_4UP, "r2"))),
+        "ECT4xFolhaM2R2.lrf": ("Correios labels, 4 per sheet, model 2.",
+                               sheet(LETTER_4UP, c15(G_4UP, "m2"))),
+        "Ect4xFolha.lrf": ("Correios labels, 4 per sheet, plain model.",
+                           sheet(LETTER_4UP, c15(G_4UP, "plain"))),
+        "ECT4FolhaMercadoLivre.lrf": ("Mercado Livre labels, 4 per sheet.",
+                                      sheet(LETTER_4UP, c15(G_4UP, "r2", mercado=True))),
+        "CartaRegistrada4xFolha.lrf": ("Registered letter labels, 4 per sheet.",
+                                       sheet(LETTER_4UP, carta_blocks(G_4UP))),
+        # Sheets of six (Letter, Pimaco 6184 grid)
+        "ECT6Folha.lrf": ("Correios labels, 6 per sheet.",
+                          sheet(LETTER_6UP, c10(cell6, "old", datamatrix=False))),
+        "ECT6FolhaM2R2.lrf": ("Correios labels, 6 per sheet, new models.",
+                              sheet(LETTER_6UP, c10(cell6, "m2", endereco=True))),
+        "CartaRegistrada6xFolha.lrf": ("Registered letter labels, 6 per sheet.",
+                                       sheet(LETTER_6UP, carta_6up_blocks(G_6UP_CARTA))),
+        # Labels with their content declaration
+        "EctCttCarta.lrf": ("Label with its content declaration, 10 items, Letter.",
+                            integrated_letter(10, False)),
+        "EctCttCarta15.lrf": ("Label with its content declaration, 15 items, Letter.",
+                              integrated_letter(15, False)),
+        "EctCtd4xFolha.lrf": ("Labels with their content declarations, 2 per sheet of 4.",
+                              integrated_letter(10, True)),
+        "EctCtt10x15.lrf": ("Label with its content declaration, 10x15.",
+                            integrated_10x15(False)),
+        "ZebraMercadoEnviosConteudos.lrf": ("Mercado Envios label with its content declaration, "
+                                            "10x15.", integrated_10x15(True)),
+        # Lumo carrier labels
+        "Lumo.lrf": ("Lumo label 10x15.", single(100, 150, lumo_blocks(0, True))),
+        "LumoATM.lrf": ("Lumo pre-posting label 10x15.",
+                        single(100, 150, lumo_blocks(0, True, atm=True))),
+        "Lumo4Folha.lrf": ("Lumo labels, 4 per sheet.",
+                           sheet(LETTER_4UP, lumo_blocks(3.18, True))),
+        "Lumo6Folha.lrf": ("Lumo labels, 6 per sheet.", sheet(LETTER_6UP, lumo_blocks(0.8, False))),
+        # Addressing-only and neighbour-delivery labels
+        "EnderecamentoZebra.lrf": ("Addressing label 10x15.",
+                                   single(100, 150, addressing_blocks(0, 150, False))),
+        "Enderecamento4Folha.lrf": ("Addressing labels, 4 per sheet.",
+                                    sheet(LETTER_4UP, addressing_blocks(3.18, 138, False))),
+        "Enderecamento6Folha.lrf": ("Addressing labels, 6 per sheet.",
+                                    sheet(LETTER_6UP, addressing_blocks(0.8, 84.6, False))),
+        "EntregaVizinhoZebraR2.lrf": ("Neighbour-delivery label 10x15.",
+                                      single(100, 150, addressing_blocks(0, 150, True))),
+        "EntregaVizinho4Folha.lrf": ("Neighbour-delivery labels, 4 per sheet.",
+                                     sheet(LETTER_4UP, addressing_blocks(3.18, 138, True))),
+        "EntregaVizinho6Folha.lrf": ("Neighbour-delivery labels, 6 per sheet.",
+                                     sheet(LETTER_6UP, addressing_blocks(0.8, 84.6, True))),
+    }
+
+
+def main():
+    folder = sys.argv[1] if len(sys.argv) > 1 else OUT
+    os.makedirs(folder, exist_ok=True)
+    for file_name, (comment, page) in templates().items():
+        with open(os.path.join(folder, file_name), "w", encoding="utf-8", newline="\n") as out:
+            out.write(page.xml(comment))
+    print(f"{len(templates())} templates written to {os.path.normpath(folder)}")
+
+
+if __name__ == "__main__":
+    main()
