@@ -139,7 +139,7 @@ SdfDataSet openRecords(const QString& intermediateFile) {
 using PayloadBuilder = QByteArray (*)(const SdfDataSet&);
 
 void saveImage(const SymbolRenderer& renderer, PayloadBuilder payload, const SdfDataSet& record) {
-    const QString path = barcodeImagePath(record.value(pf::ect_reg));
+    const QString path = barcodeImagePath(record.fieldByName(QStringLiteral("ect_reg")));
     if (!renderer.render(payload(record)).save(path, "BMP"))
         throw BarcodeError(QStringLiteral("Não Foi Possível Gravar A Imagem %1").arg(path));
 }
