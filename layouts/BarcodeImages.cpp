@@ -1,10 +1,13 @@
 #include "layouts/BarcodeImages.h"
 
-#include "layouts/BarcodeRecordFile.h"
+#include "intake/PrintRecord.h"
+#include "layouts/BarcodeError.h"
 #include "layouts/BarcodeText.h"
 #include "layouts/ImageNaming.h"
 #include "platform/Dialogs.h"
 #include "platform/WaitWindow.h"
+#include "report/ReportError.h"
+#include "report/SdfDataSet.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,12 +17,10 @@
 #include <ZXing/MultiFormatWriter.h>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <string>
 
 namespace klb {
-
-using barcode_detail::BarcodeRecord;
-using barcode_detail::Field;
 
 namespace {
 
@@ -122,13 +123,36 @@ void recreateImageFolder() {
     createFolder(folder);
 }
 
-using PayloadBuilder = QByteArray (*)(const BarcodeRecord&);
+// The record set over the intermediate file, with the print record's field names, opened on its
+// first record.
+SdfDataSet openRecords(const QString& intermediateFile) {
+    SdfDataSet records(printRecordFieldNames());
+    records.setFileName(intermediateFile);
+    try {
+        records.open();
+    } catch (const ReportError& error) {
+        throw BarcodeError(error.message());
+    }
+    return records;
+}
 
-void saveImage(const SymbolRenderer& renderer, PayloadBuilder payload,
-               const BarcodeRecord& record) {
-    const QString path = barcodeImagePath(QString::fromUtf8(record.value(Field::ect_reg)));
+using PayloadBuilder = QByteArray (*)(const SdfDataSet&);
+
+void saveImage(const SymbolRenderer& renderer, PayloadBuilder payload, const SdfDataSet& record) {
+    const QString path = barcodeImagePath(record.fieldByName(QStringLiteral("ect_reg")));
     if (!renderer.render(payload(record)).save(path, "BMP"))
         throw BarcodeError(QStringLiteral("Não Foi Possível Gravar A Imagem %1").arg(path));
+}
+
+// One image per record, in file order; stops at the first record that fails. beforeEach runs
+// ahead of every record (the progress bar).
+void saveImages(SdfDataSet& records, const SymbolRenderer& renderer, PayloadBuilder payload,
+                const std::function<void()>& beforeEach = {}) {
+    for (records.first(); !records.eof(); records.next()) {
+        if (beforeEach)
+            beforeEach();
+        saveImage(renderer, payload, records);
+    }
 }
 
 void requestTermination(const BarcodeJob& job) {
@@ -144,16 +168,13 @@ void requestTermination(const BarcodeJob& job) {
 bool GerarDataMatrix(const QString& intermediateFile, const BarcodeJob& job) {
     try {
         emptyImageFolder();
-        const QList<BarcodeRecord> records = barcode_detail::readBarcodeRecords(intermediateFile);
+        SdfDataSet records = openRecords(intermediateFile);
         job.wait.setCaption(QString::fromUtf8(kCreatingCaption));
         job.wait.setPosition(0);
         ProgressSteps progress(job.dataFileRecordCount >= 0 ? job.dataFileRecordCount
-                                                            : int(records.size()));
-        const SymbolRenderer renderer(ZXing::BarcodeFormat::DataMatrix, 1);
-        for (const BarcodeRecord& record : records) {
-            progress.next(job.wait);
-            saveImage(renderer, labelDataMatrixPayload, record);
-        }
+                                                            : records.recordCount());
+        saveImages(records, SymbolRenderer(ZXing::BarcodeFormat::DataMatrix, 1),
+                   labelDataMatrixPayload, [&] { progress.next(job.wait); });
         return true;
     } catch (const BarcodeError& error) {
         showError(error.text());
@@ -167,9 +188,8 @@ bool GerarQRCode(const QString& intermediateFile, const BarcodeJob&) {
     // the same fault (a full disk, a folder without rights) would raise one box per record.
     try {
         recreateImageFolder();
-        const SymbolRenderer renderer(ZXing::BarcodeFormat::QRCode, 4);
-        for (const BarcodeRecord& record : barcode_detail::readBarcodeRecords(intermediateFile))
-            saveImage(renderer, labelQrPayload, record);
+        SdfDataSet records = openRecords(intermediateFile);
+        saveImages(records, SymbolRenderer(ZXing::BarcodeFormat::QRCode, 4), labelQrPayload);
         return true;
     } catch (const BarcodeError& error) {
         showError(error.text());
@@ -186,9 +206,8 @@ bool GerarDataMatrixARDigital(const QString& intermediateFile, const BarcodeJob&
         return false;
     }
     try {
-        const SymbolRenderer renderer(ZXing::BarcodeFormat::DataMatrix, 1);
-        for (const BarcodeRecord& record : barcode_detail::readBarcodeRecords(intermediateFile))
-            saveImage(renderer, arDigitalPayload, record);
+        SdfDataSet records = openRecords(intermediateFile);
+        saveImages(records, SymbolRenderer(ZXing::BarcodeFormat::DataMatrix, 1), arDigitalPayload);
         return true;
     } catch (const BarcodeError& error) {
         showError(error.text());

@@ -31,9 +31,10 @@ inline constexpr char kDataMatrixFailedMessage[] = "Não Foi Possivel Criar O Da
 inline constexpr char kArDigitalFailedMessage[] =
     "Não Foi Possivel Gerar O Código De Barras Data Matrix.";
 
-// Each routine reads every record of the intermediate file (`ImpKlb.csv`) and saves one bitmap
-// per record as barcodeImagePath(`ect_reg`); records that share a tracking code share a file,
-// the last one wins. They return true when every record's image was saved.
+// Each routine reads every record of the intermediate file (`ImpKlb.csv`) through a record set
+// with the print record's field names, as the report reads it, and saves one bitmap per record
+// as barcodeImagePath(`ect_reg`); records that share a tracking code share a file, the last one
+// wins. They return true when every record's image was saved.
 
 // Label DataMatrix: empties TempDM (LimparPasta) or creates it, shows "Aguarde, Criando Códigos
 // De Barras ... " and advances the bar. On failure it shows the error, closes the wait window

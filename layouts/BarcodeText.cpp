@@ -1,15 +1,20 @@
 #include "layouts/BarcodeText.h"
 
+#include "report/SdfDataSet.h"
+
 #include <QString>
 #include <algorithm>
 #include <cmath>
 
 namespace klb {
 
-using barcode_detail::BarcodeRecord;
-using barcode_detail::Field;
-
 namespace {
+
+// A value of the current record as the UTF-8 bytes the intermediate file holds: the widths below
+// count bytes.
+QByteArray field(const SdfDataSet& record, const char* name) {
+    return record.fieldByName(QLatin1StringView(name)).toUtf8();
+}
 
 // Decimal with "." as separator, whatever the station's locale; unreadable counts as 0.
 double readDecimal(QByteArray text) {
@@ -41,10 +46,10 @@ QByteArray serviceCodeField(const QByteArray& serviceCode) {
 
 // Fields 1 to 15 of both label payloads; they differ only in the CEPs and the declared-value
 // code.
-QByteArray labelFields(const BarcodeRecord& record, bool padCeps, const QByteArray& valueCode) {
-    const QByteArray desCep = withoutHyphens(record.value(Field::des_cep));
-    const QByteArray remCep = withoutHyphens(record.value(Field::rem_cep));
-    const QByteArray vdc = record.value(Field::ect_vdc);
+QByteArray labelFields(const SdfDataSet& record, bool padCeps, const QByteArray& valueCode) {
+    const QByteArray desCep = withoutHyphens(field(record, "des_cep"));
+    const QByteArray remCep = withoutHyphens(field(record, "rem_cep"));
+    const QByteArray vdc = field(record, "ect_vdc");
     QByteArray out;
     out.reserve(200);
     out += padCeps ? paddedCep(desCep) : desCep;
@@ -53,15 +58,15 @@ QByteArray labelFields(const BarcodeRecord& record, bool padCeps, const QByteArr
     out += "00000";
     out += DigitoCep(desCep);
     out += "51";
-    out += record.value(Field::ect_reg);
-    out += ServicosAdicionais(record.value(Field::ect_adc), vdc, valueCode);
-    out += Completar(record.value(Field::ctt_car), "0", 10, true);
-    out += serviceCodeField(record.value(Field::ect_srv));
-    out += Completar(record.value(Field::vol_pos), "0", 2, true);
-    out += Completar(record.value(Field::des_nro), " ", 5, false);
-    out += Completar(record.value(Field::des_cpl), " ", 20, false);
+    out += field(record, "ect_reg");
+    out += ServicosAdicionais(field(record, "ect_adc"), vdc, valueCode);
+    out += Completar(field(record, "ctt_car"), "0", 10, true);
+    out += serviceCodeField(field(record, "ect_srv"));
+    out += Completar(field(record, "vol_pos"), "0", 2, true);
+    out += Completar(field(record, "des_nro"), " ", 5, false);
+    out += Completar(field(record, "des_cpl"), " ", 20, false);
     out += Completar(ParteInteira(vdc), "0", 5, true);
-    out += Completar(record.value(Field::des_tel), "0", 12, true);
+    out += Completar(field(record, "des_tel"), "0", 12, true);
     return out;
 }
 
@@ -137,16 +142,16 @@ QByteArray declaredValueCode(const QByteArray& serviceCode) {
     }
 }
 
-QByteArray labelDataMatrixPayload(const BarcodeRecord& record) {
-    QByteArray out = labelFields(record, true, declaredValueCode(record.value(Field::ect_srv)));
+QByteArray labelDataMatrixPayload(const SdfDataSet& record) {
+    QByteArray out = labelFields(record, true, declaredValueCode(field(record, "ect_srv")));
     out += "-00.000000";
     out += "-00.000000";
     out += "|";
-    out += Completar(record.value(Field::vol_obs1).trimmed(), " ", 30, false);
+    out += Completar(field(record, "vol_obs1").trimmed(), " ", 30, false);
     return out;
 }
 
-QByteArray labelQrPayload(const BarcodeRecord& record) {
+QByteArray labelQrPayload(const SdfDataSet& record) {
     QByteArray out = labelFields(record, false, {});
     out += "0000000000";
     out += "0000000000";
@@ -154,8 +159,8 @@ QByteArray labelQrPayload(const BarcodeRecord& record) {
     return out;
 }
 
-QByteArray arDigitalPayload(const BarcodeRecord& record) {
-    return record.value(Field::ect_reg).left(11) + "AA" + record.value(Field::sigla_AD);
+QByteArray arDigitalPayload(const SdfDataSet& record) {
+    return field(record, "ect_reg").left(11) + "AA" + field(record, "sigla_AD");
 }
 
 } // namespace klb

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "layouts/BarcodeRecordFile.h"
+#include "layouts/BarcodeError.h"
 
 #include <QByteArray>
 
 namespace klb {
+
+class SdfDataSet;
 
 // The small text routines the two-dimensional code payloads are built with. They work on the
 // UTF-8 bytes of the record's values: every width and cut-off counts bytes, so an accented
@@ -32,9 +34,10 @@ QByteArray ServicosAdicionais(const QByteArray& additionalServices, const QByteA
 // trimmed `ect_srv` is compared as a number: the print record holds it without leading zeros.
 QByteArray declaredValueCode(const QByteArray& serviceCode);
 
-// The payloads, built from one record of the intermediate file.
-QByteArray labelDataMatrixPayload(const barcode_detail::BarcodeRecord& record);
-QByteArray labelQrPayload(const barcode_detail::BarcodeRecord& record);
-QByteArray arDigitalPayload(const barcode_detail::BarcodeRecord& record);
+// The payloads, built from the current record of a record set over the intermediate file (the
+// print record's field names).
+QByteArray labelDataMatrixPayload(const SdfDataSet& record);
+QByteArray labelQrPayload(const SdfDataSet& record);
+QByteArray arDigitalPayload(const SdfDataSet& record);
 
 } // namespace klb

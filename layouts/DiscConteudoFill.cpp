@@ -28,16 +28,13 @@ void compactItemFont(FillCall& call) {
     call.object().setFontSize(itemDescriptionLength(call) > 60 ? 5 : 6);
 }
 
+// The Mercado Livre fields, the invoice number / observation trio and the signature picture are
+// not repeated here: the label rules that run after these apply them to every object.
 RuleTable discConteudoRules() {
     return {
         {namedAnyOf({"txtDia", "txtMes", "txtAno", "txtCidade"}), imprimeDataVisibility},
-        {namedAnyOf(mercadoLivreFields()), visibleWhenFieldOfSameName},
         {numberedName("txtCtd", 1, 20), itemFont},
         {numberedName("txtCtt", 1, 5), compactItemFont},
-        {named("txtNroNfeObs"), nroNfeObs},
-        {named("TxtObs"), txtObsVisibility},
-        {named("CodBarDecCont"), codBarDecCont},
-        {named("PicAssinatura"), signaturePicture},
     };
 }
 

@@ -80,21 +80,11 @@ void symbolPicture(FillCall& call) {
     }
 }
 
-void serviceLabel(FillCall& call) {
-    call.clearLines();
-    if (call.field("ctt_cbo") == QStringLiteral("0")) {
-        call.object().setFontSize(8);
-        call.object().setWordWrap(true);
-        call.object().setHeight(50);
-        call.setText(call.field("ect_srv") + " - " + call.field("ser_dsc"));
-        call.object().setVisible(true);
-    } else {
-        call.setText(call.field("ser_dsc"));
-    }
-    if (utf8Length(call.trimmedField("ser_dsc")) >= 12)
-        call.object().setFontSize(9);
-    else
-        call.moveDown(5);
+// The code line of lblservico wraps in a taller box.
+void wrappedServiceCode(ReportObject& label) {
+    label.setFontSize(8);
+    label.setWordWrap(true);
+    label.setHeight(50);
 }
 
 void invoiceLines(FillCall& call) {
@@ -195,7 +185,7 @@ RuleTable ect4FolhaRules() {
          [](FillCall& c) {
              c.setLines({lineIf(!c.fieldBlank("plp_num"), "PLP: " + c.field("plp_num"))});
          }},
-        {named("lblservico"), serviceLabel},
+        {named("lblservico"), serviceLabel(wrappedServiceCode)},
         {named("lblServicoItalico"), serviceItalic},
         {named("txtNF"), invoiceLines},
         {named("txtVolumePeso"), volumeAndWeight},

@@ -77,6 +77,22 @@ void serviceItalic(FillCall& call) {
         call.setText(call.field("ser_dsc"));
 }
 
+RuleAction serviceLabel(std::function<void(ReportObject&)> styleCodeLine) {
+    return [styleCodeLine = std::move(styleCodeLine)](FillCall& call) {
+        if (call.field("ctt_cbo") == QStringLiteral("0")) {
+            styleCodeLine(call.object());
+            call.setText(call.field("ect_srv") + " - " + call.field("ser_dsc"));
+            call.object().setVisible(true);
+        } else {
+            call.setText(call.field("ser_dsc"));
+        }
+        if (utf8Length(call.trimmedField("ser_dsc")) >= 12)
+            call.object().setFontSize(9);
+        else
+            call.moveDown(5);
+    };
+}
+
 void visibleWhenFieldOfSameName(FillCall& call) {
     call.visibleIff(!call.fieldEmpty(call.name().toLatin1().constData()));
 }

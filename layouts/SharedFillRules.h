@@ -18,6 +18,11 @@ void codRastVisibility(FillCall& call);          // CodRast
 void fechamento(FillCall& call);                 // Fechamento
 void numberingVisibility(FillCall& call);        // "NroEtq" objects
 void serviceItalic(FillCall& call);              // lblServicoItalico
+
+// lblservico of the label families: with `ctt_cbo` "0" the service code goes before the
+// description and the object is shown, in the family's own style for that line; then a
+// description of 12 or more characters gets font size 9 and a shorter one moves down 5.
+RuleAction serviceLabel(std::function<void(ReportObject&)> styleCodeLine);
 void visibleWhenFieldOfSameName(FillCall& call); // mlivre_sku, mlivre_quantidade, ...
 
 // The invoice number / observation trio of the content declarations.

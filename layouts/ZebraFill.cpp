@@ -35,20 +35,6 @@ void symbolPicture(FillCall& call) {
         call.load(imgFolderImage(symbol));
 }
 
-void serviceLabel(FillCall& call) {
-    if (call.field("ctt_cbo") == QStringLiteral("0")) {
-        call.object().setFontSize(9);
-        call.setText(call.field("ect_srv") + " - " + call.field("ser_dsc"));
-        call.object().setVisible(true);
-    } else {
-        call.setText(call.field("ser_dsc"));
-    }
-    if (utf8Length(call.trimmedField("ser_dsc")) >= 12)
-        call.object().setFontSize(9);
-    else
-        call.moveDown(5);
-}
-
 void invoiceLines(FillCall& call) {
     call.setLines({
         lineIf(!call.fieldBlank("not_num"), "NF: " + call.field("not_num")),
@@ -102,7 +88,7 @@ RuleTable zebraRules() {
         {lowerCasedName("standard"), visibleWhenSymbolIs("Standard.png")},
         {lowerCasedName("premium"), visibleWhenSymbolIs("Premium.png")},
         {named("UsrLogo"), [](FillCall& c) { c.showUserLogo(FillCall::LogoFetch::NotOffline); }},
-        {named("lblservico"), serviceLabel},
+        {named("lblservico"), serviceLabel([](ReportObject& label) { label.setFontSize(9); })},
         {named("lblServicoItalico"), serviceItalic},
         {named("txtData"), imprimeDataVisibility},
         {named("txtPeso"), imprimePesoVisibility},

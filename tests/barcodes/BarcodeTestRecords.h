@@ -1,6 +1,7 @@
 #pragma once
 
-#include "layouts/BarcodeRecordFile.h"
+#include "intake/PrintRecord.h"
+#include "report/SdfDataSet.h"
 
 #include <QByteArray>
 #include <QList>
@@ -9,7 +10,7 @@
 
 namespace klb::testing {
 
-using barcode_detail::Field;
+using Field = pf::Field;
 using FieldValues = QList<std::pair<Field, QByteArray>>;
 
 // A line of the intermediate file (232 values, each followed by ";") holding a plain label
@@ -31,17 +32,20 @@ inline QByteArray recordLine(const FieldValues& changes = {}) {
         {Field::sigla_AD, "ABC"},
     };
     values += changes; // later entries win
-    QList<QByteArray> fields(232, QByteArray("x"));
+    QList<QByteArray> fields(PrintRecordFieldCount, QByteArray("x"));
     for (const auto& [field, value] : values)
-        fields[static_cast<int>(field) - 1] = value;
+        fields[field] = value;
     QByteArray line;
     for (const QByteArray& value : fields)
         line += value + ';';
     return line;
 }
 
-inline barcode_detail::BarcodeRecord record(const FieldValues& changes = {}) {
-    return barcode_detail::BarcodeRecord(recordLine(changes));
+// A record set holding that one line as its current record, as the preparation reads it.
+inline SdfDataSet record(const FieldValues& changes = {}) {
+    SdfDataSet records(printRecordFieldNames());
+    records.openFromText(QString::fromUtf8(recordLine(changes)));
+    return records;
 }
 
 } // namespace klb::testing

@@ -95,9 +95,8 @@ TEST_F(BarcodeImagesTest, DataMatrixImagesDecodeToTheExactPayload) {
     EXPECT_FALSE(wait.closed);
     EXPECT_TRUE(dialogs.shown.isEmpty());
     for (const FieldValues& values : {first, second, third}) {
-        const barcode_detail::BarcodeRecord rec = record(values);
-        const Decoded decoded =
-            decode(barcodeImagePath(QString::fromUtf8(rec.value(Field::ect_reg))));
+        const SdfDataSet rec = record(values);
+        const Decoded decoded = decode(barcodeImagePath(rec.fieldByName("ect_reg")));
         EXPECT_EQ(decoded.format, "bmp");
         EXPECT_EQ(decoded.symbology, ZXing::BarcodeFormat::DataMatrix);
         EXPECT_EQ(decoded.bytes, labelDataMatrixPayload(rec));

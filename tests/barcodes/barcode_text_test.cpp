@@ -175,6 +175,9 @@ TEST(BarcodeText, ArDigitalPayload) {
     EXPECT_EQ(arDigitalPayload(record()), "PD325270157AAABC");
     EXPECT_EQ(arDigitalPayload(record({{Field::ect_reg, "PD32"}, {Field::sigla_AD, " X"}})),
               "PD32AA X");
+    // The symbol carries the value the printed report reads: cut at the record set's limit.
+    EXPECT_EQ(arDigitalPayload(record({{Field::sigla_AD, QByteArray(900, 'Z')}})),
+              "PD325270157AA" + QByteArray(SdfDataSet::maxValueLength, 'Z'));
 }
 
 TEST(BarcodeText, BadCepFailsThePayload) {
