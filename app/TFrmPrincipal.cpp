@@ -1,7 +1,6 @@
 #include "app/TFrmPrincipal.h"
 
 #include "app/InstalledPrinters.h"
-#include "app/config/ConfigStore.h"
 #include "app/config/ProcessFlags.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
