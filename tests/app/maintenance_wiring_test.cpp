@@ -168,6 +168,22 @@ TEST_F(MaintenanceWiringTest, ClosingTwiceOnOneDayAsksTheUpdateServiceOnce) {
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
+TEST_F(MaintenanceWiringTest, UpdateMenuItemsCheckAndForceTheUpdate) {
+    // An archive older than any build of ours.
+    server.answer("/index64.php", {200, "OK", "A|https://127.0.0.1/arquivos|klb64_1.zip|\n"});
+    open();
+    item("mnuVerificarAtualizacoes")->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text, "A versão Do Seu Sistema Já Está Atualizada.");
+    EXPECT_EQ(updaterStarts(), 0);
+
+    // Forced: installs whatever the page names, restarts the station and ends this run.
+    item("mnuForcarAtualizacao")->trigger();
+    ASSERT_EQ(updaterStarts(), 1);
+    EXPECT_TRUE(os.calls.last().arguments.contains("--url=https://127.0.0.1/arquivos/klb64_1.zip"));
+    EXPECT_TRUE(runFlags().terminateRequested);
+}
+
 TEST_F(MaintenanceWiringTest, FolderTimerPrintsADroppedFileInBulkMode) {
     QTemporaryDir watched;
     config::writeValue("Impressao", "chkImpDirPer", "1");
