@@ -1,7 +1,6 @@
 #include "app/TFrmPrincipal.h"
 
 #include "app/InstalledPrinters.h"
-#include "app/config/ConfigStore.h"
 #include "app/config/ProcessFlags.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -80,92 +79,6 @@ const OptionBox optionBoxes[] = {
     {"chkCodBarDecCont", "Imprimir Código De barras (Nota Fiscal) Na Declaração de Conteúdo"},
 };
 
-// The test-print buttons of "Testar Impressões" and the variants their pop-up menus offer:
-// caption, layout code, delivery-to-neighbour variant.
-struct TestEntry {
-    const char* caption;
-    int code;
-    int neighbour;
-};
-struct TestButton {
-    const char* name;
-    const char* caption;
-    std::initializer_list<TestEntry> entries;
-};
-struct TestGroup {
-    const char* caption;
-    std::initializer_list<TestButton> buttons;
-};
-const TestGroup testGroups[] = {
-    {"Etiquetas",
-     {{"cmdTestaECT",
-       "Correios",
-       {{"Zebra", 1, 0},
-        {"4xFolha", 9, 0},
-        {"6xFolha", 10, 0},
-        {"Carta Registrada Zebra", 36, 0},
-        {"Carta Registrada 4xFolha", 37, 0},
-        {"Carta Registrada 6xFolha", 13, 0},
-        {"Zebra - Entrega No Vizinho", 1, 1},
-        {"4xFolha - Entrega No Vizinho", 9, 1},
-        {"Mercado Envios Novo Modelo Zebra", 19, 0}}},
-      {"cmdTestaLumo",
-       "Sirk/Lumo",
-       {{"SiRK/LuMo Zebra", 4, 0},
-        {"SiRK/LuMo 4xFolha", 11, 0},
-        {"SiRK/LuMo 6xFolha", 12, 0},
-        {"Endereçamento Zebra", 28, 0},
-        {"Endereçamento 4xFolha", 29, 0},
-        {"Endereçamento 6xFolha", 30, 0},
-        {"Entrega No Vizinho Zebra", 31, 1},
-        {"Entrega No Vizinho 4xFolha", 32, 1},
-        {"Entrega No Vizinho 6xFolha", 33, 1}}},
-      {"cmdTestaConteudo",
-       "Conteúdo",
-       {{"Comum", 14, 0},
-        {"Integrado A4/Carta", 15, 0},
-        {"Integrado A4/Carta + 5", 46, 0},
-        {"Zebra 10 x15", 17, 0},
-        {"Integrado Zebra 10 x15", 18, 0},
-        {"Integrado Zebra 10 x15 Entrega No Vizinho", 18, 1},
-        {"Integrado A4/Carta Entrega No Vizinho", 15, 1},
-        {"Mercado Envios  Integrada 10 x15", 26, 0},
-        {"Mercado Envios Integrada A4", 25, 0}}},
-      {"cmdDanfe",
-       "Mini DANFE",
-       {{"Zebra", 38, 0},
-        {"Laser 4xFolha", 39, 0},
-        {"Laser 6xFolha", 40, 0},
-        {"Integrado Zebra", 41, 0},
-        {"Integrado 4xFolha", 42, 0},
-        {"Integrado 6xFolha", 43, 0},
-        {"Integrado Zebra Vizinho", 41, 1},
-        {"Integrado 4xFolha Vizinho", 42, 1}}}}},
-    {"AR",
-     {{"cmdTestaAT1",
-       "Tradicional",
-       {{"Comum", 5, 0}, {"Compacto", 7, 0}, {"Integrado", 3, 0}, {"Etiqueta 10x15", 47, 0}}},
-      {"cmdTestaAT2", "Digital", {{"Comum", 2, 0}, {"Compacto", 6, 0}, {"Integrado", 8, 0}}},
-      {"cmdTestaAT",
-       "Eletrônico",
-       {{"Integrado", 44, 0}, {"Envelopável", 45, 0}, {"10x15", 48, 0}}}}},
-    {"ATM",
-     {{"cmdTestaAtmECT",
-       "Correios",
-       {{"Novo Modelo Zebra", 23, 0},
-        {"Modelo Antigo Zebra", 22, 0},
-        {"3ra Via Zebra", 101, 0},
-        {"3ra Via 4xFolha", 109, 0},
-        {"3ra Via 6xFolha", 110, 0}}},
-      {"cmdTestarAtmLumo",
-       "Sirk/Lumo",
-       {{"Pré Postagem Zebra", 21, 0},
-        {"3ra Via Zebra", 104, 0},
-        {"3ra Via 4xFolha", 111, 0},
-        {"3ra Via 6xFolha", 112, 0}}},
-      {"cmdArAtm", "AR 10x15", {{"Ar Compacto ATM", 20, 0}}}}},
-};
-
 template <class W> W* named(W* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -216,18 +129,6 @@ QHBoxLayout* row(std::initializer_list<QWidget*> widgets) {
 
 QString clockText(const QDateTime& moment) {
     return moment.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-}
-
-// "Versão: " + major.minor.build (the third number of the product version is skipped) and the
-// platform words the status bar has always shown.
-QString versionPanelText(const QString& productVersion) {
-    const QStringList parts = productVersion.split(QLatin1Char('.'));
-    const QString version =
-        QStringList{parts.value(0, QStringLiteral("0")), parts.value(1, QStringLiteral("0")),
-                    parts.value(3, QStringLiteral("0"))}
-            .join(QLatin1Char('.'));
-    return QStringLiteral("Versão: ") + version + QStringLiteral(" 64") +
-           QStringLiteral(", Windows ") + QStringLiteral(" 64");
 }
 
 } // namespace
@@ -457,29 +358,41 @@ QWidget* TFrmPrincipal::buildOptionsGroup() {
     return group;
 }
 
+// The buttons and their pop-up menus come from the test-print table of maintenance, so the
+// captions, codes and variants exist once; a new group starts a new column.
 QWidget* TFrmPrincipal::buildTestGroup() {
     auto* group = named(new QGroupBox(QStringLiteral("Testar Impressões")), "grpTestarImpressoes");
     auto* layout = new QGridLayout(group);
-    int column = 0;
-    for (const TestGroup& testGroup : testGroups) {
-        layout->addWidget(new QLabel(QString::fromUtf8(testGroup.caption)), 0, column);
-        int line = 1;
-        for (const TestButton& test : testGroup.buttons) {
-            auto* menu = new QMenu(this);
-            for (const TestEntry& entry : test.entries) {
-                const int code = entry.code;
-                const int neighbour = entry.neighbour;
-                menu->addAction(QString::fromUtf8(entry.caption), this,
-                                [this, code, neighbour] { testarImpressao(code, neighbour); });
-            }
-            auto* push = button(test.name, QString::fromUtf8(test.caption));
-            connect(push, &QPushButton::clicked, this,
-                    [menu, push] { menu->popup(push->mapToGlobal(QPoint(0, push->height()))); });
-            layout->addWidget(push, line++, column);
+    int column = -1;
+    int line = 0;
+    QString currentGroup;
+    for (const klb::TestPrintButton& test : klb::testPrintButtons()) {
+        if (column < 0 || test.group != currentGroup) {
+            currentGroup = test.group;
+            layout->addWidget(new QLabel(currentGroup), 0, ++column);
+            line = 1;
         }
-        ++column;
+        auto* menu = new QMenu(this);
+        buildTestMenu(menu, test.entries);
+        auto* push = new QPushButton(test.caption);
+        push->setObjectName(test.name);
+        connect(push, &QPushButton::clicked, this,
+                [menu, push] { menu->popup(push->mapToGlobal(QPoint(0, push->height()))); });
+        layout->addWidget(push, line++, column);
     }
     return group;
+}
+
+// One item per entry, named after its handler, running the test print of its code and variant.
+void TFrmPrincipal::buildTestMenu(QMenu* menu, const QList<klb::TestPrintEntry>& entries) {
+    for (const klb::TestPrintEntry& entry : entries) {
+        QAction* item = menu->addAction(entry.caption);
+        item->setObjectName(entry.controlName());
+        const int code = entry.code;
+        const int neighbour = entry.neighbour;
+        connect(item, &QAction::triggered, this,
+                [this, code, neighbour] { testarImpressao(code, neighbour); });
+    }
 }
 
 QWidget* TFrmPrincipal::buildCredentialsTab() {
@@ -562,11 +475,8 @@ void TFrmPrincipal::buildMenu() {
         [this] { abrirArquivoKlb(); });
     add(file, "mnuBuscaImpressao", QStringLiteral("Busca/Impressão"), QKeySequence(Qt::Key_F2),
         [this] { mostrarSomenteAba(0); });
-    QMenu* tests = named(file->addMenu(QStringLiteral("Testar Impressão")), "mnuTestarImpressao");
-    add(tests, "mnuEctZebra", QStringLiteral("Etiqueta Correio (Zebra)"), {},
-        [this] { testarImpressao(1, 0); });
-    add(tests, "mnuEctLaser", QStringLiteral("Etiqueta Correio (Laser)"), {},
-        [this] { testarImpressao(9, 0); });
+    buildTestMenu(named(file->addMenu(QStringLiteral("Testar Impressão")), "mnuTestarImpressao"),
+                  klb::mainMenuTestPrints());
     add(file, "mnuSair", QStringLiteral("Sair"), QKeySequence(Qt::Key_F4), [this] { close(); });
 
     QMenu* settings =
@@ -715,7 +625,7 @@ bool TFrmPrincipal::event(QEvent* event) {
 
 void TFrmPrincipal::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    panels_[2]->setText(versionPanelText(QCoreApplication::applicationVersion()));
+    panels_[2]->setText(klb::statusBarVersionText(klb::VersaoExe()));
 }
 
 void TFrmPrincipal::changeEvent(QEvent* event) {
@@ -747,18 +657,7 @@ void TFrmPrincipal::closeEvent(QCloseEvent* event) {
 
 void TFrmPrincipal::FormCloseQuery() {
     QFile::remove(klb::programFolder() + QStringLiteral("ImpKlb.csv"));
-    if (control<QCheckBox>(QStringLiteral("chkNaoVerificarAtualizacoes"))->isChecked())
-        return;
-    const QString today = klb::clock().today().toString(QStringLiteral("dd/MM/yyyy"));
-    auto* shown = control<QLineEdit>(QStringLiteral("txtDtaUltAtu"));
-    if (today == shown->text())
-        return;
-    try {
-        // Written before the check runs, so a check that fails is not retried the same day.
-        klb::config::writeValue(QStringLiteral("Atualizacoes"), QStringLiteral("DtaUltAtu"), today);
-        shown->setText(today);
-        AtualizaAoFechar();
-    } catch (...) {
-        // Closing never fails because of the update check.
-    }
+    // The once-a-day rule is the maintenance station's; the check itself is this window's
+    // member, so a window that replaces it is honoured here too.
+    maintenance_.updates().checkAtClose([this] { AtualizaAoFechar(); });
 }

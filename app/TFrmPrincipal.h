@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "maintenance/MaintenanceStation.h"
 #include "print/PrintJobs.h"
 #include "remote/RemoteWindow.h"
 
@@ -30,8 +31,10 @@ class RemoteStation;
 // status bar and the tray icon. Its controls hold the current settings; every widget's
 // objectName is its control name, so other code and the tests find them with control<T>().
 // The remote client reads and writes those controls through klb::RemoteWindow; the window owns
-// the one klb::RemoteStation that does the searching, queueing and automatic printing.
-class TFrmPrincipal : public QMainWindow, public klb::RemoteWindow {
+// the one klb::RemoteStation that does the searching, queueing and automatic printing. Likewise
+// self-update, test prints and folder printing go through klb::MaintenanceWindow to the one
+// klb::MaintenanceStation the window owns.
+class TFrmPrincipal : public QMainWindow, public klb::RemoteWindow, public klb::MaintenanceWindow {
     Q_OBJECT
 public:
     explicit TFrmPrincipal(QWidget* parent = nullptr);
@@ -46,6 +49,7 @@ public:
     void setPrintJobs(klb::PrintJobs* jobs) { printJobs_ = jobs; }
 
     klb::RemoteStation& remote() { return *remote_; }
+    klb::MaintenanceStation& maintenance() { return maintenance_; }
     // Builds the remote station anew on the given crontab and pause instead of the user's
     // crontab and a real wait; tests call it before FormCreate.
     void useRemoteSeams(klb::Crontab& crontab, klb::Pause& pause);
@@ -69,29 +73,28 @@ public:
     std::function<QString(const QString& start)> escolherPasta; // empty: cancelled
 
     // Calls into the other subsystems. imprimir hands over to the dispatcher when one is set;
-    // the remote ones go to the remote station; the rest do nothing until they are wired.
+    // the remote ones go to the remote station, the maintenance ones to the maintenance station
+    // or the free functions of maintenance/. Tests derive from the window and replace them.
     virtual void imprimir(const QString& arquivo, int tipoForcado, bool encerrarAoFinal);
     virtual bool ImprimirAutomatico(int tipo);
     virtual void executarBuscaAutomatica(); // the unattended run; the caller ends the program
-    virtual void BaixarLogo(const QString& arquivo, const QString& endereco) {
-        (void)arquivo, (void)endereco;
-    }
-    virtual void baixarImagensIniciais() {}       // the start-up pictures
-    virtual void AtualizaAoFechar() {}            // the update check at close
-    virtual void verificarAtualizacoes() {}       // "&Verificar Atualizações"
-    virtual void forcarAtualizacao() {}           // "&Forçar Atualização"
-    virtual void cmdSalvarBuscaClick();           // credentials tab "Salvar"
-    virtual void cmdSalvarBuscaAutomaticaClick(); // automatic-search tab "Salvar"
-    virtual void IncluirRegistro();               // Enter in txtRegistro
-    virtual void ImprimeFila();                   // "Imprimir Fila"
-    virtual void removerDaFila();                 // "Remover"
-    virtual void limparFila();                    // "Limpar Fila"
-    virtual void testarImpressao(int codigo, int vizinho) { (void)codigo, (void)vizinho; }
-    virtual void mostrarAssinatura() {} // signature window, modal
-    virtual void abrirAjuda() {}        // F1
-    virtual void abrirChat() {}         // "Chat On Line"
-    virtual void mostrarSobre() {}      // F11, about box
-    virtual void imprimirDiretorio() {} // folder-printing timer tick
+    virtual void BaixarLogo(const QString& arquivo, const QString& endereco);
+    virtual void baixarImagensIniciais();                  // the start-up pictures
+    virtual void AtualizaAoFechar();                       // the update check at close
+    virtual void verificarAtualizacoes();                  // "&Verificar Atualizações"
+    virtual void forcarAtualizacao();                      // "&Forçar Atualização"
+    virtual void cmdSalvarBuscaClick();                    // credentials tab "Salvar"
+    virtual void cmdSalvarBuscaAutomaticaClick();          // automatic-search tab "Salvar"
+    virtual void IncluirRegistro();                        // Enter in txtRegistro
+    virtual void ImprimeFila();                            // "Imprimir Fila"
+    virtual void removerDaFila();                          // "Remover"
+    virtual void limparFila();                             // "Limpar Fila"
+    virtual void testarImpressao(int codigo, int vizinho); // a test-print menu entry
+    virtual void mostrarAssinatura();                      // signature window, modal
+    virtual void abrirAjuda();                             // F1
+    virtual void abrirChat();                              // "Chat On Line"
+    virtual void mostrarSobre();                           // F11, about box
+    virtual void imprimirDiretorio();                      // folder-printing timer tick
     virtual void selecionarImpressoraAtual(const QString& nome) { (void)nome; }
 
     QTimer* relogio() const { return clockTimer_; }
@@ -145,6 +148,17 @@ public:
     bool printDate() const override;
     QString storedPasswordForm(const QString& password) const override;
 
+    // klb::MaintenanceWindow: what self-update, test prints and folder printing read and change.
+    QString thermalPrinter() const override;
+    bool noAutomaticUpdates() const override;
+    QString lastUpdateCheck() const override;
+    void setLastUpdateCheck(const QString& date) override;
+    bool folderPrintingOn() const override;
+    QString folderPrintingPath() const override;
+    void setFolderTimerActive(bool active) override;
+    void closeWaitWindow() override;
+    void terminateApplication() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -159,6 +173,7 @@ private:
     QWidget* buildAutomaticTab();
     QWidget* buildOptionsGroup();
     QWidget* buildTestGroup();
+    void buildTestMenu(QMenu* menu, const QList<klb::TestPrintEntry>& entries);
     void buildMenu();
     void buildStatusBar();
     void buildTray();
@@ -189,6 +204,8 @@ private:
     klb::PrintJobs* printJobs_ = nullptr;
     WindowPrintJobs windowJobs_{*this};
     std::unique_ptr<klb::RemoteStation> remote_;
+    // Prints through windowJobs_ too, for the same reason.
+    klb::MaintenanceStation maintenance_{*this, windowJobs_};
     QTabWidget* PageControl = nullptr;
     QTimer* clockTimer_ = nullptr;
     QTimer* folderTimer_ = nullptr;

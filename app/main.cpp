@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/SignatureWindow.h"
 #include "app/TFrmPrincipal.h"
 #include "app/TfrmFuncoes.h"
 #include "app/config/ProcessFlags.h"
@@ -11,14 +12,18 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("Central de Impressão Tarvos"));
     QApplication::setApplicationVersion(QStringLiteral(KLB_VERSION));
 
+    // The windows made after the main window go before the application object does.
+    struct SecondaryWindowsOwner {
+        ~SecondaryWindowsOwner() {
+            destroyFrmEnviarImagemAssinatura();
+            destroyFrmFuncoes();
+        }
+    } secondaryWindowsOwner;
     // The main window comes first: its creation handler runs before the wait window exists.
-    struct WaitWindowOwner {
-        ~WaitWindowOwner() { destroyFrmFuncoes(); }
-    } waitWindowOwner;
     TFrmPrincipal FrmPrincipal;
     FrmPrincipal.FormCreate(klb::readCommandLine(QApplication::arguments()));
     frmFuncoes();
-    // The signature window is created here once it is wired in.
+    frmEnviarImagemAssinatura();
 
     // A one-shot print or the unattended run may have ended the program already.
     if (klb::runFlags().terminateRequested)

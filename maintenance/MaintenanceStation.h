@@ -17,7 +17,8 @@ class PrintJobs;
 //     klb::MaintenanceStation maintenance(*this, printJobs); // this: a klb::MaintenanceWindow
 //     connect(ImpPerDir, &QTimer::timeout, [&] { maintenance.folder().ImpPerDirTimer(); });
 //     connect(item, &QAction::triggered, [&] { maintenance.tests().run(entry); });
-//     maintenance.updates().checkAtClose();             // in the close steps
+//     maintenance.updates().checkAtClose();             // in the close steps, or
+//     maintenance.updates().checkAtClose([&] { AtualizaAoFechar(); }); // the window's own check
 //
 // The asset downloads and help links are free functions (klb::assets, klb::help); the about
 // box is Tfrmsobre::showAbout(maintenance.updates(), this).

@@ -160,7 +160,7 @@ void SelfUpdate::ExecutaAtualizador() {
     startUpdater(*address, false);
 }
 
-void SelfUpdate::checkAtClose() {
+void SelfUpdate::checkAtClose(const std::function<void()>& check) {
     if (window_.noAutomaticUpdates())
         return;
     const QString today = clock().today().toString(QStringLiteral("dd/MM/yyyy"));
@@ -169,7 +169,7 @@ void SelfUpdate::checkAtClose() {
     try {
         config::writeValue(QStringLiteral("Atualizacoes"), QStringLiteral("DtaUltAtu"), today);
         window_.setLastUpdateCheck(today);
-        AtualizaAoFechar();
+        check();
     } catch (...) {
         // Closing never fails because of the update check.
     }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace klb {
@@ -46,7 +47,12 @@ public:
     // date of the last check is not today, stores today as "Atualizacoes"/"DtaUltAtu" (before
     // the check, so a failing check is not retried the same day) and runs `AtualizaAoFechar`.
     // Nothing raised by the check reaches the caller.
-    void checkAtClose();
+    void checkAtClose() {
+        checkAtClose([this] { AtualizaAoFechar(); });
+    }
+    // The same with another check in place of `AtualizaAoFechar`: the main window passes its
+    // own member, so a window that replaces it is the one asked.
+    void checkAtClose(const std::function<void()>& check);
 
     // Menu "&Verificar Atualizações" and "&Forçar Atualização".
     void mnuAjudaVerificarAtualizacoesClick();

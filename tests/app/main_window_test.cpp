@@ -164,10 +164,12 @@ TEST_F(MainWindowTest, MinimiseGoesToTheTrayAndComesBack) {
 
 TEST_F(MainWindowTest, StatusBarShowsHintClockAndVersion) {
     CountingMainWindow& w = start();
-    QCoreApplication::setApplicationVersion("2.6.0.58");
     w.show();
     auto panel = [&](int i) { return get<QLabel>(("pnMmPainel" + std::to_string(i)).c_str()); };
-    EXPECT_EQ(panel(2)->text(), "Versão: 2.6.58 64, Windows  64");
+    // The build's own version, third number left out.
+    const QStringList numbers = QString(KLB_VERSION).split('.');
+    EXPECT_EQ(panel(2)->text(),
+              "Versão: " + numbers[0] + "." + numbers[1] + "." + numbers[3] + " 64, Windows  64");
     clock.set(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
     QTest::qWait(1100); // one tick of the clock
     EXPECT_EQ(panel(1)->text(), "02/01/2026 03:04:05");
@@ -177,7 +179,6 @@ TEST_F(MainWindowTest, StatusBarShowsHintClockAndVersion) {
     QCoreApplication::sendEvent(&w, &tip);
     EXPECT_EQ(panel(0)->text(), "Imprime a fila agora");
     EXPECT_EQ(panel(0)->width(), 290);
-    QCoreApplication::setApplicationVersion({});
 }
 
 TEST_F(MainWindowTest, CaptionsListsAndRangesAreThoseTheUserKnows) {

@@ -15,6 +15,8 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         config::writeValue("URLs", "Sirk", server.baseUrl());
+        // The real window fetches its start-up pictures: from here, not the maker's site.
+        config::writeValue("URLs", "Downloads", server.baseUrl());
         sirk.addUser("loja", "s&nha 1");
         sirk.setToday(clock.today());
         sirk.addRecord(SirkStandIn::sampleRecord("OJ000000001BR"));
