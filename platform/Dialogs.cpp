@@ -50,14 +50,14 @@ void showWarning(const QString& text) {
 }
 
 bool askYesNo(const QString& text, const QString& caption) {
-    const Message question{caption, text, MessageIcon::Information,
-                           {QStringLiteral("Sim"), QStringLiteral("Não")}, 1};
+    const Message question{
+        caption, text, MessageIcon::Information, {QStringLiteral("Sim"), QStringLiteral("Não")}, 1};
     return dialogs().show(question) == 0;
 }
 
 bool askSimCancelar(const QString& caption, const QString& text, MessageIcon icon) {
-    const Message question{caption, text, icon,
-                           {QStringLiteral("Sim"), QStringLiteral("Cancelar")}, 1};
+    const Message question{
+        caption, text, icon, {QStringLiteral("Sim"), QStringLiteral("Cancelar")}, 1};
     return dialogs().show(question) == 0;
 }
 

@@ -12,8 +12,8 @@ struct Message {
     QString caption;
     QString text;
     MessageIcon icon = MessageIcon::None;
-    QStringList buttons;      // captions in order, e.g. {"Sim", "Cancelar"}
-    int defaultButton = 0;    // index into buttons
+    QStringList buttons;   // captions in order, e.g. {"Sim", "Cancelar"}
+    int defaultButton = 0; // index into buttons
 };
 
 // Every message box and question of the station goes through here, so tests can script the

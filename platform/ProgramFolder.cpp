@@ -24,7 +24,8 @@ QString programFolder() {
 }
 
 void setProgramFolder(const QString& folder) {
-    overriddenFolder() = folder.isEmpty() ? QString() : withTrailingSeparator(QDir::fromNativeSeparators(folder));
+    overriddenFolder() =
+        folder.isEmpty() ? QString() : withTrailingSeparator(QDir::fromNativeSeparators(folder));
 }
 
 } // namespace klb

@@ -8,8 +8,8 @@ int main(int argc, char** argv) {
     // Keys for sealed passwords go to a folder of this run, never into the real home folder.
     QTemporaryDir keyFolder;
     qputenv("KLB_KEY_FOLDER", keyFolder.path().toUtf8());
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
