@@ -43,7 +43,8 @@ QString missingIntermediateFileText() {
     return QStringLiteral("Por Motivos Diversos, Não Foi Possivel Criar O Arquivo ImpKlb Utilizado "
                           "Pelo Sistema. Reveja As Permissões De Pasta No Diretório De Instalação "
                           "Do KLB (") +
-           programFolder() + QStringLiteral(") E Tente Novamente.") + lineBreak +
+           QDir::toNativeSeparators(programFolder()) + QStringLiteral(") E Tente Novamente.") +
+           lineBreak +
            QStringLiteral("Em Caso De Maiores Dúvidas Ou O Erro Persistir Após Correção Das "
                           "Permissões, ") +
            QStringLiteral("Entre Em Contato Com O Suporte Da Tarvos");
@@ -266,7 +267,7 @@ std::optional<QString> PrintDispatcher::resolveTemplate(const LayoutRow& row,
     if (QFile::exists(path))
         return path;
     endJobWithError(QStringLiteral("Arquivo de Impressão ") +
-                    (row.bareNameInMessage ? fileName : path) +
+                    (row.bareNameInMessage ? fileName : QDir::toNativeSeparators(path)) +
                     QStringLiteral(" não encontrado, tente Reinstalar o KLB ou entre em contato "
                                    "com o Suporte Tarvos."));
     return std::nullopt;
