@@ -1,0 +1,104 @@
+// Every test print the station offers goes through the real dispatcher, fill handlers and
+// templates into a PDF (or, for the layouts that measure a real thermal printer, onto it).
+
+#include "StationFixture.h"
+
+#include "maintenance/MaintenanceWindow.h"
+#include "maintenance/TestPrints.h"
+#include "print/LayoutTable.h"
+
+#include <QComboBox>
+
+namespace klb::test {
+namespace {
+
+// What the test prints read of the main window: its thermal selection.
+class WindowForTestPrints : public MaintenanceWindow {
+public:
+    explicit WindowForTestPrints(TFrmPrincipal& window) : window_(window) {}
+    QString thermalPrinter() const override {
+        return window_.control<QComboBox>("lst_impzebra")->currentText();
+    }
+    bool noAutomaticUpdates() const override { return true; }
+    QString lastUpdateCheck() const override { return {}; }
+    void setLastUpdateCheck(const QString&) override {}
+    bool folderPrintingOn() const override { return false; }
+    QString folderPrintingPath() const override { return {}; }
+    void setFolderTimerActive(bool) override {}
+    void closeWaitWindow() override {}
+    void terminateApplication() override {}
+
+private:
+    TFrmPrincipal& window_;
+};
+
+struct Entry {
+    QString where;
+    TestPrintEntry entry;
+};
+
+// The main menu's test prints, then those of the group "Testar Impressões".
+QList<Entry> allTestPrints() {
+    QList<Entry> entries;
+    for (const TestPrintEntry& entry : mainMenuTestPrints())
+        entries.append({"Menu", entry});
+    for (const TestPrintButton& button : testPrintButtons())
+        for (const TestPrintEntry& entry : button.entries)
+            entries.append({button.name, entry});
+    return entries;
+}
+
+// The layout code a test print's records carry ("3ra Via" prints reuse the label codes).
+int layoutCodeOf(int testCode) {
+    return testCode > 100 ? testCode - 100 : testCode;
+}
+
+class TestPrintThroughStation : public StationTest, public ::testing::WithParamInterface<Entry> {
+protected:
+    // Templates of the layout not in the source tree yet.
+    QStringList missingTemplates(const LayoutRow& row) const {
+        QStringList missing;
+        for (const TemplateChoice& choice : row.templates)
+            if (!templateLanded(choice.file) && !missing.contains(choice.file))
+                missing << choice.file;
+        return missing;
+    }
+};
+
+TEST_P(TestPrintThroughStation, PrintsWithoutAnErrorMessage) {
+    const TestPrintEntry& entry = GetParam().entry;
+    const LayoutRow* row = layoutRow(layoutCodeOf(entry.code));
+    ASSERT_NE(row, nullptr);
+    // Layouts that always measure the thermal printer need a real one; the PDF selection of the
+    // thermal list cannot be measured (the laser selection still sends them to PDF).
+    const bool measuresPrinter = row->labelSize == LabelSizeRule::PrinterOnly;
+    if (measuresPrinter)
+        config::writeValue("Impressora", "PrtZebra", Thermal10x15);
+    if (!row->download && !missingTemplates(*row).isEmpty())
+        GTEST_SKIP() << "template not in assets/relatorios yet: "
+                     << missingTemplates(*row).join(", ").toStdString();
+
+    TFrmPrincipal& main = start();
+    WindowForTestPrints maintenanceWindow(main);
+    TestPrints(maintenanceWindow, station->printJobs()).run(entry);
+
+    if (!requestedTemplates().isEmpty())
+        GTEST_SKIP() << "template not in assets/relatorios yet: "
+                     << requestedTemplates().join(", ").toStdString();
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    EXPECT_EQ(previewGuard.previews, 0);
+    EXPECT_FALSE(runFlags().terminateRequested);
+    const int outputs = int(pdfFiles().size() + printers.calls.size());
+    EXPECT_EQ(outputs, 1) << "PDFs: " << pdfFiles().join(", ").toStdString();
+    for (const QString& pdf : pdfFiles())
+        EXPECT_GT(pdfPageCount(QDir(pdfFolder()).filePath(pdf)), 0) << pdf.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllEntries, TestPrintThroughStation, ::testing::ValuesIn(allTestPrints()),
+    [](const auto& info) {
+        return (info.param.where + "_" + info.param.entry.controlName()).toStdString();
+    });
+
+} // namespace
+} // namespace klb::test
