@@ -28,6 +28,7 @@
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,6 +151,8 @@ protected:
     TFrmPrincipal& start(const QStringList& arguments = {}) {
         window = std::make_unique<TFrmPrincipal>();
         station = std::make_unique<Station>(*window);
+        if (beforeCreation)
+            beforeCreation(*window);
         window->FormCreate(readCommandLine(QStringList{"KLB.exe"} + arguments));
         return *window;
     }
@@ -177,6 +180,8 @@ protected:
     ScopedRecordingOsActions os;
     PreviewGuard previewGuard;
     TestServer server;
+    // Runs between building the station and the creation handler (remote seams, for one).
+    std::function<void(TFrmPrincipal&)> beforeCreation;
     std::unique_ptr<TFrmPrincipal> window;
     std::unique_ptr<Station> station;
 };
