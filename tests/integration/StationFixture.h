@@ -149,6 +149,7 @@ protected:
 
     // The program as main() builds it: the window, the station, then the creation handler.
     TFrmPrincipal& start(const QStringList& arguments = {}) {
+        station.reset(); // it refers to the window it was built with
         window = std::make_unique<TFrmPrincipal>();
         station = std::make_unique<Station>(*window);
         if (beforeCreation)

@@ -7,6 +7,7 @@
 #include "maintenance/TestPrints.h"
 #include "print/LayoutTable.h"
 
+#include <QBuffer>
 #include <QComboBox>
 
 namespace klb::test {
@@ -92,6 +93,28 @@ TEST_P(TestPrintThroughStation, PrintsWithoutAnErrorMessage) {
     EXPECT_EQ(outputs, 1) << "PDFs: " << pdfFiles().join(", ").toStdString();
     for (const QString& pdf : pdfFiles())
         EXPECT_GT(pdfPageCount(QDir(pdfFolder()).filePath(pdf)), 0) << pdf.toStdString();
+}
+
+// The fill handlers fetch a missing user logo through the station's download.
+TEST_F(StationTest, AMissingUserLogoIsFetchedWhilePrinting) {
+    const TestPrintEntry* entry = findTestPrint("MnuMercadoIntegradaA4Click");
+    ASSERT_NE(entry, nullptr);
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::black);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    server.answer("/klb/logo_usr/amostra.png", {200, "OK", png, "image/png"});
+
+    TFrmPrincipal& main = start();
+    WindowForTestPrints maintenanceWindow(main);
+    TestPrints(maintenanceWindow, station->printJobs()).run(*entry);
+
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    EXPECT_EQ(server.requestsTo("/klb/logo_usr/amostra.png").size(), 1);
+    EXPECT_TRUE(QImage(programDir.filePath("img/amostra.png")).size() == logo.size());
+    EXPECT_EQ(pdfFiles().size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
