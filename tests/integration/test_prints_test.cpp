@@ -3,35 +3,13 @@
 
 #include "StationFixture.h"
 
-#include "maintenance/MaintenanceWindow.h"
-#include "maintenance/TestPrints.h"
+#include "maintenance/MaintenanceStation.h"
 #include "print/LayoutTable.h"
 
 #include <QBuffer>
-#include <QComboBox>
 
 namespace klb::test {
 namespace {
-
-// What the test prints read of the main window: its thermal selection.
-class WindowForTestPrints : public MaintenanceWindow {
-public:
-    explicit WindowForTestPrints(TFrmPrincipal& window) : window_(window) {}
-    QString thermalPrinter() const override {
-        return window_.control<QComboBox>("lst_impzebra")->currentText();
-    }
-    bool noAutomaticUpdates() const override { return true; }
-    QString lastUpdateCheck() const override { return {}; }
-    void setLastUpdateCheck(const QString&) override {}
-    bool folderPrintingOn() const override { return false; }
-    QString folderPrintingPath() const override { return {}; }
-    void setFolderTimerActive(bool) override {}
-    void closeWaitWindow() override {}
-    void terminateApplication() override {}
-
-private:
-    TFrmPrincipal& window_;
-};
 
 struct Entry {
     QString where;
@@ -80,8 +58,7 @@ TEST_P(TestPrintThroughStation, PrintsWithoutAnErrorMessage) {
                      << missingTemplates(*row).join(", ").toStdString();
 
     TFrmPrincipal& main = start();
-    WindowForTestPrints maintenanceWindow(main);
-    TestPrints(maintenanceWindow, station->printJobs()).run(entry);
+    main.maintenance().tests().run(entry);
 
     if (!requestedTemplates().isEmpty())
         GTEST_SKIP() << "template not in assets/relatorios yet: "
@@ -108,8 +85,7 @@ TEST_F(StationTest, AMissingUserLogoIsFetchedWhilePrinting) {
     server.answer("/klb/logo_usr/amostra.png", {200, "OK", png, "image/png"});
 
     TFrmPrincipal& main = start();
-    WindowForTestPrints maintenanceWindow(main);
-    TestPrints(maintenanceWindow, station->printJobs()).run(*entry);
+    main.maintenance().tests().run(*entry);
 
     EXPECT_EQ(dialogs.texts(), QStringList());
     EXPECT_EQ(server.requestsTo("/klb/logo_usr/amostra.png").size(), 1);
