@@ -93,6 +93,32 @@ TEST_F(StationTest, AMissingUserLogoIsFetchedWhilePrinting) {
     EXPECT_EQ(pdfFiles().size(), 1);
 }
 
+// The label's DataMatrix symbol is made by the station's barcode preparation before the report
+// is prepared, and the fill handler puts it on the label.
+TEST_F(StationTest, ThermalLabelsCarryTheSymbolOfTheirOwnRecord) {
+    const TestPrintEntry* entry = findTestPrint("MenuECTZebraClick");
+    ASSERT_NE(entry, nullptr);
+    TFrmPrincipal& main = start();
+    main.maintenance().tests().run(*entry);
+
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    const QStringList pdfs = pdfFiles();
+    ASSERT_EQ(pdfs.size(), 1);
+    const QString pdf = QDir(pdfFolder()).filePath(pdfs.first());
+    const QString image = programDir.filePath("label");
+    run("pdftoppm",
+        {"-r", "400", "-f", "1", "-l", "1", "-singlefile", "-gray", "-png", pdf, image});
+    // The symbol sits at the top centre of the label; the reader finds it only on a crop that
+    // leaves out the texts beside it.
+    const QImage page(image + ".png");
+    const QImage symbol =
+        page.copy(page.width() * 33 / 100, 0, page.width() * 35 / 100, page.height() / 5);
+    const QStringList symbols =
+        decodedTexts(symbol, ZXing::BarcodeFormat::DataMatrix, symbol.size());
+    ASSERT_FALSE(symbols.isEmpty());
+    EXPECT_TRUE(symbols.first().contains("SS000000015BR")) << symbols.first().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     AllEntries, TestPrintThroughStation, ::testing::ValuesIn(allTestPrints()),
     [](const auto& info) {
