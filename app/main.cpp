@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/SignatureWindow.h"
+#include "app/Station.h"
 #include "app/TFrmPrincipal.h"
 #include "app/TfrmFuncoes.h"
 #include "app/config/ProcessFlags.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     } secondaryWindowsOwner;
     // The main window comes first: its creation handler runs before the wait window exists.
     TFrmPrincipal FrmPrincipal;
+    // The print path is in place before the creation handler, which may print already.
+    klb::Station station(FrmPrincipal);
     FrmPrincipal.FormCreate(klb::readCommandLine(QApplication::arguments()));
     frmFuncoes();
     frmEnviarImagemAssinatura();

@@ -3,6 +3,7 @@
 #include "app/config/ConfigStore.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
+#include "print/LayoutTable.h"
 #include "remote/FormEncoding.h"
 #include "remote/SirkAddresses.h"
 #include "remote/SirkForms.h"
@@ -36,25 +37,25 @@ bool writeWhole(const QString& path, const QByteArray& bytes, QString& error) {
 
 const QList<QueuePrintType>& queuePrintTypes() {
     static const QList<QueuePrintType> types = {
-        {"Etiqueta Correios (Zebra)", 1, 1},
-        {"AR Comum", 5, 3},
-        {"AR Comum Compacto", 7, 3},
-        {"AR Comum Integrado", 3, 3},
-        {"AR Digital", 2, 3},
-        {"AR Digital Compacto", 6, 3},
-        {"AR Digital Integrado", 8, 3},
-        {"Etiqueta Correios 4xFolha", 9, 4},
-        {"Etiqueta Correios 6xFolha", 10, 6},
-        {"Etiqueta SiRK/Lumo (Zebra)", 4, 1},
-        {"Etiqueta SiRK/Lumo 4xFolha", 11, 4},
-        {"Etiqueta SiRK/Lumo 6xFolha", 12, 6},
-        {"Etiqueta Correios+Declaração de Conteúdo (zebra)", 18, 1},
-        {"Etiqueta Correios+Declaração de Conteudo A4", 15, 2},
-        {"Etiqueta Correios+Mini DANFE (zebra)", 41, 1},
-        {"Etiqueta Correios+Mini DANFE A4", 42, 2},
-        {"Mini DANFE (zebra)", 38, 1},
-        {"Mini Danfe (4xFolha)", 39, 4},
-        {"Mini Danfe (6xFolha)", 40, 6},
+        {"Etiqueta Correios (Zebra)", 1},
+        {"AR Comum", 3},
+        {"AR Comum Compacto", 3},
+        {"AR Comum Integrado", 3},
+        {"AR Digital", 3},
+        {"AR Digital Compacto", 3},
+        {"AR Digital Integrado", 3},
+        {"Etiqueta Correios 4xFolha", 4},
+        {"Etiqueta Correios 6xFolha", 6},
+        {"Etiqueta SiRK/Lumo (Zebra)", 1},
+        {"Etiqueta SiRK/Lumo 4xFolha", 4},
+        {"Etiqueta SiRK/Lumo 6xFolha", 6},
+        {"Etiqueta Correios+Declaração de Conteúdo (zebra)", 1},
+        {"Etiqueta Correios+Declaração de Conteudo A4", 2},
+        {"Etiqueta Correios+Mini DANFE (zebra)", 1},
+        {"Etiqueta Correios+Mini DANFE A4", 2},
+        {"Mini DANFE (zebra)", 1},
+        {"Mini Danfe (4xFolha)", 4},
+        {"Mini Danfe (6xFolha)", 6},
     };
     return types;
 }
@@ -129,7 +130,7 @@ void PrintQueue::ImprimeFila() {
     const int type = window_.printTypeIndex();
     if (type < 0 || type >= queuePrintTypes().size())
         return;
-    jobs_.imprimir(fetchedFilePath(), queuePrintTypes()[type].layoutCode, false);
+    jobs_.imprimir(fetchedFilePath(), layoutCodeForPrintType(type), false);
 }
 
 void PrintQueue::cmdRemoverDaFilaClick() {

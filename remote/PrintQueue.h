@@ -9,11 +9,11 @@
 
 namespace klb {
 
-// One entry of the print types of the search page (cmbAR): the layout code the queue is
-// printed with, and the auto-print count that choosing the type puts into SpinQtd.
+// One entry of the print types of the search page (cmbAR): its item text and the auto-print
+// count that choosing the type puts into SpinQtd. The layout code the queue is printed with
+// comes from the print engine's table (layoutCodeForPrintType), by the same index.
 struct QueuePrintType {
     const char* item; // UTF-8 item text of cmbAR
-    int layoutCode;
     int autoPrintCount;
 };
 

@@ -1,0 +1,19 @@
+#include "app/CurrentPrinter.h"
+
+#include "platform/PrinterLayer.h"
+
+namespace klb {
+
+void selectCurrentPrinter(const QString& name) {
+    PrinterLayer& printers = printerLayer();
+    try {
+        if (!printers.printers().contains(name))
+            return;
+        printers.selectPrinter(name);
+        printers.setRawModeOff();
+    } catch (const PrinterError&) {
+        // The job that needs the printer reports the printer layer's error itself.
+    }
+}
+
+} // namespace klb
