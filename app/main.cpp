@@ -9,8 +9,9 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("KLB"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Central de Impressão Tarvos"));
+    // The application title. Qt would append a display name to every window caption, so the
+    // title is the application's name instead: the main window's caption stays exactly its own.
+    QApplication::setApplicationName(QStringLiteral("Central de Impressão Tarvos"));
     QApplication::setApplicationVersion(QStringLiteral(KLB_VERSION));
 
     // The windows made after the main window go before the application object does.

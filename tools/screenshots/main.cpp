@@ -28,8 +28,9 @@ void settle() {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("KLB"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Central de Impressão Tarvos"));
+    // The application title. Qt would append a display name to every window caption, so the
+    // title is the application's name instead: the main window's caption stays exactly its own.
+    QApplication::setApplicationName(QStringLiteral("Central de Impressão Tarvos"));
     QApplication::setApplicationVersion(QStringLiteral(KLB_VERSION));
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() != 3) {
