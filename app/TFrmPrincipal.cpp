@@ -1,5 +1,6 @@
 #include "app/TFrmPrincipal.h"
 
+#include "app/CurrentPrinter.h"
 #include "app/InstalledPrinters.h"
 #include "app/config/ProcessFlags.h"
 #include "platform/Clock.h"
@@ -24,6 +25,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -127,6 +129,25 @@ QHBoxLayout* row(std::initializer_list<QWidget*> widgets) {
     return layout;
 }
 
+// Runs an action when the watched widget is clicked with the left button.
+class ClickFilter : public QObject {
+public:
+    ClickFilter(QObject* parent, std::function<void()> action)
+        : QObject(parent), action_(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::MouseButtonRelease && widget && widget->isEnabled() &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            action_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> action_;
+};
+
 QString clockText(const QDateTime& moment) {
     return moment.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
@@ -151,6 +172,7 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent)
         dialog.setFileMode(QFileDialog::ExistingFile);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
+    trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     escolherPasta = [this](const QString& start) {
         return QFileDialog::getExistingDirectory(this, QString(), start);
     };
@@ -188,14 +210,14 @@ void TFrmPrincipal::buildUi() {
     buildTray();
     mostrarSomenteAba(0);
 
-    folderTimer_ = named(new QTimer(this), "TimerImpDirPer");
+    folderTimer_ = named(new QTimer(this), "ImpPerDir");
     folderTimer_->setInterval(5000);
     connect(folderTimer_, &QTimer::timeout, this, [this] { imprimirDiretorio(); });
 }
 
 QWidget* TFrmPrincipal::buildSearchTab() {
     auto* tab = named(new QWidget, "TabBuscarImprimir");
-    auto* lblInfo = named(new QLabel(QStringLiteral("Aguardando Leitura")), "lblInfo");
+    auto* lblInfo = named(new QLabel(statusText_), "lblInfo");
     lblInfo->setAlignment(Qt::AlignCenter);
     lblInfo->setAutoFillBackground(true);
     QFont bold = lblInfo->font();
@@ -224,14 +246,17 @@ QWidget* TFrmPrincipal::buildSearchTab() {
     for (const klb::QueuePrintType& type : klb::queuePrintTypes())
         cmbAR->addItem(QString::fromUtf8(type.item));
     auto* chkImp = checkBox("chkImp", QStringLiteral("Imprimir a cada"));
-    auto* SpinQtd = spinBox("SpinQtd", 1, 9999, 1, 3);
+    // 1 until the settings are loaded.
+    auto* SpinQtd = spinBox("SpinQtd", 1, 9999, 1, 1);
 
     auto* layout = new QVBoxLayout(tab);
     layout->addWidget(lblInfo);
     layout->addLayout(row({fieldLabel, cmbCampoBusca}));
     layout->addLayout(row({whatLabel, txtRegistro}));
     layout->addWidget(chkProcurarMarketplace);
-    auto* queue = new QHBoxLayout;
+    auto* queueGroup =
+        named(new QGroupBox(QStringLiteral("Fila De Impressão")), "grpFilaImpressao");
+    auto* queue = new QHBoxLayout(queueGroup);
     queue->addWidget(Lista);
     auto* queueButtons = new QVBoxLayout;
     queueButtons->addWidget(printQueue);
@@ -239,7 +264,7 @@ QWidget* TFrmPrincipal::buildSearchTab() {
     queueButtons->addWidget(clear);
     queueButtons->addStretch();
     queue->addLayout(queueButtons);
-    layout->addLayout(queue);
+    layout->addWidget(queueGroup);
     layout->addLayout(row({new QLabel(QStringLiteral("Tipo de Impressão")), cmbAR}));
     layout->addLayout(row({chkImp, SpinQtd, new QLabel(QStringLiteral("Registros"))}));
 
@@ -332,8 +357,13 @@ QWidget* TFrmPrincipal::buildOptionsGroup() {
         layout->addWidget(checkBox(box.name, QString::fromUtf8(box.caption)));
     auto* chkImpDirPer =
         checkBox("chkImpDirPer", QStringLiteral("Imprimir Periodicamente Tudo Do Diretório:"));
+    // The folder is shown, not typed: it is chosen with the button or by clicking the panel.
     auto* txtImpDirPer = lineEdit("txtImpDirPer");
-    auto* cmdImpDirPer = button("cmdImpDirPer", QStringLiteral("..."));
+    txtImpDirPer->setReadOnly(true);
+    txtImpDirPer->installEventFilter(
+        new ClickFilter(txtImpDirPer, [this] { cmdImpDirPerClick(); }));
+    auto* cmdImpDirPer =
+        button("cmdImpDirPer", QStringLiteral("Escolher Diretório De Onde Imprimir"));
     layout->addWidget(chkImpDirPer);
     layout->addLayout(row({txtImpDirPer, cmdImpDirPer}));
     layout->addStretch();
@@ -603,6 +633,10 @@ void TFrmPrincipal::applyPrinterSelections() {
     }
 }
 
+void TFrmPrincipal::selecionarImpressoraAtual(const QString& nome) {
+    klb::selectCurrentPrinter(nome);
+}
+
 void TFrmPrincipal::imprimir(const QString& arquivo, int tipoForcado, bool encerrarAoFinal) {
     if (printJobs_)
         printJobs_->imprimir(arquivo, tipoForcado, encerrarAoFinal);
@@ -630,7 +664,9 @@ void TFrmPrincipal::showEvent(QShowEvent* event) {
 
 void TFrmPrincipal::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+    // Without a tray there would be no way back to a hidden window: it stays minimised.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) &&
+        trayAvailable && trayAvailable())
         QTimer::singleShot(0, this, &TFrmPrincipal::minimizeToTray);
 }
 

@@ -71,6 +71,8 @@ public:
     // The dialogs this window shows besides message boxes; tests replace them.
     std::function<QString()> escolherArquivoKlb;                // empty: cancelled
     std::function<QString(const QString& start)> escolherPasta; // empty: cancelled
+    // Whether the desktop offers a tray for the minimised window.
+    std::function<bool()> trayAvailable;
 
     // Calls into the other subsystems. imprimir hands over to the dispatcher when one is set;
     // the remote ones go to the remote station, the maintenance ones to the maintenance station
@@ -95,7 +97,8 @@ public:
     virtual void abrirChat();                              // "Chat On Line"
     virtual void mostrarSobre();                           // F11, about box
     virtual void imprimirDiretorio();                      // folder-printing timer tick
-    virtual void selecionarImpressoraAtual(const QString& nome) { (void)nome; }
+    // Makes a saved printer selection the printing layer's current printer (raw mode off).
+    virtual void selecionarImpressoraAtual(const QString& nome);
 
     QTimer* relogio() const { return clockTimer_; }
     QTimer* timerImpDirPer() const { return folderTimer_; }
@@ -122,6 +125,8 @@ public:
     void setRegistroText(const QString& text) override;
     void setRegistroEnabled(bool enabled) override;
     void setStatus(const QString& text, klb::StatusColour colour) override;
+    // The status text as it was set; lblInfo shows it with its line breaks made visible.
+    const QString& statusText() const { return statusText_; }
     bool searchMarketplace() const override;
     QStringList queueEntries() const override;
     void appendQueueEntry(const QString& entry) override;
@@ -212,4 +217,5 @@ private:
     QSystemTrayIcon* tray_ = nullptr;
     QLabel* panels_[3] = {};
     bool hintHandlerInstalled_ = false;
+    QString statusText_ = QStringLiteral("Aguardando Leitura");
 };

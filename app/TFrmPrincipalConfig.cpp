@@ -44,13 +44,31 @@ int number(const QString& section, const char* key, int defaultValue) {
     }
 }
 
-void write(const QString& section, const char* key, const QString& value) {
-    klb::config::writeValue(section, QString::fromLatin1(key), value);
-}
+// The writes of one save of the print tab. The first one that fails ends the writing (no
+// retry) and its reason is kept for one error message; the controls and option flags are still
+// brought up to date, so the station goes on with what the clerk chose.
+class SaveBatch {
+public:
+    void write(const QString& section, const char* key, const QString& value) {
+        if (failed_)
+            return;
+        try {
+            klb::config::writeValue(section, QString::fromLatin1(key), value);
+        } catch (const klb::config::ConfigError& error) {
+            failed_ = true;
+            failure_ = QString::fromUtf8(error.what());
+        }
+    }
+    void write(const QString& section, const char* key, bool on) {
+        write(section, key, on ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    bool failed() const { return failed_; }
+    const QString& failure() const { return failure_; }
 
-void write(const QString& section, const char* key, bool on) {
-    klb::config::writeFlag(section, QString::fromLatin1(key), on);
-}
+private:
+    bool failed_ = false;
+    QString failure_;
+};
 
 void setIndexQuietly(QComboBox* combo, int index) {
     const QSignalBlocker quiet(combo);
@@ -182,24 +200,25 @@ void TFrmPrincipal::cmdSalvarImpressaoClick(bool fromButton) {
         return;
     }
 
-    write(sImpressora, "PrtZebra", combo("lst_impzebra")->currentText());
-    write(sImpressora, "PrtLaser", combo("lst_implazer")->currentText());
-    write(sImpressora, "OrientacaoZebra",
-          QString::number(combo("cmbOrientacaoZebra")->currentIndex()));
-    write(sImpressora, "ImpZebra", checked("chk_viszebra"));
+    SaveBatch save;
+    save.write(sImpressora, "PrtZebra", combo("lst_impzebra")->currentText());
+    save.write(sImpressora, "PrtLaser", combo("lst_implazer")->currentText());
+    save.write(sImpressora, "OrientacaoZebra",
+               QString::number(combo("cmbOrientacaoZebra")->currentIndex()));
+    save.write(sImpressora, "ImpZebra", checked("chk_viszebra"));
     flags.ImpZebra = checked("chk_viszebra");
-    write(sImpressora, "ImpLaser", checked("chk_vislazer"));
+    save.write(sImpressora, "ImpLaser", checked("chk_vislazer"));
     flags.ImpLaser = checked("chk_vislazer");
-    write(sImpressora, "chkPaginar", checked("chkPaginar"));
-    write(sImpressora, "spnQtde",
-          checked("chkPaginar") ? QString::number(control<QSpinBox>("spnQtde")->value())
-                                : QStringLiteral("200"));
+    save.write(sImpressora, "chkPaginar", checked("chkPaginar"));
+    save.write(sImpressora, "spnQtde",
+               checked("chkPaginar") ? QString::number(control<QSpinBox>("spnQtde")->value())
+                                     : QStringLiteral("200"));
 
-    write(sImpressao, "ImprimeData", checked("chkData"));
+    save.write(sImpressao, "ImprimeData", checked("chkData"));
     flags.ImprimeData = checked("chkData");
-    write(sImpressao, "chkDecContInt4Folha", checked("chkDecContInt4Folha"));
+    save.write(sImpressao, "chkDecContInt4Folha", checked("chkDecContInt4Folha"));
     flags.chkDecContInt4Folha = checked("chkDecContInt4Folha");
-    write(sImpressao, "chkNaoVerificarAtualizacoes", checked("chkNaoVerificarAtualizacoes"));
+    save.write(sImpressao, "chkNaoVerificarAtualizacoes", checked("chkNaoVerificarAtualizacoes"));
     flags.chkNaoVerificarAtualizacoes = checked("chkNaoVerificarAtualizacoes");
 
     const QString watched = edit("txtImpDirPer")->text();
@@ -210,26 +229,28 @@ void TFrmPrincipal::cmdSalvarImpressaoClick(bool fromButton) {
         watching = false;
     }
     applyWatchedFolder(watching, watched);
-    write(sImpressao, "chkImpDirPer", watching);
-    write(sImpressao, "txtImpDirPer", watching ? watched : QString());
+    save.write(sImpressao, "chkImpDirPer", watching);
+    save.write(sImpressao, "txtImpDirPer", watching ? watched : QString());
 
-    write(sImpressao, "ImprimePeso", checked("chkPeso"));
+    save.write(sImpressao, "ImprimePeso", checked("chkPeso"));
     flags.ImprimePeso = checked("chkPeso");
-    write(sImpressao, "NovosModelos", checked("chkNovosModelos1"));
+    save.write(sImpressao, "NovosModelos", checked("chkNovosModelos1"));
     flags.NovosModelos = checked("chkNovosModelos1");
-    write(sImpressao, "NovosModelos2", checked("chkNovosModelos2"));
+    save.write(sImpressao, "NovosModelos2", checked("chkNovosModelos2"));
     flags.NovosModelos2 = checked("chkNovosModelos2");
-    write(sImpressao, "Chancela", checked("chkChancela"));
-    write(sImpressao, "chkNaoItensDanfe", checked("chkNaoItensDanfe"));
-    write(sImpressao, "chkCodBarDecCont", checked("chkCodBarDecCont"));
-    write(sImpressao, "chkNaoImprimirPodeAbrir", checked("chkNaoImprimirPodeAbrir"));
-    write(sUltimoArquivo, "chkImpressoAntes", checked("chkImpressoAntes"));
-    write(sImpressao, "chkNumerarImpressao", checked("chkNumerarImpressao"));
-    write(sImpressao, "chkImprimirPostadora", checked("chkImprimirPostadora"));
-    write(sImpressao, "OpenPDF", checked("chkOpenPDF"));
-    write(sImpressao, "CaminhoPDF", edit("txtCaminhoPDF")->text().trimmed());
+    save.write(sImpressao, "Chancela", checked("chkChancela"));
+    save.write(sImpressao, "chkNaoItensDanfe", checked("chkNaoItensDanfe"));
+    save.write(sImpressao, "chkCodBarDecCont", checked("chkCodBarDecCont"));
+    save.write(sImpressao, "chkNaoImprimirPodeAbrir", checked("chkNaoImprimirPodeAbrir"));
+    save.write(sUltimoArquivo, "chkImpressoAntes", checked("chkImpressoAntes"));
+    save.write(sImpressao, "chkNumerarImpressao", checked("chkNumerarImpressao"));
+    save.write(sImpressao, "chkImprimirPostadora", checked("chkImprimirPostadora"));
+    save.write(sImpressao, "OpenPDF", checked("chkOpenPDF"));
+    save.write(sImpressao, "CaminhoPDF", edit("txtCaminhoPDF")->text().trimmed());
 
-    if (fromButton)
+    if (save.failed())
+        klb::showError(save.failure());
+    else if (fromButton)
         klb::showInformation(QStringLiteral("Gravado com Sucesso"));
 }
 

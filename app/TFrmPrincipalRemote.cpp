@@ -3,7 +3,9 @@
 // hand their work to the station.
 #include "app/TFrmPrincipal.h"
 
+#include "app/config/ConfigStore.h"
 #include "app/config/PasswordStore.h"
+#include "platform/Dialogs.h"
 #include "remote/RemoteStation.h"
 
 #include <QCheckBox>
@@ -12,6 +14,21 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
+
+namespace {
+
+// These handlers store their setting as soon as the control changes. A settings file that cannot
+// be written is reported with the system's reason and not retried; the control keeps its new
+// value and the station goes on (they also run while the settings load at start-up).
+template <class Handler> void savingAtOnce(Handler&& handler) {
+    try {
+        handler();
+    } catch (const klb::config::ConfigError& error) {
+        klb::showError(QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace
 
 void TFrmPrincipal::useRemoteSeams(klb::Crontab& crontab, klb::Pause& pause) {
     remote_ = std::make_unique<klb::RemoteStation>(*this, windowJobs_, crontab, pause);
@@ -52,23 +69,23 @@ void TFrmPrincipal::limparFila() {
 }
 
 void TFrmPrincipal::cmbARChange() {
-    remote_->queue().cmbARChange();
+    savingAtOnce([this] { remote_->queue().cmbARChange(); });
 }
 
 void TFrmPrincipal::chkImpChange() {
-    remote_->queue().chkImpChange();
+    savingAtOnce([this] { remote_->queue().chkImpChange(); });
 }
 
 void TFrmPrincipal::SpinQtdChange() {
-    remote_->queue().SpinQtdChange();
+    savingAtOnce([this] { remote_->queue().SpinQtdChange(); });
 }
 
 void TFrmPrincipal::cmbCampoBuscaChange() {
-    remote_->search().cmbCampoBuscaChange();
+    savingAtOnce([this] { remote_->search().cmbCampoBuscaChange(); });
 }
 
 void TFrmPrincipal::chkProcurarMarketplaceChange() {
-    remote_->search().chkProcurarMarketplaceChange();
+    savingAtOnce([this] { remote_->search().chkProcurarMarketplaceChange(); });
 }
 
 void TFrmPrincipal::optConfirmarAtivacaoChange() {
@@ -102,8 +119,9 @@ void TFrmPrincipal::setRegistroEnabled(bool enabled) {
 }
 
 void TFrmPrincipal::setStatus(const QString& text, klb::StatusColour colour) {
+    statusText_ = text;
     auto* info = control<QLabel>(QStringLiteral("lblInfo"));
-    info->setText(text);
+    info->setText(klb::withDisplayLineBreaks(text));
     info->setStyleSheet(colour == klb::StatusColour::Red
                             ? QStringLiteral("background-color: red;")
                             : QStringLiteral("background-color: lime;"));

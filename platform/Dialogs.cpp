@@ -61,8 +61,15 @@ bool askSimCancelar(const QString& caption, const QString& text, MessageIcon ico
     return dialogs().show(question) == 0;
 }
 
+QString withDisplayLineBreaks(const QString& text) {
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
 int QtDialogs::show(const Message& message) {
-    QMessageBox box(toQt(message.icon), message.caption, message.text);
+    QMessageBox box(toQt(message.icon), message.caption, withDisplayLineBreaks(message.text));
     QList<QPushButton*> buttons;
     for (const QString& caption : message.buttons)
         buttons.append(box.addButton(caption, QMessageBox::AcceptRole));

@@ -40,6 +40,10 @@ bool askYesNo(const QString& text, const QString& caption = QStringLiteral("Info
 bool askSimCancelar(const QString& caption, const QString& text,
                     MessageIcon icon = MessageIcon::Question);
 
+// The text with every line break the station's messages use (CR LF, or a CR alone, as in
+// "Registro: " + record + CR + reason) made a plain "\n", which Qt's widgets break lines at.
+QString withDisplayLineBreaks(const QString& text);
+
 // Real modal message boxes (QMessageBox) with exactly the captions, icon, buttons and default.
 class QtDialogs : public Dialogs {
 public:

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -38,11 +39,20 @@ void ensureIniFolder() {
     QDir().mkpath(programFolder() + QStringLiteral("ini"));
 }
 
-QStringList readLines() {
+// The lines of the file; a missing file has none. A file that is there but cannot be read
+// gives nothing when only reading (its defaults apply) and raises ConfigError when a write is
+// about to replace it, so one new key never wipes every other setting.
+QStringList readLines(bool forWriting = false) {
     ensureIniFolder();
     QFile file(iniFilePath());
-    if (!file.open(QIODevice::ReadOnly))
+    // A link that leads nowhere readable is not a missing file: writing would replace it.
+    if (!file.exists() && !QFileInfo(file).isSymLink())
         return {};
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (forWriting)
+            throw ConfigError(file.errorString().toStdString());
+        return {};
+    }
     QString text = QString::fromUtf8(file.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -91,7 +101,7 @@ bool readFlag(const QString& section, const QString& key, bool defaultValue) {
 }
 
 void writeValue(const QString& section, const QString& key, const QString& value) {
-    QStringList lines = readLines();
+    QStringList lines = readLines(true);
     const QString newLine = key + QLatin1Char('=') + value;
 
     qsizetype sectionStart = -1;

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QGroupBox>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -10,6 +11,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+
+#include "platform/FakePrinterLayer.h"
 
 using namespace klb;
 
@@ -135,6 +138,7 @@ TEST_F(MainWindowTest, UpdateCheckFailureDoesNotStopTheClose) {
 
 TEST_F(MainWindowTest, MinimiseGoesToTheTrayAndComesBack) {
     CountingMainWindow& w = start();
+    w.trayAvailable = [] { return true; };
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     EXPECT_FALSE(w.Minimizador()->isVisible());
@@ -160,6 +164,40 @@ TEST_F(MainWindowTest, MinimiseGoesToTheTrayAndComesBack) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(w.Minimizador()->isVisible());
     EXPECT_EQ(w.updateChecks, 1);
+}
+
+// With no tray to come back from, the window is minimised the ordinary way, never hidden.
+TEST_F(MainWindowTest, MinimiseWithoutTrayKeepsTheWindowReachable) {
+    CountingMainWindow& w = start();
+    w.trayAvailable = [] { return false; };
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    get<QPushButton>("cmdMinimizar")->click();
+    QTest::qWait(50); // the tray hand-over would run from the event loop
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.windowState() & Qt::WindowMinimized);
+    EXPECT_FALSE(w.Minimizador()->isVisible());
+}
+
+// The saved thermal selection, then the laser one, becomes the printer layer's current printer;
+// the PDF entry and a printer no longer installed are passed over.
+TEST_F(MainWindowTest, SavedPrintersBecomeCurrentAtStart) {
+    const struct {
+        QString thermal, laser, current;
+    } cases[] = {
+        {"Zebra ZD220", "Laser HP", "Laser HP"},
+        {"Laser HP", "SALVAR EM ARQUIVO PDF", "Laser HP"},
+        {"Zebra ZD220", "Impressora Removida", "Zebra ZD220"},
+        {"SALVAR EM ARQUIVO PDF", "SALVAR EM ARQUIVO PDF", ""},
+    };
+    for (const auto& c : cases) {
+        ScopedFakePrinterLayer printers({{"Zebra ZD220"}, {"Laser HP"}});
+        config::writeValue("Impressora", "PrtZebra", c.thermal);
+        config::writeValue("Impressora", "PrtLaser", c.laser);
+        start();
+        EXPECT_EQ(printers.currentPrinter(), c.current)
+            << c.thermal.toStdString() << " / " << c.laser.toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, StatusBarShowsHintClockAndVersion) {
@@ -216,6 +254,14 @@ TEST_F(MainWindowTest, CaptionsListsAndRangesAreThoseTheUserKnows) {
     EXPECT_EQ(std::tuple(spn->minimum(), spn->maximum(), spn->singleStep()),
               std::tuple(0, 4000, 100));
     EXPECT_EQ(get<QSpinBox>("SpinQtd")->minimum(), 1);
+    auto* queueGroup = qobject_cast<QGroupBox*>(get<QWidget>("Lista")->parentWidget());
+    ASSERT_NE(queueGroup, nullptr);
+    EXPECT_EQ(queueGroup->title(), "Fila De Impressão");
+    EXPECT_EQ(get<QPushButton>("cmdImpDirPer")->text(), "Escolher Diretório De Onde Imprimir");
+    EXPECT_EQ(w.timerImpDirPer()->objectName(), "ImpPerDir");
+    EXPECT_EQ(w.timerImpDirPer()->interval(), 5000);
+    // Until the settings are loaded the auto-print count is 1.
+    EXPECT_EQ(TFrmPrincipal().control<QSpinBox>("SpinQtd")->value(), 1);
     EXPECT_EQ(get<QComboBox>("cmbCampoBusca")->itemText(6), "Observação 2");
     EXPECT_EQ(get<QComboBox>("cmbTipoImpressaoAutomatica")->count(), 13);
     EXPECT_EQ(get<QComboBox>("cmbOrdemImpressaoAutomatica")->itemText(8), "Nome do Destinatário");

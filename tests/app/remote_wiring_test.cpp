@@ -87,10 +87,12 @@ TEST_F(RemoteWiringTest, CodesReadIntoTheQueueArePrintedThroughTheDispatcherSetL
     auto* info = at<QLabel>("lblInfo");
 
     read("oj000000001br");
-    EXPECT_EQ(info->text(), "Registro: oj000000001br\rRegistro Encontrado");
+    // The CR between record and reason is kept, and shown as a line break.
+    EXPECT_EQ(station->statusText(), "Registro: oj000000001br\rRegistro Encontrado");
+    EXPECT_EQ(info->text(), "Registro: oj000000001br\nRegistro Encontrado");
     EXPECT_TRUE(info->styleSheet().contains("lime"));
     read("OJ999999999BR");
-    EXPECT_EQ(info->text(), "Registro: OJ999999999BR\rRegistro Não Encontrado");
+    EXPECT_EQ(info->text(), "Registro: OJ999999999BR\nRegistro Não Encontrado");
     EXPECT_TRUE(info->styleSheet().contains("red"));
     EXPECT_EQ(at<QLineEdit>("txtRegistro")->text(), "");
     const int requests = server.requests().size();

@@ -2,8 +2,11 @@
 #include "MainWindowFixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <functional>
 
 using namespace klb;
 
@@ -229,10 +232,12 @@ TEST_F(MainWindowTest, FolderButtonsShowOnlyAChosenFolderThatExists) {
     window->escolherPasta = [&](const QString&) { return answer; };
     box("chkImpDirPer")->click();
     EXPECT_TRUE(get<QLineEdit>("txtImpDirPer")->isEnabled());
+    EXPECT_TRUE(get<QLineEdit>("txtImpDirPer")->isReadOnly());
     get<QPushButton>("cmdImpDirPer")->click();
     EXPECT_EQ(get<QLineEdit>("txtImpDirPer")->text(), "");
     answer = programDir.path();
-    get<QPushButton>("cmdImpDirPer")->click();
+    // Clicking the panel chooses the folder just like the button.
+    QTest::mouseClick(get<QLineEdit>("txtImpDirPer"), Qt::LeftButton);
     EXPECT_EQ(get<QLineEdit>("txtImpDirPer")->text(), programDir.path());
     window->cmdSalvarImpressaoClick(false);
     EXPECT_EQ(ini("Impressao", "txtImpDirPer"), programDir.path());
@@ -245,4 +250,43 @@ TEST_F(MainWindowTest, FolderButtonsShowOnlyAChosenFolderThatExists) {
 
     get<QPushButton>("cmdCaminhoPDF")->click();
     EXPECT_EQ(get<QLineEdit>("txtCaminhoPDF")->text(), programDir.path());
+}
+
+// A settings file that cannot be written is reported under "Erro:" each time a save fails; the
+// station starts and keeps working with what the controls hold.
+TEST_F(MainWindowTest, UnwritableSettingsFileIsReportedAndTheStationGoesOn) {
+    ASSERT_TRUE(QDir().mkpath(programDir.path() + "/ini/KLB.ini"));
+    CountingMainWindow& w = start({"C:/envios/lote.klb"});
+    ASSERT_FALSE(dialogs.shown.isEmpty());
+    for (const Message& shown : dialogs.shown) {
+        EXPECT_EQ(shown.caption, "Erro:");
+        EXPECT_FALSE(shown.text.isEmpty());
+    }
+    EXPECT_EQ(w.prints.size(), 1); // start-up went on to the start-up print
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } immediateSaves[] = {
+        {"cmbAR", [&] { get<QComboBox>("cmbAR")->setCurrentIndex(4); }},
+        {"chkImp", [&] { box("chkImp")->toggle(); }},
+        {"SpinQtd", [&] { get<QSpinBox>("SpinQtd")->setValue(7); }},
+        {"cmbCampoBusca", [&] { get<QComboBox>("cmbCampoBusca")->setCurrentIndex(2); }},
+    };
+    for (const auto& c : immediateSaves) {
+        dialogs.shown.clear();
+        c.change();
+        ASSERT_FALSE(dialogs.shown.isEmpty()) << c.what;
+        EXPECT_EQ(dialogs.shown.last().caption, "Erro:") << c.what;
+    }
+    EXPECT_EQ(get<QSpinBox>("SpinQtd")->value(), 7);
+
+    // The print tab's "Salvar": one error, no success message, the choices still in force.
+    dialogs.shown.clear();
+    box("chkData")->setChecked(true);
+    get<QPushButton>("cmdSalvarImpressao")->click();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].caption, "Erro:");
+    EXPECT_TRUE(optionFlags().ImprimeData);
+    EXPECT_TRUE(QFileInfo(programDir.path() + "/ini/KLB.ini").isDir());
 }

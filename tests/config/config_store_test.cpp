@@ -1,8 +1,11 @@
 #include "app/config/ConfigStore.h"
 #include "platform/ProgramFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace klb;
@@ -35,4 +38,29 @@ TEST_F(ConfigStoreTest, NonNumericIntegerRaisesConversionError) {
     config::writeValue("ImpressaoAR", "TipoAR", "abc");
     EXPECT_THROW(config::readInt("ImpressaoAR", "TipoAR", 0), config::ConfigError);
     EXPECT_EQ(config::readInt("ImpressaoAR", "CampoBusca", 0), 0);
+}
+
+// A settings file that is there but cannot be read must not be replaced by a file holding
+// only the key being written.
+TEST_F(ConfigStoreTest, UnreadableFileRaisesOnWriteAndIsLeftAlone) {
+    const QString path = dir.path() + "/ini/KLB.ini";
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+    } cases[] = {
+        {"directory", [&] { return QDir().mkpath(path); }},
+        {"link to itself", [&] { return QFile::link(path, path); }},
+    };
+    for (const auto& c : cases) {
+        QDir(dir.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dir.path() + "/ini"));
+        ASSERT_TRUE(c.make()) << c.what;
+        const QFileInfo before(path);
+        EXPECT_EQ(config::readValue("Impressora", "spnQtde", "200"), "200") << c.what;
+        EXPECT_THROW(config::writeValue("Impressora", "spnQtde", "150"), config::ConfigError)
+            << c.what;
+        const QFileInfo after(path);
+        EXPECT_EQ(after.isDir(), before.isDir()) << c.what;
+        EXPECT_EQ(after.isSymLink(), before.isSymLink()) << c.what;
+    }
 }
