@@ -157,10 +157,16 @@ int pdfPageCount(const QString& pdf) {
     return -1;
 }
 
-int printJob(const QString& assets, const QString& klbPath) {
+int printJob(const QString& assets, const QString& original) {
     QTemporaryDir folder;
     QTemporaryDir keys;
     setProgramFolder(folder.path() + "/");
+    // A printed data file is deleted by the job: it works on a copy, so runs can repeat.
+    const QString klbPath = folder.path() + "/job.klb";
+    if (!QFile::copy(original, klbPath)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(original));
+        return 1;
+    }
     if (!copyFolder(assets + "/relatorios", folder.path() + "/relatorios") ||
         !copyFolder(assets + "/img", folder.path() + "/img")) {
         std::fprintf(stderr, "no templates or pictures under %s\n", qPrintable(assets));

@@ -5,7 +5,8 @@
 # for today, prints each as layout code 1 labels to PDF through imprimir (job_bench) and renders
 # the same records with the peers' reportlab program. Shows wall times (whole process, and the
 # job alone inside job_bench), the ratio against reportlab, peak memory (/usr/bin/time -v) and
-# how the time grows from 1,000 to 4,000 records.
+# how the time grows from 1,000 to 4,000 records. The machines are shared, so the processor
+# time (user + system) of both programs is shown as well.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 peers=$(cd "$root/../shared/peers" 2>/dev/null && pwd || echo /work/shared/peers)
@@ -38,7 +39,8 @@ import re, statistics, subprocess, sys
 work, bench, assets, render, runs = sys.argv[1:5] + [int(sys.argv[5])]
 
 def measure(cmd):
-    """Wall seconds and peak resident MB from /usr/bin/time -v, and stdout."""
+    """Wall seconds, processor seconds (user + system) and peak resident MB from
+    /usr/bin/time -v, and stdout."""
     timing = f"{work}/time.txt"
     proc = subprocess.run(["/usr/bin/time", "-v", "-o", timing] + cmd,
                           capture_output=True, text=True)
@@ -49,19 +51,23 @@ def measure(cmd):
     h, m, s = clock.groups()
     wall = int(h or 0) * 3600 + int(m) * 60 + float(s)
     peak = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", text).group(1)) / 1024
-    return wall, peak, proc.stdout
+    cpu = sum(float(re.search(rf"{kind} time \(seconds\): ([\d.]+)", text).group(1))
+              for kind in ("User", "System"))
+    return wall, cpu, peak, proc.stdout
 
 results = {}
 for n in (1000, 4000):
-    rows = {"reportlab": [], "station": [], "job": []}
+    rows = {"reportlab": [], "station": [], "job": [], "reportlab_cpu": [], "station_cpu": []}
     peak = {"reportlab": 0.0, "station": 0.0}
     info = ""
     for _ in range(runs):  # interleaved: the machine's drift hits both alike
-        wall, mb, _ = measure(["/usr/bin/python3", render, f"{work}/records_{n}.csv",
-                               f"{work}/reportlab.pdf"])
+        wall, cpu, mb, _ = measure(["/usr/bin/python3", render, f"{work}/records_{n}.csv",
+                                    f"{work}/reportlab.pdf"])
         rows["reportlab"].append(wall); peak["reportlab"] = max(peak["reportlab"], mb)
-        wall, mb, out = measure([bench, assets, f"{work}/records_{n}.klb"])
+        rows["reportlab_cpu"].append(cpu)
+        wall, cpu, mb, out = measure([bench, assets, f"{work}/records_{n}.klb"])
         rows["station"].append(wall); peak["station"] = max(peak["station"], mb)
+        rows["station_cpu"].append(cpu)
         inner = dict(kv.split("=") for kv in out.split())
         rows["job"].append(float(inner["total_s"]))
         info = f"{inner['template']}, {inner['pages']} pages, {inner['pdf_mb']} MB PDF"
@@ -73,17 +79,20 @@ for n in (1000, 4000):
           f"station {med['station']:6.2f} s ({peak['station']:4.0f} MB), job alone "
           f"{med['job']:6.2f} s   reportlab/station {med['reportlab'] / med['station']:5.2f}x"
           f"   [{info}]")
+    print(f"{'':14}processor time: reportlab {med['reportlab_cpu']:6.2f} s, station "
+          f"{med['station_cpu']:6.2f} s, reportlab/station {med['reportlab_cpu'] / med['station_cpu']:5.2f}x")
     results[n]["peak"] = peak["station"]
 
 growth = results[4000]["station"] / results[1000]["station"]
 job_growth = results[4000]["job"] / results[1000]["job"]
 rl_growth = results[4000]["reportlab"] / results[1000]["reportlab"]
 ratio = results[1000]["reportlab"] / results[1000]["station"]
+cpu_ratio = results[1000]["reportlab_cpu"] / results[1000]["station_cpu"]
 peak = max(results[n]["peak"] for n in results)
 print(f"linearity 4,000 / 1,000: station {growth:.2f} (job alone {job_growth:.2f}), "
       f"reportlab {rl_growth:.2f}; 4.0 is linear")
 print(f"goals: >= 5x faster than reportlab at 1,000: {ratio:.2f}x "
-      f"{'met' if ratio >= 5 else 'MISSED'}; peak < 150 MB: {peak:.0f} MB "
+      f"{'met' if ratio >= 5 else 'MISSED'} (by processor time {cpu_ratio:.2f}x); peak < 150 MB: {peak:.0f} MB "
       f"{'met' if peak < 150 else 'MISSED'}; linear (growth <= 4.4): "
       f"{'met' if growth <= 4.4 else 'MISSED'}")
 PY
