@@ -3,35 +3,13 @@
 
 #include "StationFixture.h"
 
-#include "maintenance/MaintenanceWindow.h"
-#include "maintenance/TestPrints.h"
+#include "maintenance/MaintenanceStation.h"
 #include "print/LayoutTable.h"
 
 #include <QBuffer>
-#include <QComboBox>
 
 namespace klb::test {
 namespace {
-
-// What the test prints read of the main window: its thermal selection.
-class WindowForTestPrints : public MaintenanceWindow {
-public:
-    explicit WindowForTestPrints(TFrmPrincipal& window) : window_(window) {}
-    QString thermalPrinter() const override {
-        return window_.control<QComboBox>("lst_impzebra")->currentText();
-    }
-    bool noAutomaticUpdates() const override { return true; }
-    QString lastUpdateCheck() const override { return {}; }
-    void setLastUpdateCheck(const QString&) override {}
-    bool folderPrintingOn() const override { return false; }
-    QString folderPrintingPath() const override { return {}; }
-    void setFolderTimerActive(bool) override {}
-    void closeWaitWindow() override {}
-    void terminateApplication() override {}
-
-private:
-    TFrmPrincipal& window_;
-};
 
 struct Entry {
     QString where;
@@ -80,8 +58,7 @@ TEST_P(TestPrintThroughStation, PrintsWithoutAnErrorMessage) {
                      << missingTemplates(*row).join(", ").toStdString();
 
     TFrmPrincipal& main = start();
-    WindowForTestPrints maintenanceWindow(main);
-    TestPrints(maintenanceWindow, station->printJobs()).run(entry);
+    main.maintenance().tests().run(entry);
 
     if (!requestedTemplates().isEmpty())
         GTEST_SKIP() << "template not in assets/relatorios yet: "
@@ -108,13 +85,38 @@ TEST_F(StationTest, AMissingUserLogoIsFetchedWhilePrinting) {
     server.answer("/klb/logo_usr/amostra.png", {200, "OK", png, "image/png"});
 
     TFrmPrincipal& main = start();
-    WindowForTestPrints maintenanceWindow(main);
-    TestPrints(maintenanceWindow, station->printJobs()).run(*entry);
+    main.maintenance().tests().run(*entry);
 
     EXPECT_EQ(dialogs.texts(), QStringList());
     EXPECT_EQ(server.requestsTo("/klb/logo_usr/amostra.png").size(), 1);
     EXPECT_TRUE(QImage(programDir.filePath("img/amostra.png")).size() == logo.size());
     EXPECT_EQ(pdfFiles().size(), 1);
+}
+
+// The label's DataMatrix symbol is made by the station's barcode preparation before the report
+// is prepared, and the fill handler puts it on the label.
+TEST_F(StationTest, ThermalLabelsCarryTheSymbolOfTheirOwnRecord) {
+    const TestPrintEntry* entry = findTestPrint("MenuECTZebraClick");
+    ASSERT_NE(entry, nullptr);
+    TFrmPrincipal& main = start();
+    main.maintenance().tests().run(*entry);
+
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    const QStringList pdfs = pdfFiles();
+    ASSERT_EQ(pdfs.size(), 1);
+    const QString pdf = QDir(pdfFolder()).filePath(pdfs.first());
+    const QString image = programDir.filePath("label");
+    run("pdftoppm",
+        {"-r", "400", "-f", "1", "-l", "1", "-singlefile", "-gray", "-png", pdf, image});
+    // The symbol sits at the top centre of the label; the reader finds it only on a crop that
+    // leaves out the texts beside it.
+    const QImage page(image + ".png");
+    const QImage symbol =
+        page.copy(page.width() * 33 / 100, 0, page.width() * 35 / 100, page.height() / 5);
+    const QStringList symbols =
+        decodedTexts(symbol, ZXing::BarcodeFormat::DataMatrix, symbol.size());
+    ASSERT_FALSE(symbols.isEmpty());
+    EXPECT_TRUE(symbols.first().contains("SS000000015BR")) << symbols.first().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
