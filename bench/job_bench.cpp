@@ -2,8 +2,10 @@
 //   job_bench --write <records.csv> <file.klb>   writes the peers' generated records (CSV with
 //                                                a header, every field quoted) as a data file
 //                                                keyed for today
-//   job_bench <templates folder> <file.klb>      prints it as layout code 1 labels to PDF and
-//                                                prints "records=N pages=P total_s=T"
+//   job_bench <assets folder> <file.klb> <copy.pdf>
+//                                                prints it as layout code 1 labels to PDF
+//                                                (copied to copy.pdf afterwards) and prints
+//                                                "template=... pdf_mb=M total_s=T"
 // The job runs in a temporary program folder on the station as the program builds it (main
 // window, Station): the data file is checked and read, ImpKlb.csv written, the DataMatrix
 // images made, the template filled and the PDF written, as for a 10x15 label job sent to
@@ -27,7 +29,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -146,18 +147,7 @@ bool copyFolder(const QString& from, const QString& to) {
     return !files.isEmpty();
 }
 
-int pdfPageCount(const QString& pdf) {
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {pdf});
-    if (!info.waitForFinished(60000))
-        return -1;
-    for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split(u'\n'))
-        if (line.startsWith(QStringLiteral("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    return -1;
-}
-
-int printJob(const QString& assets, const QString& original) {
+int printJob(const QString& assets, const QString& original, const QString& pdfCopy) {
     QTemporaryDir folder;
     QTemporaryDir keys;
     setProgramFolder(folder.path() + "/");
@@ -215,8 +205,14 @@ int printJob(const QString& assets, const QString& original) {
         return 1;
     }
     const QString pdf = pdfFolder + "/" + pdfs.first();
-    std::printf("template=%s pages=%d pdf_mb=%.1f total_s=%.3f\n", qPrintable(templateName),
-                pdfPageCount(pdf), double(QFileInfo(pdf).size()) / 1e6, seconds);
+    // The pages are counted outside, so that no checking tool runs inside the measured process.
+    QFile::remove(pdfCopy);
+    if (!QFile::copy(pdf, pdfCopy)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(pdfCopy));
+        return 1;
+    }
+    std::printf("template=%s pdf_mb=%.1f total_s=%.3f\n", qPrintable(templateName),
+                double(QFileInfo(pdf).size()) / 1e6, seconds);
     return 0;
 }
 
@@ -230,9 +226,10 @@ int main(int argc, char** argv) {
         setProgramFolder(folder.path() + "/");
         return writeDataFile(args[2], args[3]);
     }
-    if (args.size() == 3)
-        return printJob(args[1], args[2]);
-    std::fprintf(stderr, "usage: job_bench --write <records.csv> <file.klb>\n"
-                         "       job_bench <folder with relatorios/ and img/> <file.klb>\n");
+    if (args.size() == 4)
+        return printJob(args[1], args[2], args[3]);
+    std::fprintf(stderr,
+                 "usage: job_bench --write <records.csv> <file.klb>\n"
+                 "       job_bench <folder with relatorios/ and img/> <file.klb> <copy.pdf>\n");
     return 2;
 }

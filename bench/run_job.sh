@@ -65,14 +65,17 @@ for n in (1000, 4000):
                                     f"{work}/reportlab.pdf"])
         rows["reportlab"].append(wall); peak["reportlab"] = max(peak["reportlab"], mb)
         rows["reportlab_cpu"].append(cpu)
-        wall, cpu, mb, out = measure([bench, assets, f"{work}/records_{n}.klb"])
+        wall, cpu, mb, out = measure([bench, assets, f"{work}/records_{n}.klb",
+                                      f"{work}/station.pdf"])
         rows["station"].append(wall); peak["station"] = max(peak["station"], mb)
         rows["station_cpu"].append(cpu)
         inner = dict(kv.split("=") for kv in out.split())
         rows["job"].append(float(inner["total_s"]))
-        info = f"{inner['template']}, {inner['pages']} pages, {inner['pdf_mb']} MB PDF"
-        if int(inner["pages"]) != n:
-            sys.exit(f"expected {n} pages, the station wrote {inner['pages']}")
+        pages = int(re.search(r"Pages:\s+(\d+)", subprocess.run(
+            ["pdfinfo", f"{work}/station.pdf"], capture_output=True, text=True).stdout).group(1))
+        info = f"{inner['template']}, {pages} pages, {inner['pdf_mb']} MB PDF"
+        if pages != n:
+            sys.exit(f"expected {n} pages, the station wrote {pages}")
     med = {k: statistics.median(v) for k, v in rows.items()}
     results[n] = med
     print(f"{n:5d} records  reportlab {med['reportlab']:6.2f} s ({peak['reportlab']:4.0f} MB)   "
