@@ -1,0 +1,235 @@
+// The whole print job, measured: a data file of labels through imprimir to one PDF.
+//   job_bench --write <records.csv> <file.klb>   writes the peers' generated records (CSV with
+//                                                a header, every field quoted) as a data file
+//                                                keyed for today
+//   job_bench <assets folder> <file.klb> <copy.pdf>
+//                                                prints it as layout code 1 labels to PDF
+//                                                (copied to copy.pdf afterwards) and prints
+//                                                "template=... pdf_mb=M total_s=T"
+// The job runs in a temporary program folder on the station as the program builds it (main
+// window, Station): the data file is checked and read, ImpKlb.csv written, the DataMatrix
+// images made, the template filled and the PDF written, as for a 10x15 label job sent to
+// "SALVAR EM ARQUIVO PDF". The time shown is imprimir alone; the process is timed outside.
+#include "app/CommandLine.h"
+#include "app/InstalledPrinters.h"
+#include "app/Station.h"
+#include "app/TFrmPrincipal.h"
+#include "app/TfrmFuncoes.h"
+#include "app/config/ConfigStore.h"
+#include "app/config/PasswordStore.h"
+#include "intake/RecordAuthentication.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/FakePrinterLayer.h"
+#include "platform/OsActions.h"
+#include "platform/ProgramFolder.h"
+#include "print/PrintSettings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace klb;
+
+namespace {
+
+// One line of the generator's CSV: every field is quoted, quotes inside doubled.
+QStringList csvFields(const QString& line) {
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (quoted && c == u'"' && i + 1 < line.size() && line.at(i + 1) == u'"') {
+            field += c;
+            ++i;
+        } else if (c == u'"') {
+            quoted = !quoted;
+        } else if (c == u',' && !quoted) {
+            fields << field;
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    fields << field;
+    return fields;
+}
+
+void writeField(QString& xml, const char* name, const QString& value) {
+    const QString element = QString::fromLatin1(name);
+    xml += u'<' + element + u'>' + value.toHtmlEscaped() + QStringLiteral("</") + element + u'>';
+}
+
+// A SEDEX contract label for one generated record; the sender is the same shop as the
+// reportlab label's.
+void writeRecord(QString& xml, const QMap<QString, QString>& r, const QString& authentication) {
+    const QString street = r.value("street");
+    const qsizetype comma = street.lastIndexOf(QStringLiteral(", "));
+    const QString cityUf = r.value("city_uf");
+    const qsizetype slash = cityUf.lastIndexOf(u'/');
+    const QString registration = r.value("tracking");
+    xml += QStringLiteral("<RECORD>");
+    writeField(xml, "tip_rel", "1");
+    writeField(xml, "rem_nom", "Loja Exemplo Comércio Ltda");
+    writeField(xml, "rem_log", "Avenida Paulista");
+    writeField(xml, "rem_nro", "1000");
+    writeField(xml, "rem_brr", "Bela Vista");
+    writeField(xml, "rem_cid", "São Paulo");
+    writeField(xml, "rem_uf", "SP");
+    writeField(xml, "rem_cep", "01310100");
+    writeField(xml, "des_nom", r.value("name"));
+    writeField(xml, "des_log", comma < 0 ? street : street.left(comma));
+    writeField(xml, "des_nro", comma < 0 ? QString() : street.mid(comma + 2));
+    writeField(xml, "des_cpl", r.value("complement"));
+    writeField(xml, "des_brr", r.value("district"));
+    writeField(xml, "des_cid", slash < 0 ? cityUf : cityUf.left(slash));
+    writeField(xml, "des_uf", slash < 0 ? QString() : cityUf.mid(slash + 1));
+    writeField(xml, "des_cep", r.value("cep"));
+    writeField(xml, "ect_reg", registration);
+    writeField(xml, "aut_key",
+               expectedRecordKey(registration, klb::clock().today(), authentication));
+    writeField(xml, "ect_srv", "03220");
+    writeField(xml, "ect_adc", "");
+    writeField(xml, "vol_pes", "300");
+    writeField(xml, "vol_qtd", "1");
+    writeField(xml, "vol_pos", "1");
+    writeField(xml, "vol_obs1", "Pedido " + r.value("seq"));
+    writeField(xml, "ctt_nro", "9912345678");
+    writeField(xml, "ctt_car", "0067599079");
+    writeField(xml, "nro_pedido", r.value("seq"));
+    xml += QStringLiteral("</RECORD>");
+}
+
+int writeDataFile(const QString& csvPath, const QString& klbPath) {
+    QFile csv(csvPath);
+    if (!csv.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(csvPath));
+        return 1;
+    }
+    const QStringList header = csvFields(QString::fromUtf8(csv.readLine()).trimmed());
+    const QString authentication = authenticationText();
+    // Written as the station writes its own data files: ISO-8859-1, all on one line.
+    QString xml = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"iso-8859-1\" standalone=\"yes\"?><RECORDS>");
+    int count = 0;
+    while (!csv.atEnd()) {
+        const QString line = QString::fromUtf8(csv.readLine()).trimmed();
+        if (line.isEmpty())
+            continue;
+        const QStringList values = csvFields(line);
+        QMap<QString, QString> record;
+        for (qsizetype i = 0; i < header.size() && i < values.size(); ++i)
+            record.insert(header.at(i), values.at(i));
+        writeRecord(xml, record, authentication);
+        ++count;
+    }
+    xml += QStringLiteral("</RECORDS>\r\n");
+    QFile klb(klbPath);
+    if (!klb.open(QIODevice::WriteOnly) || klb.write(xml.toLatin1()) < 0) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(klbPath));
+        return 1;
+    }
+    std::printf("records=%d\n", count);
+    return 0;
+}
+
+bool copyFolder(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    const QStringList files = QDir(from).entryList(QDir::Files);
+    for (const QString& file : files)
+        if (!QFile::copy(from + "/" + file, to + "/" + file))
+            return false;
+    return !files.isEmpty();
+}
+
+int printJob(const QString& assets, const QString& original, const QString& pdfCopy) {
+    QTemporaryDir folder;
+    QTemporaryDir keys;
+    setProgramFolder(folder.path() + "/");
+    // A printed data file is deleted by the job: it works on a copy, so runs can repeat.
+    const QString klbPath = folder.path() + "/job.klb";
+    if (!QFile::copy(original, klbPath)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(original));
+        return 1;
+    }
+    if (!copyFolder(assets + "/relatorios", folder.path() + "/relatorios") ||
+        !copyFolder(assets + "/img", folder.path() + "/img")) {
+        std::fprintf(stderr, "no templates or pictures under %s\n", qPrintable(assets));
+        return 1;
+    }
+    // The station as the program builds it, offline, writing PDF with the default label
+    // models; no printer is installed, so nothing asks the system's spooler.
+    ScopedRecordingDialogs dialogs;
+    ScopedRecordingOsActions os;
+    ScopedFakePrinterLayer printers;
+    config::setSecretKeyFolder(keys.path());
+    setInstalledPrinterSource([] { return QStringList(); });
+    const QString pdfFolder = folder.path() + "/pdf";
+    QDir().mkpath(pdfFolder);
+    config::writeValue("URLs", "Downloads", "http://127.0.0.1:9/");
+    config::writeValue("Impressora", "PrtZebra", SaveToPdfSelection);
+    config::writeValue("Impressora", "PrtLaser", SaveToPdfSelection);
+    config::writeValue("Impressao", "CaminhoPDF", pdfFolder);
+    config::writeFlag("Impressao", "OpenPDF", false);
+    double seconds = 0;
+    QString templateName;
+    {
+        TFrmPrincipal window;
+        Station station(window);
+        CommandLine offline;
+        offline.offlineMode = true;
+        window.FormCreate(offline);
+
+        QElapsedTimer timer;
+        timer.start();
+        window.imprimir(klbPath, 0, false);
+        seconds = double(timer.nsecsElapsed()) / 1e9;
+        const Report& report = station.components().report(Component::ZebraLogo);
+        if (report.isLoaded())
+            templateName = QFileInfo(report.reportTemplate()->fileName).fileName();
+    }
+    destroyFrmFuncoes();
+    setInstalledPrinterSource({});
+    config::setSecretKeyFolder({});
+
+    for (const QString& message : dialogs.texts())
+        std::fprintf(stderr, "message: %s\n", qPrintable(message));
+    const QStringList pdfs = QDir(pdfFolder).entryList({"*.pdf"}, QDir::Files);
+    if (pdfs.size() != 1) {
+        std::fprintf(stderr, "expected one PDF, found %lld\n", qlonglong(pdfs.size()));
+        return 1;
+    }
+    const QString pdf = pdfFolder + "/" + pdfs.first();
+    // The pages are counted outside, so that no checking tool runs inside the measured process.
+    QFile::remove(pdfCopy);
+    if (!QFile::copy(pdf, pdfCopy)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(pdfCopy));
+        return 1;
+    }
+    std::printf("template=%s pdf_mb=%.1f total_s=%.3f\n", qPrintable(templateName),
+                double(QFileInfo(pdf).size()) / 1e6, seconds);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 4 && args[1] == "--write") {
+        QTemporaryDir folder; // the configuration is read from here: the default key text
+        setProgramFolder(folder.path() + "/");
+        return writeDataFile(args[2], args[3]);
+    }
+    if (args.size() == 4)
+        return printJob(args[1], args[2], args[3]);
+    std::fprintf(stderr,
+                 "usage: job_bench --write <records.csv> <file.klb>\n"
+                 "       job_bench <folder with relatorios/ and img/> <file.klb> <copy.pdf>\n");
+    return 2;
+}
