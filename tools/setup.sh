@@ -11,7 +11,7 @@ build=${KLB_BUILD_DIR:-$root/build}
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libzxing-dev libgtest-dev
           libgmock-dev libbenchmark-dev poppler-utils fonts-liberation2 fonts-dejavu-core xvfb
-          xauth python3 libsecret-1-dev xdg-utils shared-mime-info desktop-file-utils
+          xauth python3 xdg-utils shared-mime-info desktop-file-utils
           libfile-mimeinfo-perl dpkg-dev)
 missing=()
 for package in "${packages[@]}"; do
