@@ -178,8 +178,8 @@ void fillPrintRecord(const DataRecord& record, const RecordContext& context, Pri
     out[pf::ImpPDF] = QStringLiteral("0");
     fillContentItems(record, out);
     out[pf::datamatrix] = flag(anyExtraContentItem(record));
-    out[pf::nro_viz] = PrimeirasMaiusculas(record.value(el::nro_viz).left(50));
-    out[pf::nro_pedido] = record.value(el::nro_pedido).left(12);
+    out[pf::nro_viz] = PrimeirasMaiusculas(leftWholeCharacters(record.value(el::nro_viz), 50));
+    out[pf::nro_pedido] = leftWholeCharacters(record.value(el::nro_pedido), 12);
     out[pf::obs_notafiscal] = record.value(el::obs_notafiscal).replace(u';', u' ');
     if (context.numbering)
         out[pf::NroEtq] = QString::number(context.position);
@@ -212,7 +212,10 @@ bool isDroppedRecord(const PrintRecord& record) {
 void appendPrintRecordLine(const PrintRecord& record, QByteArray& out) {
     // Each value is encoded straight onto the end of the output. ";", CR and LF are single
     // bytes in UTF-8 that never occur inside another character, so they are blanked there.
-    QStringEncoder utf8(QStringEncoder::Utf8);
+    // The encoder is stateless: a lone surrogate at the end of one value becomes U+FFFD there
+    // instead of being carried into the next field, so every value takes at most 3 bytes per
+    // UTF-16 unit (a pair takes 4 for its 2 units) and the room reserved below always suffices.
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
     for (const QString& value : record) {
         const qsizetype start = out.size();
         const qsizetype needed = start + value.size() * 3 + 1;

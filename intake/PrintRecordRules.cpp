@@ -86,6 +86,14 @@ AddresseeLines addresseeLines(const QString& street, const QString& number,
             QString::fromUtf8(bytes.mid(cut)) + QStringLiteral(", ") + number + u' ' + complement};
 }
 
+QString leftWholeCharacters(const QString& text, qsizetype maxUnits) {
+    if (text.size() <= maxUnits)
+        return text;
+    const bool splitsPair = maxUnits > 0 && text.at(maxUnits - 1).isHighSurrogate() &&
+                            text.at(maxUnits).isLowSurrogate();
+    return text.left(splitsPair ? maxUnits - 1 : maxUnits);
+}
+
 QString additionalServices(QStringView rawServices, std::optional<QStringView> declaredValue) {
     QString text = rawServices.toString();
     if (containsAnyCase(text, u"AT"))

@@ -24,6 +24,10 @@ AddresseeLines addresseeLines(const QString& street, const QString& number,
 // declaredValue is the raw ect_vdc, or std::nullopt when the record has no such element.
 QString additionalServices(QStringView rawServices, std::optional<QStringView> declaredValue);
 
+// The first maxUnits UTF-16 units of the text, one unit fewer when the cut would split a
+// surrogate pair: a character outside the BMP (an emoji) is left out whole, never halved.
+QString leftWholeCharacters(const QString& text, qsizetype maxUnits);
+
 // A decimal integer in the 32-bit range, sign and leading zeros allowed, nothing else.
 std::optional<int> parseInteger(QStringView text);
 

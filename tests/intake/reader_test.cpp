@@ -375,3 +375,39 @@ TEST_F(ReaderTest, ProgressMovesAboutAHundredTimes) {
     ASSERT_TRUE(read(recordsOf(5)).success);
     EXPECT_EQ(wait.advances, 5);
 }
+
+// nro_viz and nro_pedido are cut in UTF-16 units; a character outside the BMP straddling the cut
+// must be left out whole, or its lone half would spoil the following fields of the line.
+TEST_F(ReaderTest, CutsNeverHalveACharacterOutsideTheBasicPlane) {
+    const QString emoji = QString::fromUtf8("😀");
+    const QString a48(48, u'a');
+    struct Case {
+        QString nroViz, nroPedido, expectedViz, expectedPedido;
+    };
+    const Case cases[] = {
+        {a48 + "a" + emoji, "7", "A" + QString(48, u'a'), "7"},
+        {a48 + emoji + "b", "7", "A" + QString(47, u'a') + emoji, "7"},
+        {"x", QString(11, u'1') + emoji, "X", QString(11, u'1')},
+        {"x", QString(10, u'1') + emoji + "2", "X", QString(10, u'1') + emoji},
+    };
+    QString xml;
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        xml += validRecord(QString("R%1").arg(i), {{"nro_viz", cases[i].nroViz},
+                                                   {"nro_pedido", cases[i].nroPedido},
+                                                   {"obs_notafiscal", "nf"},
+                                                   {"rfxidx", "rf"}});
+    ASSERT_TRUE(read(dataFile(xml)).success);
+    const QByteArray csv = output();
+    EXPECT_EQ(csv.count(';'), PrintRecordFieldCount * qsizetype(std::size(cases)));
+    EXPECT_FALSE(QString::fromUtf8(csv).contains(QChar::ReplacementCharacter));
+    const std::vector<QStringList> lines = records();
+    ASSERT_EQ(lines.size(), std::size(cases));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(field(lines[i], "ect_reg"), QString("R%1").arg(i));
+        EXPECT_EQ(field(lines[i], "nro_viz"), cases[i].expectedViz);
+        EXPECT_EQ(field(lines[i], "nro_pedido"), cases[i].expectedPedido);
+        EXPECT_EQ(field(lines[i], "obs_notafiscal"), "nf");
+        EXPECT_EQ(field(lines[i], "rfxidx"), "rf");
+    }
+}

@@ -1,4 +1,5 @@
 #include "intake/DataRecord.h"
+#include "intake/PrintRecordBuilder.h"
 #include "intake/PrintRecordRules.h"
 #include "intake/TitleCase.h"
 
@@ -136,4 +137,42 @@ TEST(PrimeirasMaiusculasTest, OneCapitalPerWord) {
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(PrimeirasMaiusculas(text), expected) << text.toStdString();
+}
+
+// A lone surrogate (nothing the reader lets through today, but the line writer must not rely on
+// that) becomes U+FFFD in its own field: nothing is carried into the next value, no separator
+// is lost and the line keeps its 232 values.
+TEST(PrintRecordLine, LoneSurrogatesStayInTheirOwnField) {
+    PrintRecord record;
+    record[pf::nro_viz] = QString(QChar(0xD83D));
+    record[pf::nro_pedido] = QStringLiteral("7");
+    record[pf::img_chancela] = QString(3, QChar(0xDE00)) + QChar(0xD83D);
+    record[pf::rfxidx] = QStringLiteral("end");
+    QByteArray line = "x";
+    appendPrintRecordLine(record, line);
+    ASSERT_TRUE(line.endsWith(";\r\n"));
+    EXPECT_EQ(line.count(';'), PrintRecordFieldCount);
+    const QStringList values = QString::fromUtf8(line.mid(1).chopped(3)).split(u';');
+    ASSERT_EQ(values.size(), PrintRecordFieldCount);
+    const QString replacement(QChar::ReplacementCharacter);
+    EXPECT_EQ(values[pf::nro_viz], replacement);
+    EXPECT_EQ(values[pf::nro_pedido], "7");
+    EXPECT_EQ(values[pf::img_chancela], replacement.repeated(4));
+    EXPECT_EQ(values[pf::rfxidx], "end");
+}
+
+TEST(LeftWholeCharacters, NeverSplitsASurrogatePair) {
+    const QString emoji = QString::fromUtf8("😀");
+    const struct {
+        QString text;
+        int units;
+        QString expected;
+    } cases[] = {
+        {"abc", 5, "abc"},       {"abc", 2, "ab"},
+        {"ab" + emoji, 3, "ab"}, {"ab" + emoji, 4, "ab" + emoji},
+        {emoji, 1, ""},          {emoji + emoji, 3, emoji},
+        {"abc", 0, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(leftWholeCharacters(c.text, c.units), c.expected) << c.units;
 }
