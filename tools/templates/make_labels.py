@@ -181,21 +181,25 @@ def addressee_10x15(g, model):
     ox, y, h = g.ox, g.dst, g.dsth
     name = "txtDestinatario1" if model == "m2" else "txtDestinatario"
     size = 11 if model in ("old", "plain") else 9
-    bar_h = h - 28
+    # Room for five lines of 11 pt: name, a wrapped attention line, street, complement and
+    # district. The CEP row and its bars share what is left.
+    text_h = 22.5
+    cep_y = y + 5.5 + text_h + 0.2
+    bar_h = h - (cep_y + 5.5 - y) - 0.5
     return neighbour(ox, y, 96) + [
         rect("DivDest", ox + 2, y, 96, h),
         memo("TitDest", ox + 2, y, 36, 5, "DESTINATÁRIO", size=10, bold=True, align="center",
              valign="center", fill=BLACK, color=WHITE),
         memo("ImgDest", ox + 39, y, 30, 5, "CORREIOS", size=9, bold=True, italic=True,
              valign="center"),
-        memo(name, ox + 4, y + 5.5, 92, 16.5, addressee_lines(), size=size),
-        memo("CepDest", ox + 4, y + 22.3, 22, 5, "[des_cep]", size=12, bold=True,
+        memo(name, ox + 4, y + 5.5, 92, text_h, addressee_lines(), size=size, wrap=True),
+        memo("CepDest", ox + 4, cep_y, 22, 5, "[des_cep]", size=12, bold=True,
              valign="center"),
-        memo("txtCepDest", ox + 26, y + 22.3, 70, 5, "[des_cid] / [des_uf]", size=10,
+        memo("txtCepDest", ox + 26, cep_y, 70, 5, "[des_cid] / [des_uf]", size=10,
              valign="center"),
         barcode("BarDest", ox + 5, y + h - bar_h - 0.5, 40, bar_h, "[des_cep]"),
-        memo("ObsDest", ox + 49, y + 28, 47, h - 29, ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"],
-             size=8, wrap=True),
+        memo("ObsDest", ox + 49, cep_y + 5.5, 47, y + h - cep_y - 6.5,
+             ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"], size=7, wrap=True),
     ]
 
 
