@@ -48,13 +48,16 @@ G_10X15 = Geometry(ox=0, top=2, box=25, svc=28, trk=37, bar=41.5, barh=18, rcv=6
 # The service name may drop 1.3 mm for short names: the tracking code starts below that.
 G_4UP = Geometry(ox=3.18, top=3.5, box=22, svc=26, trk=34.8, bar=39, barh=18, rcv=57.3, dst=65.4,
                  dsth=45, rem=110.9, remh=12, ext=132.6, compact_sender=True)
-# 10x10 label and 6-up cell follow the smaller Correios layout.
-G_10X10 = Geometry(ox=0, top=2, dm=20, trk=22.6, bar=27, barh=16.5, rcv=44.2, dst=52.5, dsth=20.5,
-                   rem=73.5, ext=84.5)
+# 10x10 label and 6-up cell follow the smaller Correios layout; the 10x10 extras sit low so
+# that the addressee gets six lines.
+G_10X10 = Geometry(ox=0, top=2, dm=20, trk=22.6, bar=27, barh=16.5, rcv=44.2, dst=52.5, dsth=23,
+                   rem=75.5, ext=86.5)
 # 10x15 with its declaration: a 10x10 label with a smaller 2D symbol and bars over the top 91 mm
 # (the neighbour shift included), the declaration below.
+# The closing line sits beside the sender's name, which gives the addressee 2.8 mm more.
+# Six addressee lines need 6.5 pt there.
 G_INTEGRATED = Geometry(ox=0, top=2, dm=18, trk=21.4, bar=25.6, barh=14, rcv=40, dst=47.8,
-                        dsth=18.5, rem=66.6, ext=None)
+                        dsth=21.4, rem=69.4, ext=None, compact_sender=True, addressee_size=6.5)
 # Letters on the 6-up sheet: no 2D symbol, so the indicia gets 22 mm and the bars 13 mm.
 G_6UP_CARTA = Geometry(ox=0.8, top=3, dm=22, trk=25.4, bar=29.6, barh=13, rcv=43, dst=50.8,
                        dsth=19, rem=70.2, ext=None)
@@ -288,15 +291,16 @@ def top_10x10(g, model, datamatrix=True, volume_object=False):
                  italic=(model == "m2") or None, align="center"),
             memo("txtEtqSigla", ox + 26, t + 13.4, 30, 5.5, "[EtqSigla]", size=12, bold=True,
                  align="center", valign="center")]
+    # 6 pt keeps a long invoice number inside the 23 mm column; wrapped if longer still.
     if volume_object:  # the logo handler keeps volume and weight out of txtNF
         out += [memo("txtNF", ox + 57, t, 23, 8.5, ["NF: [not_num]", "Ped: [nro_pedido]"],
-                     size=7),
+                     size=6, wrap=True),
                 memo("txtVolumePeso", ox + 57, t + 8.2, 23, 6,
                      ["Volume: [vol_pos]/[vol_qtd]", "Peso (g): [vol_pes]"], size=7)]
     else:
         out.append(memo("txtNF", ox + 57, t, 23, d - 3,
                         ["NF: [not_num]", "Ped: [nro_pedido]", "Volume: [vol_pos]/[vol_qtd]"],
-                        size=7))
+                        size=6, wrap=True))
     out += [memo("txtData", ox + 57, t + d - 2.8, 14, 2.8, "[dta_ar]", size=6),
             memo("NroEtq", ox + 71, t + d - 2.8, 9, 2.8, "[NroEtq]", size=6, bold=True,
                  align="right")]
@@ -307,7 +311,9 @@ def top_10x10(g, model, datamatrix=True, volume_object=False):
 
 
 def lower_10x10(g, endereco=False):
-    """DESTINATÁRIO with the CEP barcode on the right, and the sender."""
+    """DESTINATÁRIO with the CEP barcode on the right, and the sender. A geometry with
+    `compact_sender` puts the closing authorisation beside the sender's name, so that the
+    block is one line shorter and the addressee gets that line."""
     ox, y, h = g.ox, g.dst, g.dsth
     bar_h = h - 5.5
     out = [hline(ox + 2, y, 96, name="DivDest"),
@@ -318,21 +324,28 @@ def lower_10x10(g, endereco=False):
                 memo("txtendereco", ox + 3, y + 8.5, 52, h - 9,
                      ["[des_log] [des_cpl] [des_brr]"], size=8, wrap=True)]
     else:
-        # The handlers join street, complement and district in one line: wrap it before the
-        # CEP bars.
+        # Name, attention, street, complement and district beside the CEP bars, small enough
+        # that a long attention or joined street line can wrap.
         out.append(memo("txtDestinatario", ox + 3, y + 4.8, 52, h - 5, addressee_lines(),
-                        size=8, wrap=True))
+                        size=getattr(g, "addressee_size", 7), wrap=True))
     out += [barcode("BarDest", ox + 57, y + 1, 38, bar_h, "[des_cep]"),
             memo("CepDest", ox + 57, y + 1.4 + bar_h, 14, 3.4, "[des_cep]", size=8, bold=True),
             memo("txtCepDest", ox + 71, y + 1.4 + bar_h, 27, 3.4, "[des_cid]/[des_uf]", size=7)]
     y = g.rem
+    compact = getattr(g, "compact_sender", False)
     out += [memo("TitRem", ox + 2, y + 0.3, 16, 3.4, "Remetente:", size=8, bold=True,
                  frame="top"),
-            memo("txtNomRem", ox + 18, y + 0.3, 80, 3.4, "[rem_nom]", size=8, bold=True),
+            memo("txtNomRem", ox + 18, y + 0.3, 50 if compact else 80, 3.4, "[rem_nom]", size=8,
+                 bold=True),
             memo("txtEndRem", ox + 2, y + 3.7, 96, 6,
                  ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
-                  "[rem_cep]  [rem_cid] - [rem_uf]"], size=7),
-            memo("Fechamento", ox + 2, y + 9.8, 96, 2.8, FECHAMENTO, size=6, visible=False)]
+                  "[rem_cep]  [rem_cid] - [rem_uf]"], size=7)]
+    if compact:
+        out.append(memo("Fechamento", ox + 69, y + 0.1, 29, 3.6, FECHAMENTO, size=5, wrap=True,
+                        visible=False))
+    else:
+        out.append(memo("Fechamento", ox + 2, y + 9.8, 96, 2.8, FECHAMENTO, size=6,
+                        visible=False))
     return out
 
 
@@ -410,10 +423,10 @@ def line_mm(size):
     return size * 0.3528 * 1.18
 
 
-def text_height(text, size, width):
+def text_height(text, size, width, spare_lines=1):
     """Height a wrapped text needs (Arial averages a little under half an em per character)."""
     per_line = max(1, int(width / (size * 0.3528 * 0.47)))
-    lines = -(-len(text) // per_line) + 1
+    lines = -(-len(text) // per_line) + spare_lines
     return lines * line_mm(size)
 
 
@@ -424,9 +437,11 @@ def party_box(x, y, w, title, prefix, size, compact):
     else:
         address = "ENDEREÇO: [des_log] [des_cpl] - [des_brr]"
     city = f"CIDADE: [{prefix}_cid]   UF: [{prefix}_uf]   CEP: [{prefix}_cep]"
+    if compact:  # the CEP first: a long city name is what the narrow box may cut
+        city = f"CEP: [{prefix}_cep]  UF: [{prefix}_uf]  CIDADE: [{prefix}_cid]"
     doc = f"CPF/CNPJ: [{prefix}_doc]"
-    lines = ([f"NOME: [{prefix}_nom]", address, f"{city}   {doc}"] if compact else
-             [f"NOME: [{prefix}_nom]", address, city, doc])
+    # The compact boxes are too narrow for the document after the CEP: it gets its own line.
+    lines = [f"NOME: [{prefix}_nom]", address, city, doc]
     title_h = line_mm(size) + 0.3
     # Side by side on a sheet the address may take two lines: room for one more, wrapped.
     wrap = not compact and w < 100
@@ -516,8 +531,10 @@ def decl_closing(x, y, w, size, small, compact):
     head_h = line_mm(size) + 0.4
     legal = 5 if compact else max(6, size - 1)
     if compact:
+        # The 10x15 has no line to spare: the estimate already counts a full last line (the
+        # text prints in six of the seven lines it gives).
         text = "DECLARAÇÃO: " + DECLARACAO
-        text_h = text_height(text, legal, w)
+        text_h = text_height(text, legal, w, spare_lines=0)
         out.append(memo("txtDeclaracao", x, y, w, text_h, text, size=legal, align="justify",
                         wrap=True))
     else:
@@ -528,7 +545,7 @@ def decl_closing(x, y, w, size, small, compact):
                      align="justify", wrap=True)]
         y += head_h + 0.3
     y += text_h + 0.5
-    sign_w = 32 if compact else min(62.5, w * 0.45)
+    sign_w = 30 if compact else min(62.5, w * 0.45)
     sign_h = sign_w * 40 / 250
     date_size = small if compact else size
     line_h = line_mm(date_size)
