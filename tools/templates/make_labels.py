@@ -224,25 +224,35 @@ def sender_10x15(g):
     return out
 
 
-def mercado_fields(x, y, w, size=6):
-    """The marketplace lines, two of them: SKU and quantity, then buyer and content."""
+def mercado_fields(x, y, w, size=6, three_lines=False):
+    """The marketplace lines: SKU and quantity, then buyer and content side by side, or, where
+    there is room for three lines, the buyer and the content each across the whole width."""
     line = size * 0.45
     half = w / 2
-    return [
+    out = [
         memo("mlivre_sku", x, y, half, line, "SKU: [mlivre_sku]", size=size),
         memo("mlivre_quantidade", x + half, y, half, line, "Qtd: [mlivre_quantidade]",
              size=size),
+    ]
+    if three_lines:
+        return out + [
+            memo("mlivre_des_nick_email", x, y + line, w, line, "[mlivre_des_nick_email]",
+                 size=size),
+            memo("mlivre_conteudo", x, y + 2 * line, w, line, "[mlivre_conteudo]", size=size)]
+    return out + [
         memo("mlivre_des_nick_email", x, y + line, half, line, "[mlivre_des_nick_email]",
              size=size),
         memo("mlivre_conteudo", x + half, y + line, half, line, "[mlivre_conteudo]", size=size),
     ]
 
 
-def extras_10x15(g, model, mercado):
-    """Objects that never move: tracking of the shipper, forwarding agent, marketplace data."""
+def extras_10x15(g, model, mercado, atm=False):
+    """Objects that never move: tracking of the shipper, forwarding agent, marketplace data.
+    The agent's name wraps into the line below when nothing else prints there."""
     ox, y = g.ox, g.ext
     if g.compact_sender:  # 4-up: one band of small type at the bottom of the cell
-        out = [memo("NomAcf", ox + 2, y, 47, 2.6, "[nom_acf]", size=6)]
+        out = [memo("NomAcf", ox + 2, y, 47, 2.6 if mercado else 5.2, "[nom_acf]", size=6,
+                    wrap=not mercado or None)]
         if mercado:
             out += [memo("mlivre_sku", ox + 50, y, 24, 2.6, "SKU: [mlivre_sku]", size=6),
                     memo("mlivre_quantidade", ox + 74, y, 24, 2.6, "Qtd: [mlivre_quantidade]",
@@ -252,8 +262,10 @@ def extras_10x15(g, model, mercado):
                     memo("mlivre_conteudo", ox + 50, y + 2.6, 48, 2.6, "[mlivre_conteudo]",
                          size=6)]
         return out
+    alone = not (mercado or atm or model == "plain")
     out = [barcode("CodRast", ox + 5, y, 44, 6.6, "[cod_rast]"),
-           memo("NomAcf", ox + 52, y, 46, 3, "[nom_acf]", size=7)]
+           memo("NomAcf", ox + 52, y, 46, 6.2 if alone else 3, "[nom_acf]", size=7,
+                wrap=alone or None)]
     if model == "plain":
         out.append(memo("txtPLP", ox + 52, y + 3.2, 46, 3, "PLP: [plp_num]", size=7))
     if mercado:
@@ -267,11 +279,11 @@ def atm_caption(g):
                  "Pré-postagem: apresente o QR code no terminal", size=6, italic=True)]
 
 
-def correios_10x15_blocks(g, model, mercado=False):
+def correios_10x15_blocks(g, model, mercado=False, atm=False):
     return (top_boxes(g) + service_row(g, model) +
             tracking(g.ox, g.trk, g.bar, g.barh, text_size=11 if g.compact_sender else 12) +
             receiver(g.ox, g.rcv) + addressee_10x15(g, model) + sender_10x15(g) +
-            extras_10x15(g, model, mercado))
+            extras_10x15(g, model, mercado, atm) + (atm_caption(g) if atm else []))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -355,7 +367,7 @@ def extras_10x10(g, mercado):
            memo("ObsDest", ox + 2, y + 0.4, 48, 9, ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"],
                 size=7, wrap=True)]
     if mercado:
-        out += mercado_fields(ox + 52, y + 0.4, 46, size=7)
+        out += mercado_fields(ox + 52, y + 0.4, 46, size=7, three_lines=True)
     else:
         out.append(barcode("CodRast", ox + 52, y + 0.8, 44, 8, "[cod_rast]"))
     return out
@@ -795,9 +807,9 @@ def templates():
         "ZebraMercadoEnvios.lrf": ("Mercado Envios label 10x15.",
                                    single(100, 150, c15(G_10X15, "r2", mercado=True))),
         "ZebraLogoATM.lrf": ("Correios label 10x15 with the pre-posting QR code.",
-                             single(100, 150, c15(G_10X15, "old") + atm_caption(G_10X15))),
+                             single(100, 150, c15(G_10X15, "old", atm=True))),
         "ZebraLogoNovoModeloATM.lrf": ("Correios label 10x15, new model, pre-posting QR code.",
-                                       single(100, 150, c15(G_10X15, "r2") + atm_caption(G_10X15))),
+                                       single(100, 150, c15(G_10X15, "r2", atm=True))),
         "CartaRegistradaEtiqueta.lrf": ("Registered letter label 10x15.",
                                         single(100, 150, carta_blocks(G_10X15))),
         # 10x10 thermal, Zebra component
