@@ -59,10 +59,12 @@ G_10X10 = Geometry(ox=0, top=2, dm=20, trk=22.6, bar=27, barh=16.5, rcv=44.2, ds
 G_INTEGRATED = Geometry(ox=0, top=2, dm=18, trk=21.4, bar=25.6, barh=14, rcv=40, dst=47.8,
                         dsth=21.4, rem=69.4, ext=None, compact_sender=True, addressee_size=6.5)
 # Letters on the 6-up sheet: no 2D symbol, so the indicia gets 22 mm and the bars 13 mm.
+# On the 6-up cell the closing line sits beside the sender's name, and the addressee gets the
+# room for six lines.
 G_6UP_CARTA = Geometry(ox=0.8, top=3, dm=22, trk=25.4, bar=29.6, barh=13, rcv=43, dst=50.8,
-                       dsth=19, rem=70.2, ext=None)
-G_6UP = Geometry(ox=0.8, top=3, dm=19, trk=22.4, bar=26.6, barh=15, rcv=42.2, dst=50, dsth=19.5,
-                 rem=70.2, ext=None)
+                       dsth=22.4, rem=73.2, ext=None, compact_sender=True)
+G_6UP = Geometry(ox=0.8, top=3, dm=19, trk=22.4, bar=26.6, barh=15, rcv=42.2, dst=50, dsth=23.2,
+                 rem=73.2, ext=None, compact_sender=True)
 
 
 # ---------------------------------------------------------------------------------------------
