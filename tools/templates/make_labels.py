@@ -402,10 +402,12 @@ def carta_6up_blocks(g):
     out = [picture("UsrLogo", ox + 4, t, b, b),
            memo("txtContrato", ox + 28, t, 36, 3.4, "Contrato: [ctt_nro]", size=8, bold=True),
            memo("lblservico", ox + 28, t + 3.8, 36, 4, "[ser_dsc]", size=9, bold=True),
-           memo("txtNF", ox + 28, t + 9.3, 36, 6.5, ["NF: [not_num]", "Ped: [nro_pedido]"],
-                size=7),
-           memo("txtEtqSigla", ox + 28, t + b - 6, 22, 6, "[EtqSigla]", size=12, bold=True,
-                valign="center"),
+           # The handler writes up to five lines (NF, PLP, order, volume, weight): they take
+           # the column down to the bars, the acronym and the label number go beside them.
+           memo("txtNF", ox + 28, t + 8.2, 22, b - 8.2,
+                ["NF: [not_num]", "Ped: [nro_pedido]"], size=6, wrap=True),
+           memo("txtEtqSigla", ox + 50, t + b - 12, 14, 6, "[EtqSigla]", size=12, bold=True,
+                align="right", valign="center"),
            memo("NroEtq", ox + 50, t + b - 6, 14, 6, "[NroEtq]", size=7, align="right",
                 valign="center")]
     out += indicia(ox + 98 - 30, t, 30, b)
