@@ -404,7 +404,7 @@ def carta_6up_blocks(g):
            memo("lblservico", ox + 28, t + 3.8, 36, 4, "[ser_dsc]", size=9, bold=True),
            # The handler writes up to five lines (NF, PLP, order, volume, weight): they take
            # the column down to the bars, the acronym and the label number go beside them.
-           memo("txtNF", ox + 28, t + 8.2, 22, b - 8.2,
+           memo("txtNF", ox + 28, t + 9.3, 22, b - 9.3,
                 ["NF: [not_num]", "Ped: [nro_pedido]"], size=6, wrap=True),
            memo("txtEtqSigla", ox + 50, t + b - 12, 14, 6, "[EtqSigla]", size=12, bold=True,
                 align="right", valign="center"),
