@@ -222,6 +222,30 @@ INSTANTIATE_TEST_SUITE_P(
         return QString::fromLatin1(info.param).section(QLatin1Char('.'), 0, 0).toStdString();
     });
 
+TEST(LabelAddressee, HoldsItsLinesWrapped) {
+    // Name, attention, street and complement - district, one of them wrapped: a box shorter
+    // than that cuts the last line in half. Arial's line spacing is 1.15 em.
+    const struct {
+        const char* file;
+        int lines;
+    } cases[] = {{"ZebraLogo.lrf", 5},
+                 {"ECT4Folha.lrf", 5},
+                 {"Zebra.lrf", 6},
+                 {"ZebraMercadoLivre.lrf", 6},
+                 {"EctCtt10x15.lrf", 6},
+                 {"ECT6Folha.lrf", 6},
+                 {"CartaRegistrada6xFolha.lrf", 6}};
+    constexpr double unitsPerPoint = 96.0 / 72.0;
+    for (const auto& c : cases) {
+        const auto t = klb::ReportTemplate::load(templatePath(c.file));
+        const klb::ReportObject* addressee = t->findObject(QStringLiteral("txtDestinatario"));
+        ASSERT_TRUE(addressee) << c.file;
+        EXPECT_TRUE(addressee->wordWrap()) << c.file;
+        const double needed = c.lines * addressee->fontSize() * 1.15 * unitsPerPoint;
+        EXPECT_GE(addressee->geometry().height(), needed) << c.file;
+    }
+}
+
 TEST(LabelTemplateFiles, AreWhatTheGeneratorWrites) {
     // The templates are written by tools/templates/make_labels.py; a hand edit of one file
     // would be lost at the next run, so the two must agree.

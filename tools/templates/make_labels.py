@@ -48,18 +48,23 @@ G_10X15 = Geometry(ox=0, top=2, box=25, svc=28, trk=37, bar=41.5, barh=18, rcv=6
 # The service name may drop 1.3 mm for short names: the tracking code starts below that.
 G_4UP = Geometry(ox=3.18, top=3.5, box=22, svc=26, trk=34.8, bar=39, barh=18, rcv=57.3, dst=65.4,
                  dsth=45, rem=110.9, remh=12, ext=132.6, compact_sender=True)
-# 10x10 label and 6-up cell follow the smaller Correios layout.
-G_10X10 = Geometry(ox=0, top=2, dm=20, trk=22.6, bar=27, barh=16.5, rcv=44.2, dst=52.5, dsth=20.5,
-                   rem=73.5, ext=84.5)
+# 10x10 label and 6-up cell follow the smaller Correios layout; the 10x10 extras sit low so
+# that the addressee gets six lines.
+G_10X10 = Geometry(ox=0, top=2, dm=20, trk=22.6, bar=27, barh=16.5, rcv=44.2, dst=52.5, dsth=23,
+                   rem=75.5, ext=86.5)
 # 10x15 with its declaration: a 10x10 label with a smaller 2D symbol and bars over the top 91 mm
 # (the neighbour shift included), the declaration below.
+# The closing line sits beside the sender's name, which gives the addressee 2.8 mm more.
+# Six addressee lines need 6.5 pt there.
 G_INTEGRATED = Geometry(ox=0, top=2, dm=18, trk=21.4, bar=25.6, barh=14, rcv=40, dst=47.8,
-                        dsth=18.5, rem=66.6, ext=None)
+                        dsth=21.4, rem=69.4, ext=None, compact_sender=True, addressee_size=6.5)
 # Letters on the 6-up sheet: no 2D symbol, so the indicia gets 22 mm and the bars 13 mm.
+# On the 6-up cell the closing line sits beside the sender's name, and the addressee gets the
+# room for six lines.
 G_6UP_CARTA = Geometry(ox=0.8, top=3, dm=22, trk=25.4, bar=29.6, barh=13, rcv=43, dst=50.8,
-                       dsth=19, rem=70.2, ext=None)
-G_6UP = Geometry(ox=0.8, top=3, dm=19, trk=22.4, bar=26.6, barh=15, rcv=42.2, dst=50, dsth=19.5,
-                 rem=70.2, ext=None)
+                       dsth=22.4, rem=73.2, ext=None, compact_sender=True)
+G_6UP = Geometry(ox=0.8, top=3, dm=19, trk=22.4, bar=26.6, barh=15, rcv=42.2, dst=50, dsth=23.2,
+                 rem=73.2, ext=None, compact_sender=True)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -181,21 +186,25 @@ def addressee_10x15(g, model):
     ox, y, h = g.ox, g.dst, g.dsth
     name = "txtDestinatario1" if model == "m2" else "txtDestinatario"
     size = 11 if model in ("old", "plain") else 9
-    bar_h = h - 28
+    # Room for five lines of 11 pt: name, a wrapped attention line, street, complement and
+    # district. The CEP row and its bars share what is left.
+    text_h = 22.5
+    cep_y = y + 5.5 + text_h + 0.2
+    bar_h = h - (cep_y + 5.5 - y) - 0.5
     return neighbour(ox, y, 96) + [
         rect("DivDest", ox + 2, y, 96, h),
         memo("TitDest", ox + 2, y, 36, 5, "DESTINATÁRIO", size=10, bold=True, align="center",
              valign="center", fill=BLACK, color=WHITE),
         memo("ImgDest", ox + 39, y, 30, 5, "CORREIOS", size=9, bold=True, italic=True,
              valign="center"),
-        memo(name, ox + 4, y + 5.5, 92, 16.5, addressee_lines(), size=size),
-        memo("CepDest", ox + 4, y + 22.3, 22, 5, "[des_cep]", size=12, bold=True,
+        memo(name, ox + 4, y + 5.5, 92, text_h, addressee_lines(), size=size, wrap=True),
+        memo("CepDest", ox + 4, cep_y, 22, 5, "[des_cep]", size=12, bold=True,
              valign="center"),
-        memo("txtCepDest", ox + 26, y + 22.3, 70, 5, "[des_cid] / [des_uf]", size=10,
+        memo("txtCepDest", ox + 26, cep_y, 70, 5, "[des_cid] / [des_uf]", size=10,
              valign="center"),
         barcode("BarDest", ox + 5, y + h - bar_h - 0.5, 40, bar_h, "[des_cep]"),
-        memo("ObsDest", ox + 49, y + 28, 47, h - 29, ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"],
-             size=8, wrap=True),
+        memo("ObsDest", ox + 49, cep_y + 5.5, 47, y + h - cep_y - 6.5,
+             ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"], size=7, wrap=True),
     ]
 
 
@@ -217,25 +226,35 @@ def sender_10x15(g):
     return out
 
 
-def mercado_fields(x, y, w, size=6):
-    """The marketplace lines, two of them: SKU and quantity, then buyer and content."""
+def mercado_fields(x, y, w, size=6, three_lines=False):
+    """The marketplace lines: SKU and quantity, then buyer and content side by side, or, where
+    there is room for three lines, the buyer and the content each across the whole width."""
     line = size * 0.45
     half = w / 2
-    return [
+    out = [
         memo("mlivre_sku", x, y, half, line, "SKU: [mlivre_sku]", size=size),
         memo("mlivre_quantidade", x + half, y, half, line, "Qtd: [mlivre_quantidade]",
              size=size),
+    ]
+    if three_lines:
+        return out + [
+            memo("mlivre_des_nick_email", x, y + line, w, line, "[mlivre_des_nick_email]",
+                 size=size),
+            memo("mlivre_conteudo", x, y + 2 * line, w, line, "[mlivre_conteudo]", size=size)]
+    return out + [
         memo("mlivre_des_nick_email", x, y + line, half, line, "[mlivre_des_nick_email]",
              size=size),
         memo("mlivre_conteudo", x + half, y + line, half, line, "[mlivre_conteudo]", size=size),
     ]
 
 
-def extras_10x15(g, model, mercado):
-    """Objects that never move: tracking of the shipper, forwarding agent, marketplace data."""
+def extras_10x15(g, model, mercado, atm=False):
+    """Objects that never move: tracking of the shipper, forwarding agent, marketplace data.
+    The agent's name wraps into the line below when nothing else prints there."""
     ox, y = g.ox, g.ext
     if g.compact_sender:  # 4-up: one band of small type at the bottom of the cell
-        out = [memo("NomAcf", ox + 2, y, 47, 2.6, "[nom_acf]", size=6)]
+        out = [memo("NomAcf", ox + 2, y, 47, 2.6 if mercado else 5.2, "[nom_acf]", size=6,
+                    wrap=not mercado or None)]
         if mercado:
             out += [memo("mlivre_sku", ox + 50, y, 24, 2.6, "SKU: [mlivre_sku]", size=6),
                     memo("mlivre_quantidade", ox + 74, y, 24, 2.6, "Qtd: [mlivre_quantidade]",
@@ -245,8 +264,10 @@ def extras_10x15(g, model, mercado):
                     memo("mlivre_conteudo", ox + 50, y + 2.6, 48, 2.6, "[mlivre_conteudo]",
                          size=6)]
         return out
+    alone = not (mercado or atm or model == "plain")
     out = [barcode("CodRast", ox + 5, y, 44, 6.6, "[cod_rast]"),
-           memo("NomAcf", ox + 52, y, 46, 3, "[nom_acf]", size=7)]
+           memo("NomAcf", ox + 52, y, 46, 6.2 if alone else 3, "[nom_acf]", size=7,
+                wrap=alone or None)]
     if model == "plain":
         out.append(memo("txtPLP", ox + 52, y + 3.2, 46, 3, "PLP: [plp_num]", size=7))
     if mercado:
@@ -260,11 +281,11 @@ def atm_caption(g):
                  "Pré-postagem: apresente o QR code no terminal", size=6, italic=True)]
 
 
-def correios_10x15_blocks(g, model, mercado=False):
+def correios_10x15_blocks(g, model, mercado=False, atm=False):
     return (top_boxes(g) + service_row(g, model) +
             tracking(g.ox, g.trk, g.bar, g.barh, text_size=11 if g.compact_sender else 12) +
             receiver(g.ox, g.rcv) + addressee_10x15(g, model) + sender_10x15(g) +
-            extras_10x15(g, model, mercado))
+            extras_10x15(g, model, mercado, atm) + (atm_caption(g) if atm else []))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -284,15 +305,16 @@ def top_10x10(g, model, datamatrix=True, volume_object=False):
                  italic=(model == "m2") or None, align="center"),
             memo("txtEtqSigla", ox + 26, t + 13.4, 30, 5.5, "[EtqSigla]", size=12, bold=True,
                  align="center", valign="center")]
+    # 6 pt keeps a long invoice number inside the 23 mm column; wrapped if longer still.
     if volume_object:  # the logo handler keeps volume and weight out of txtNF
         out += [memo("txtNF", ox + 57, t, 23, 8.5, ["NF: [not_num]", "Ped: [nro_pedido]"],
-                     size=7),
+                     size=6, wrap=True),
                 memo("txtVolumePeso", ox + 57, t + 8.2, 23, 6,
                      ["Volume: [vol_pos]/[vol_qtd]", "Peso (g): [vol_pes]"], size=7)]
     else:
         out.append(memo("txtNF", ox + 57, t, 23, d - 3,
                         ["NF: [not_num]", "Ped: [nro_pedido]", "Volume: [vol_pos]/[vol_qtd]"],
-                        size=7))
+                        size=6, wrap=True))
     out += [memo("txtData", ox + 57, t + d - 2.8, 14, 2.8, "[dta_ar]", size=6),
             memo("NroEtq", ox + 71, t + d - 2.8, 9, 2.8, "[NroEtq]", size=6, bold=True,
                  align="right")]
@@ -303,7 +325,9 @@ def top_10x10(g, model, datamatrix=True, volume_object=False):
 
 
 def lower_10x10(g, endereco=False):
-    """DESTINATÁRIO with the CEP barcode on the right, and the sender."""
+    """DESTINATÁRIO with the CEP barcode on the right, and the sender. A geometry with
+    `compact_sender` puts the closing authorisation beside the sender's name, so that the
+    block is one line shorter and the addressee gets that line."""
     ox, y, h = g.ox, g.dst, g.dsth
     bar_h = h - 5.5
     out = [hline(ox + 2, y, 96, name="DivDest"),
@@ -314,21 +338,28 @@ def lower_10x10(g, endereco=False):
                 memo("txtendereco", ox + 3, y + 8.5, 52, h - 9,
                      ["[des_log] [des_cpl] [des_brr]"], size=8, wrap=True)]
     else:
-        # The handlers join street, complement and district in one line: wrap it before the
-        # CEP bars.
+        # Name, attention, street, complement and district beside the CEP bars, small enough
+        # that a long attention or joined street line can wrap.
         out.append(memo("txtDestinatario", ox + 3, y + 4.8, 52, h - 5, addressee_lines(),
-                        size=8, wrap=True))
+                        size=getattr(g, "addressee_size", 7), wrap=True))
     out += [barcode("BarDest", ox + 57, y + 1, 38, bar_h, "[des_cep]"),
             memo("CepDest", ox + 57, y + 1.4 + bar_h, 14, 3.4, "[des_cep]", size=8, bold=True),
             memo("txtCepDest", ox + 71, y + 1.4 + bar_h, 27, 3.4, "[des_cid]/[des_uf]", size=7)]
     y = g.rem
+    compact = getattr(g, "compact_sender", False)
     out += [memo("TitRem", ox + 2, y + 0.3, 16, 3.4, "Remetente:", size=8, bold=True,
                  frame="top"),
-            memo("txtNomRem", ox + 18, y + 0.3, 80, 3.4, "[rem_nom]", size=8, bold=True),
+            memo("txtNomRem", ox + 18, y + 0.3, 50 if compact else 80, 3.4, "[rem_nom]", size=8,
+                 bold=True),
             memo("txtEndRem", ox + 2, y + 3.7, 96, 6,
                  ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
-                  "[rem_cep]  [rem_cid] - [rem_uf]"], size=7),
-            memo("Fechamento", ox + 2, y + 9.8, 96, 2.8, FECHAMENTO, size=6, visible=False)]
+                  "[rem_cep]  [rem_cid] - [rem_uf]"], size=7)]
+    if compact:
+        out.append(memo("Fechamento", ox + 69, y + 0.1, 29, 3.6, FECHAMENTO, size=5, wrap=True,
+                        visible=False))
+    else:
+        out.append(memo("Fechamento", ox + 2, y + 9.8, 96, 2.8, FECHAMENTO, size=6,
+                        visible=False))
     return out
 
 
@@ -338,7 +369,7 @@ def extras_10x10(g, mercado):
            memo("ObsDest", ox + 2, y + 0.4, 48, 9, ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"],
                 size=7, wrap=True)]
     if mercado:
-        out += mercado_fields(ox + 52, y + 0.4, 46, size=7)
+        out += mercado_fields(ox + 52, y + 0.4, 46, size=7, three_lines=True)
     else:
         out.append(barcode("CodRast", ox + 52, y + 0.8, 44, 8, "[cod_rast]"))
     return out
@@ -371,10 +402,12 @@ def carta_6up_blocks(g):
     out = [picture("UsrLogo", ox + 4, t, b, b),
            memo("txtContrato", ox + 28, t, 36, 3.4, "Contrato: [ctt_nro]", size=8, bold=True),
            memo("lblservico", ox + 28, t + 3.8, 36, 4, "[ser_dsc]", size=9, bold=True),
-           memo("txtNF", ox + 28, t + 9.3, 36, 6.5, ["NF: [not_num]", "Ped: [nro_pedido]"],
-                size=7),
-           memo("txtEtqSigla", ox + 28, t + b - 6, 22, 6, "[EtqSigla]", size=12, bold=True,
-                valign="center"),
+           # The handler writes up to five lines (NF, PLP, order, volume, weight): they take
+           # the column down to the bars, the acronym and the label number go beside them.
+           memo("txtNF", ox + 28, t + 9.3, 22, b - 9.3,
+                ["NF: [not_num]", "Ped: [nro_pedido]"], size=6, wrap=True),
+           memo("txtEtqSigla", ox + 50, t + b - 12, 14, 6, "[EtqSigla]", size=12, bold=True,
+                align="right", valign="center"),
            memo("NroEtq", ox + 50, t + b - 6, 14, 6, "[NroEtq]", size=7, align="right",
                 valign="center")]
     out += indicia(ox + 98 - 30, t, 30, b)
@@ -406,10 +439,10 @@ def line_mm(size):
     return size * 0.3528 * 1.18
 
 
-def text_height(text, size, width):
+def text_height(text, size, width, spare_lines=1):
     """Height a wrapped text needs (Arial averages a little under half an em per character)."""
     per_line = max(1, int(width / (size * 0.3528 * 0.47)))
-    lines = -(-len(text) // per_line) + 1
+    lines = -(-len(text) // per_line) + spare_lines
     return lines * line_mm(size)
 
 
@@ -420,9 +453,11 @@ def party_box(x, y, w, title, prefix, size, compact):
     else:
         address = "ENDEREÇO: [des_log] [des_cpl] - [des_brr]"
     city = f"CIDADE: [{prefix}_cid]   UF: [{prefix}_uf]   CEP: [{prefix}_cep]"
+    if compact:  # the CEP first: a long city name is what the narrow box may cut
+        city = f"CEP: [{prefix}_cep]  UF: [{prefix}_uf]  CIDADE: [{prefix}_cid]"
     doc = f"CPF/CNPJ: [{prefix}_doc]"
-    lines = ([f"NOME: [{prefix}_nom]", address, f"{city}   {doc}"] if compact else
-             [f"NOME: [{prefix}_nom]", address, city, doc])
+    # The compact boxes are too narrow for the document after the CEP: it gets its own line.
+    lines = [f"NOME: [{prefix}_nom]", address, city, doc]
     title_h = line_mm(size) + 0.3
     # Side by side on a sheet the address may take two lines: room for one more, wrapped.
     wrap = not compact and w < 100
@@ -512,8 +547,10 @@ def decl_closing(x, y, w, size, small, compact):
     head_h = line_mm(size) + 0.4
     legal = 5 if compact else max(6, size - 1)
     if compact:
+        # The 10x15 has no line to spare: the estimate already counts a full last line (the
+        # text prints in six of the seven lines it gives).
         text = "DECLARAÇÃO: " + DECLARACAO
-        text_h = text_height(text, legal, w)
+        text_h = text_height(text, legal, w, spare_lines=0)
         out.append(memo("txtDeclaracao", x, y, w, text_h, text, size=legal, align="justify",
                         wrap=True))
     else:
@@ -524,7 +561,7 @@ def decl_closing(x, y, w, size, small, compact):
                      align="justify", wrap=True)]
         y += head_h + 0.3
     y += text_h + 0.5
-    sign_w = 32 if compact else min(62.5, w * 0.45)
+    sign_w = 30 if compact else min(62.5, w * 0.45)
     sign_h = sign_w * 40 / 250
     date_size = small if compact else size
     line_h = line_mm(date_size)
@@ -774,9 +811,9 @@ def templates():
         "ZebraMercadoEnvios.lrf": ("Mercado Envios label 10x15.",
                                    single(100, 150, c15(G_10X15, "r2", mercado=True))),
         "ZebraLogoATM.lrf": ("Correios label 10x15 with the pre-posting QR code.",
-                             single(100, 150, c15(G_10X15, "old") + atm_caption(G_10X15))),
+                             single(100, 150, c15(G_10X15, "old", atm=True))),
         "ZebraLogoNovoModeloATM.lrf": ("Correios label 10x15, new model, pre-posting QR code.",
-                                       single(100, 150, c15(G_10X15, "r2") + atm_caption(G_10X15))),
+                                       single(100, 150, c15(G_10X15, "r2", atm=True))),
         "CartaRegistradaEtiqueta.lrf": ("Registered letter label 10x15.",
                                         single(100, 150, carta_blocks(G_10X15))),
         # 10x10 thermal, Zebra component
