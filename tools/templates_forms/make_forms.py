@@ -223,9 +223,9 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     # Name, a care-of line and the street may each wrap: the CEP line must still show above
     # the tracking code, so the block gets seven lines of the small font.
     grow = min(sy, 1.15)
-    t.memo(addressee, x0, y + 3.2, left_w - 1, 19.6 * grow, lines, size=6.5, wrap=True)
-    y += 23 * grow
-    bar_h = 8 * grow
+    t.memo(addressee, x0, y + 3.2, left_w - 1, 20.6 * grow, lines, size=6.5, wrap=True)
+    y += 24 * grow
+    bar_h = 7.5 * grow
     t.memo("txtObjetoAR", x0, y, left_w, 4.2, "[ect_reg]", size=10, bold=True, align="center")
     code_w = min(58.0, left_w - 12)
     t.barcode("CodBarAR", x0 + (left_w - code_w) / 2, y + 4.4, code_w, bar_h, "[ect_reg]")
@@ -355,14 +355,15 @@ def ar_card_portrait(t, w, h):
     t.memo("txtContrato", mp_x + 9.5, 4.5, right - mp_x - 9.5, 4, "[ctt_nro]", size=7)
     t.hline(glue, head, w - glue)
 
-    # Addressee beside the label's 2D symbol (3 mm clear of the rules and the text).
-    symbol = 22.0
+    # Addressee beside the label's 2D symbol, which keeps 3 mm clear of the rules and the text.
+    symbol, clear = 20.0, 3.5
+    sx = w - clear - symbol
     y = head + 1
-    t.picture("DataMatrix", right - symbol, head + 3, symbol, symbol)
-    t.caption(x0, y, cw - symbol - 3, "DESTINATÁRIO")
-    t.memo("txtDestinatarioAR", x0, y + 3.2, cw - symbol - 3.5, 22, AR_ADDRESSEE, size=7,
+    t.picture("DataMatrix", sx, head + clear, symbol, symbol)
+    t.caption(x0, y, sx - clear - x0, "DESTINATÁRIO")
+    t.memo("txtDestinatarioAR", x0, y + 3.2, sx - clear - x0, 22, AR_ADDRESSEE, size=7,
            wrap=True)
-    y = head + symbol + 6
+    y = head + clear + symbol + clear + 1
     t.memo("txtObjetoAR", x0, y, cw, 4.6, "[ect_reg]", size=11, bold=True, align="center")
     code_w = 70.0
     t.barcode("CodBarAR", x0 + (cw - code_w) / 2, y + 4.8, code_w, 12, "[ect_reg]")
