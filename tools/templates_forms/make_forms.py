@@ -220,9 +220,12 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     lines = AR_ADDRESSEE
     if addressee == "txtDestinatario1":
         lines = ["[des_nom]", "[des_log] [des_cpl] - [des_brr]", "[des_cep] - [des_cid]/[des_uf]"]
-    t.memo(addressee, x0, y + 3.2, left_w - 1, 16.5, lines, size=7.5, wrap=True)
-    y += 20.5 * min(sy, 1.15)
-    bar_h = 9 * min(sy, 1.15)
+    # Name, a care-of line and the street may each wrap: the CEP line must still show above
+    # the tracking code, so the block gets seven lines of the small font.
+    grow = min(sy, 1.15)
+    t.memo(addressee, x0, y + 3.2, left_w - 1, 20.6 * grow, lines, size=6.5, wrap=True)
+    y += 24 * grow
+    bar_h = 7.5 * grow
     t.memo("txtObjetoAR", x0, y, left_w, 4.2, "[ect_reg]", size=10, bold=True, align="center")
     code_w = min(58.0, left_w - 12)
     t.barcode("CodBarAR", x0 + (left_w - code_w) / 2, y + 4.4, code_w, bar_h, "[ect_reg]")
@@ -231,7 +234,7 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     t.caption(x0, y + 0.6, left_w, "ENDEREÇO PARA DEVOLUÇÃO DO AR")
     t.memo("txtRemetenteAR", x0, y + 3.6, left_w - 1, body_bottom - y - 3.8,
            ["[rem_nom]", "[rem_log] [rem_nro] [rem_cpl] - [rem_brr]",
-            "[rem_cep]  -  [rem_cid] - [rem_uf]"], size=7)
+            "[rem_cep]  -  [rem_cid] - [rem_uf]"], size=6.5, wrap=True)
 
     # Middle column: delivery attempts and reasons for return.
     y = body_top + 1
@@ -241,7 +244,7 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
         t.memo("", mid_x, y + 3.4 + n * 3.6, mid_w, 3.5,
                "%dª %s/%s/%s  %s:%s h" % ((n + 1,) + (blank,) * 5), size=6.5)
     y += 3.4 + 3 * 3.6 + 0.6
-    t.hline(mid_x - 1, y, mid_w + 2)
+    t.hline(mid_x - 1, y, mid_w + 1)
     t.caption(mid_x, y + 0.7, mid_w, "MOTIVO DE DEVOLUÇÃO")
     step = (body_bottom - y - 4.6) / 9
     for n, reason in enumerate(REASONS):
@@ -285,7 +288,11 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
                bold=True)
         y += 1.5
     else:
-        t.memo("txtUnidadePostagem", right_x, y + 3, right_w, 7, "[nom_acf]", size=7, wrap=True)
+        # A long agency name takes three lines of the narrow column.
+        unit_h = 8.5 if narrow else 7.0
+        t.memo("txtUnidadePostagem", right_x, y + 3, right_w, unit_h, "[nom_acf]",
+               size=6.5 if narrow else 7, wrap=True)
+        y += unit_h - 7
     y += 10.5
     if y < body_bottom - 8:
         t.hline(right_x - 1, y, right_w + 1.5)
@@ -320,6 +327,110 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
             t.hline(glue, ry + row, w - glue)
 
 
+def ar_card_portrait(t, w, h):
+    """The return-receipt card upright on a 10x15 label, w x h mm from the current origin: the
+    thermal printers feed the label upright whatever the job asks, so the card is stacked
+    instead of laid across: header, addressee beside the label's 2D symbol, tracking code,
+    return address, attempts and reasons beside dates and stamp, content, receiver's rows."""
+    t.rect("shpMolduraAR", 0, 0, w, h, frame_width=1.5)
+    glue = 7.0
+    t.dashed_vline(glue, 0, h)
+    t.memo("", 0.5, 0, glue - 1, h, "Cole aqui", size=7, align="center", valign="center",
+           rotation=90)
+    x0, cw = glue + 1.5, w - glue - 3
+    right = x0 + cw
+
+    # Header: AR, title and service; MP and contract on the right.
+    head = 11.0
+    t.rect("", x0, 1.2, 11, head - 2.4, fill="black", frame_width=0)
+    t.memo("", x0, 1.2, 11, head - 2.4, "AR", size=13, bold=True, color="white",
+           align="center", valign="center")
+    t.memo("", x0 + 12.5, 1, 46, 4.5, "AVISO DE RECEBIMENTO", size=8.5, bold=True)
+    t.memo("txtServicoAR", x0 + 12.5, 5.5, 46, head - 6, "[ser_dsc]", size=7)
+    mp_x = x0 + 59.5
+    t.caption(mp_x, 1, 9, "MP", size=6)
+    t.memo("txtMP", mp_x, 3.8, 8, head - 4.8, "[MP]", size=8, bold=True, align="center",
+           valign="center", frame="all")
+    t.caption(mp_x + 9.5, 1, right - mp_x - 9.5, "CONTRATO", size=6)
+    t.memo("txtContrato", mp_x + 9.5, 4.5, right - mp_x - 9.5, 4, "[ctt_nro]", size=7)
+    t.hline(glue, head, w - glue)
+
+    # Addressee beside the label's 2D symbol, which keeps 3 mm clear of the rules and the text.
+    symbol, clear = 20.0, 3.5
+    sx = w - clear - symbol
+    y = head + 1
+    t.picture("DataMatrix", sx, head + clear, symbol, symbol)
+    t.caption(x0, y, sx - clear - x0, "DESTINATÁRIO")
+    t.memo("txtDestinatarioAR", x0, y + 3.2, sx - clear - x0, 22, AR_ADDRESSEE, size=7,
+           wrap=True)
+    y = head + clear + symbol + clear + 1
+    t.memo("txtObjetoAR", x0, y, cw, 4.6, "[ect_reg]", size=11, bold=True, align="center")
+    code_w = 70.0
+    t.barcode("CodBarAR", x0 + (cw - code_w) / 2, y + 4.8, code_w, 12, "[ect_reg]")
+    y += 4.8 + 12 + 1
+    t.hline(glue, y, w - glue)
+    t.caption(x0, y + 0.6, cw, "ENDEREÇO PARA DEVOLUÇÃO DO AR")
+    t.memo("txtRemetenteAR", x0, y + 3.6, cw, 9.5,
+           ["[rem_nom]", "[rem_log] [rem_nro] [rem_cpl] - [rem_brr]",
+            "[rem_cep]  -  [rem_cid] - [rem_uf]"], size=6.5, wrap=True)
+    y += 13.5
+    t.hline(glue, y, w - glue)
+
+    # Attempts and reasons on the left, posting data and stamp on the right.
+    top, bottom = y, 119.0
+    left_w = cw * 0.56
+    side_x = x0 + left_w + 1.5
+    side_w = right - side_x
+    t.vline(side_x - 1, top, bottom - top)
+    y = top + 0.8
+    t.caption(x0, y, left_w, "TENTATIVAS DE ENTREGA")
+    for n in range(3):
+        t.memo("", x0, y + 3.4 + n * 3.4, left_w, 3.3,
+               "%dª ___/___/___  ___:___ h" % (n + 1), size=6.5)
+    y += 3.4 + 3 * 3.4 + 0.4
+    t.hline(glue, y, side_x - 1 - glue)
+    t.caption(x0, y + 0.6, left_w, "MOTIVO DE DEVOLUÇÃO")
+    step = (bottom - y - 4.4) / 9
+    for n, reason in enumerate(REASONS):
+        ry = y + 4 + n * step
+        t.rect("", x0 + 0.5, ry + 0.3, 2.6, 2.6)
+        t.memo("", x0 + 4, ry, left_w - 4.5, 3.2, reason, size=6.5)
+    y = top + 0.8
+    t.caption(side_x, y, side_w, "DATA DE POSTAGEM")
+    t.memo("txtData", side_x, y + 3, side_w, 4, "[dta_ar]", size=8)
+    y += 8
+    t.caption(side_x, y, side_w, "UNIDADE DE POSTAGEM")
+    t.memo("txtUnidadePostagem", side_x, y + 3, side_w, 9, "[nom_acf]", size=6.5, wrap=True)
+    y += 13
+    t.hline(side_x - 1, y, right - side_x + 2.5)
+    t.memo("", side_x, y + 0.6, side_w, 6, ["CARIMBO", "UNIDADE DE ENTREGA"], size=6,
+           bold=True)
+    t.hline(glue, bottom, w - glue)
+
+    # Content and rubric row, then the receiver's rows in what is left.
+    row = 10.0
+    t.caption(x0, bottom + 0.6, left_w, "DECLARAÇÃO DE CONTEÚDO")
+    t.memo("txtConteudo", x0, bottom + 3.2, left_w, row - 3.3, "[conteudo] [vol_obs1]",
+           size=6.5, wrap=True)
+    t.vline(side_x - 1, bottom, row)
+    t.memo("", side_x, bottom + 0.4, side_w, 6, ["RUBRICA E MATRÍCULA", "DO CARTEIRO"], size=6,
+           bold=True)
+    top = bottom + row
+    t.hline(glue, top, w - glue)
+    row = (h - top) / 2
+    split = x0 + cw * 0.6
+    for n, (first, second) in enumerate((("ASSINATURA DO RECEBEDOR", "DATA DE ENTREGA"),
+                                         ("NOME LEGÍVEL DO RECEBEDOR", "Nº DOC. IDENTIDADE"))):
+        ry = top + n * row
+        t.caption(x0, ry + 0.6, split - x0 - 1, first)
+        t.caption(split + 1.5, ry + 0.6, right - split - 1.5, second)
+        if n == 0:
+            t.memo("", split + 1.5, ry + row - 4, right - split - 1.5, 3.5,
+                   "___/___/_____", size=7)
+            t.hline(glue, ry + row, w - glue)
+        t.vline(split, ry, row)
+
+
 # Label area ------------------------------------------------------------------------------------
 
 def symbol_box(t, x, y, w, h):
@@ -351,7 +462,7 @@ def label_tall(t, w, h, extras_right=False, handler=True):
         symbol_box(t, w - box - 3, 2, box, box)
     else:
         t.memo("txtServicoEtq", 3, 2, w - box - 9, box, "[ser_dsc]", size=16, bold=True,
-               wrap=True, valign="center", frame="all")
+               wrap=True, align="center", valign="center", frame="all")
         t.memo("txtEtqAR", w - box - 3, 2, box, box, ["AR", "[MP]"], size=20, bold=True,
                align="center", valign="center", frame="all")
     t.memo("rfx_idx", w - 20, 0.3, 18, 2.5, "[rfxidx]", size=6, align="right", visible=False)
@@ -391,7 +502,7 @@ def label_tall(t, w, h, extras_right=False, handler=True):
     t.memo("txtCepDest", 26, top + 25, w - 30, 4.5, "[des_cid] - [des_uf]", size=9)
     t.barcode("BarDest", 6, top + 30, 40, 13, "[des_cep]")
     # Below the strip txtCepDest sweeps when the neighbour box shows: NomAcf does not move.
-    t.memo("NomAcf", 50, top + 39.5, w - 53, 4, "[nom_acf]", size=7)
+    t.memo("NomAcf", 50, top + 39.3, w - 53, 5.5, "[nom_acf]", size=6, wrap=True)
     # Sender: the closing note shares the title's line.
     top = 114.0
     text_w = w - 46 if extras_right else w - 6
@@ -429,7 +540,8 @@ def label_short(t, w, h, neighbour=False):
     # Narrow areas keep the short rows, so the addressee gets the height it lacks in width.
     roomy = h >= 80 and w >= 95
     dm = 20.0
-    bar_h = 18.0 if roomy else 13.0
+    # 14 mm of bars still read at once; the rest goes to the addressee's wrapped lines.
+    bar_h = 14.0 if roomy else 13.0
     # The 2D symbol keeps 3 mm clear to the text beside and below it.
     t.picture("DataMatrix", 3, 2, dm, dm)
     mid_x, mid_w = dm + 6, w - 2 * dm - 10
@@ -439,7 +551,8 @@ def label_short(t, w, h, neighbour=False):
            align="center")
     t.memo("lblServicoItalico", mid_x, 5.5, mid_w, 3.5, "", size=8, align="center")
     t.memo("txtNF", mid_x, 9.3, mid_w, dm - 8.5,
-           ["NF: [not_num]  Ped: [nro_pedido]", "Volume: [vol_pos]/[vol_qtd]"], size=6.5)
+           ["NF: [not_num]  Ped: [nro_pedido]", "Volume: [vol_pos]/[vol_qtd]"], size=6.5,
+           wrap=True)
     t.memo("txtData", mid_x, dm - 1.5, 18, 3, "[dta_ar]", size=6)
     t.memo("txtPeso", mid_x + 19, dm - 1.5, 16, 3, "[vol_pes] g", size=6, visible=False)
     symbol_box(t, w - dm * 0.85 - 3, 2, dm * 0.85, dm)
@@ -453,13 +566,13 @@ def label_short(t, w, h, neighbour=False):
     y += 4.5 + bar_h + 0.8
     if roomy:
         recipient_rows(t, 3, y, w - 6, 7)
-        y += 8
+        y += 7.6
     else:
         t.memo("", 3, y, w - 6, 3, "Recebedor: " + "_" * 26 + "  Ass.: " + "_" * 16 + "  Doc.: "
                + "_" * 14, size=6)
         y += 3.5
     remaining = h - y - 1
-    sender_h = 9.0 if roomy else 6.5
+    sender_h = 8.0 if roomy else 6.5
     dest_h = remaining - sender_h - (13 if h >= 98 else 0)
     if neighbour:
         neighbour_box(t, y, w, 7)
@@ -469,7 +582,7 @@ def label_short(t, w, h, neighbour=False):
     cep_w = 36.0
     line = 3.6 if roomy else 3.1
     t.memo("txtDestinatario", 3, y + 5, w - cep_w - 9, dest_h - 5.5 - line,
-           ["[des_nom]", "[des_log] [des_cpl]", "[des_brr]"], size=8 if roomy else 7, wrap=True)
+           ["[des_nom]", "[des_log] [des_cpl]", "[des_brr]"], size=7, wrap=True)
     t.memo("CepDest", 3, y + dest_h - line - 0.3, w - cep_w - 9, line,
            "[des_cep]  [des_cid] - [des_uf]", size=8 if roomy else 7, bold=True)
     t.barcode("BarDest", w - cep_w - 4, y + 1, cep_w, min(dest_h - 2, 14), "[des_cep]")
@@ -814,9 +927,10 @@ def make_ar():
     ar_card(t.origin(35, 20), 145, 100)
     t.write("ARCompacto.lrf")
 
-    # 150 x 100 mm landscape label; the thermal layout code loads the label 2D symbol.
-    t = thermal(100, 150, "landscape")
-    ar_card(t.origin(1, 1), 148, 98, "label2d")
+    # Both layout codes of this form print it on an upright 10x15 label (the thermal one
+    # loads the label 2D symbol).
+    t = thermal(100, 150)
+    ar_card_portrait(t.origin(1, 1), 98, 148)
     t.write("ARCompacto10x15.lrf")
 
     for digits in (2, 3):

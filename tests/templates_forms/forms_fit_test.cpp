@@ -1,0 +1,82 @@
+// Texts that must show whole: the AR addressee block holds its longest lines above the tracking
+// code, and the 10x15 AR lies inside the upright label it is printed on.
+
+#include "report/ReportObject.h"
+#include "report/ReportTemplate.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QRectF>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<klb::ReportTemplate> loadForm(const QString& file) {
+    return klb::ReportTemplate::load(QString(KLB_SOURCE_DIR) + "/assets/relatorios/" + file);
+}
+
+const klb::ReportObject* firstNamed(const klb::ReportTemplate& form, const QStringList& names) {
+    for (const klb::ReportObject* object : form.objects())
+        if (names.contains(object->name()))
+            return object;
+    return nullptr;
+}
+
+// Height of the text laid out as the report engine does: point-sized font, no hinting,
+// wrapped at the box width, all in template units (1/96 inch).
+double textHeight(const klb::ReportObject& memo, const QString& text) {
+    QFont font(memo.fontFamily());
+    font.setPointSizeF(memo.fontSize());
+    font.setBold(memo.bold());
+    font.setHintingPreference(QFont::PreferNoHinting);
+    const QFontMetricsF metrics(font);
+    const int flags = memo.alignment() | (memo.wordWrap() ? Qt::TextWordWrap : 0);
+    return metrics.boundingRect(QRectF(0, 0, memo.width(), 10000), flags, text).height();
+}
+
+// The longest addressee the AR handlers write: name, care-of line, street with complement and
+// district, then CEP and city (the test print's values, which are long on purpose).
+const QString kLongAddressee =
+    QStringList{
+        "TARVOS INFORMATICA",
+        "AOS CUIDADOS DE DESENVOLVIMENTO TESTE DE TAMANHO DEVE TER QUASE 100 CARACTERES (85!)",
+        "RUA DAS ACACIAS, 100 SALA 1 - 39 Sem Checksum No PDF CENTRO",
+        "01001-000  -  SAO PAULO - SP"}
+        .join('\n');
+
+TEST(FormsFit, ArAddresseeHoldsItsLinesAboveTheTrackingCode) {
+    for (const char* file :
+         {"AR.lrf", "ARCompacto.lrf", "ARCompacto10x15.lrf", "ARIntegrado.lrf", "ARe3xFolha.lrf",
+          "ARe3xFolhaIntegrado.lrf", "AREletronico10x15.lrf", "ARDigital3Digitos.lrf",
+          "ARDigitalCompacto3Digitos.lrf", "ARDigitalIntegrado3Digitos.lrf"}) {
+        SCOPED_TRACE(file);
+        const auto form = loadForm(file);
+        const klb::ReportObject* addressee =
+            firstNamed(*form, {"txtDestinatarioAR", "txtDestinatario1"});
+        const klb::ReportObject* tracking = firstNamed(*form, {"txtObjetoAR"});
+        ASSERT_TRUE(addressee && tracking);
+        EXPECT_LE(textHeight(*addressee, kLongAddressee), addressee->height());
+        EXPECT_LE(addressee->geometry().bottom(), tracking->y());
+    }
+}
+
+TEST(FormsFit, CompactArLiesInsideTheUprightLabel) {
+    // Layout codes 20 and 47 both end on a 10x15 roll fed upright, whatever the job asks.
+    const auto form = loadForm("ARCompacto10x15.lrf");
+    EXPECT_EQ(form->page.orientation, QPageLayout::Portrait);
+    EXPECT_EQ(form->page.sizeMm, QSizeF(100, 150));
+    const QRectF label(0, 0, 100 * 96 / 25.4, 150 * 96 / 25.4);
+    // Rules have no height, so the edges are compared rather than rectangles.
+    for (const klb::ReportObject* object : form->objects()) {
+        const QRectF box = object->geometry();
+        EXPECT_TRUE(box.left() >= 0 && box.top() >= 0 && box.right() <= label.right() &&
+                    box.bottom() <= label.bottom())
+            << object->name().toStdString() << " leaves the label";
+    }
+}
+
+} // namespace
