@@ -74,8 +74,7 @@ QString TfrmFuncoes::caption() const {
 }
 
 void TfrmFuncoes::setPosition(int position) {
-    barra->setValue(position);
-    repaintNow();
+    showProgress(position);
 }
 
 int TfrmFuncoes::position() const {
@@ -83,8 +82,7 @@ int TfrmFuncoes::position() const {
 }
 
 void TfrmFuncoes::advance() {
-    barra->setValue(barra->value() + 1);
-    repaintNow();
+    showProgress(barra->value() + 1);
 }
 
 void TfrmFuncoes::setMarquee(bool on) {
@@ -100,9 +98,25 @@ void TfrmFuncoes::showEvent(QShowEvent* event) {
 }
 
 void TfrmFuncoes::repaintNow() {
+    sinceRepaint_.start();
     if (isVisible())
         repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TfrmFuncoes::showProgress(int position) {
+    // A job moves the bar once per record or per hundredth: painting and letting messages
+    // through each time cost more than the work on short jobs. The bar is painted when its value
+    // changes, at most about twenty times a second; a skipped value is painted with the next one
+    // or as soon as the job lets the event loop run.
+    constexpr qint64 repaintIntervalMs = 50;
+    const int before = barra->value();
+    barra->setValue(position);
+    if (barra->value() == before)
+        return;
+    if (sinceRepaint_.isValid() && sinceRepaint_.elapsed() < repaintIntervalMs)
+        return;
+    repaintNow();
 }
 
 void TfrmFuncoes::centreOnScreen() {

@@ -2,6 +2,7 @@
 
 #include "platform/WaitWindow.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QLabel;
@@ -28,11 +29,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void showProgress(int position);
     void repaintNow();
     void centreOnScreen();
 
     QLabel* mensagem;
     QProgressBar* barra;
+    QElapsedTimer sinceRepaint_; // since the last forced paint
 };
 
 // The station's one wait window, created on first use: by the program body after the main

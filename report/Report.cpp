@@ -64,6 +64,22 @@ bool isMatrixFormat(ZXing::BarcodeFormat format) {
            format == F::PDF417 || format == F::MicroQRCode;
 }
 
+// A 1-bit picture whose colour table reads {white, black} (as the DataMatrix BMPs come) is
+// turned into the same picture with the table {black, white}: the PDF writer keeps only that
+// order as a lossless 1-bit image; any other it widens to colour and stores as JPEG, which is
+// slow, large and blurs the modules. Done once at load, so every page shares the result.
+QImage withBlackFirst(QImage image) {
+    if (image.depth() != 1 || image.colorCount() != 2)
+        return image;
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb black = qRgb(0, 0, 0);
+    if (image.color(0) != white || image.color(1) != black)
+        return image;
+    image.invertPixels();
+    image.setColorTable({black, white});
+    return image;
+}
+
 } // namespace
 
 // Builds the prepared pages of one job: walks the records, calls the fill handler and turns
@@ -313,7 +329,7 @@ int Report::Builder::imageIndex(const ReportObject& object) {
         auto it = fileImages_.constFind(object.pictureFile());
         if (it != fileImages_.cend())
             return *it;
-        QImage image(object.pictureFile());
+        const QImage image = withBlackFirst(QImage(object.pictureFile()));
         const int index = image.isNull() ? -1 : int(out_.images.size());
         if (index >= 0)
             out_.images.push_back(image);
@@ -326,7 +342,7 @@ int Report::Builder::imageIndex(const ReportObject& object) {
     auto it = memoryImages_.constFind(image.cacheKey());
     if (it != memoryImages_.cend())
         return *it;
-    out_.images.push_back(image);
+    out_.images.push_back(withBlackFirst(image));
     const int index = int(out_.images.size() - 1);
     memoryImages_.insert(image.cacheKey(), index);
     return index;

@@ -108,6 +108,84 @@ TEST(ReportOutput, BarcodesDecodeFromThePdfAndFromTheDisplayList) {
 }
 
 namespace {
+
+// A DataMatrix bitmap file as the barcode preparation saves it: 1 bit per pixel, colour table
+// {white, black}, three pixels per module.
+QString dataMatrixBitmapFile(const QTemporaryDir& dir, const QString& payload) {
+    const QImage modules = dataMatrixPicture(payload);
+    QImage image(modules.size() * 3, QImage::Format_Mono);
+    image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qGray(modules.pixel(x / 3, y / 3)) < 128 ? 1 : 0);
+    const QString path = dir.filePath(payload + QStringLiteral(".bmp"));
+    image.save(path, "BMP");
+    return path;
+}
+
+// The rows of pdfimages -list as (page, object number, encoding, bits per component).
+struct PdfImage {
+    int page;
+    int object;
+    QString encoding;
+    int bits;
+};
+QList<PdfImage> pdfImages(const QString& pdf) {
+    QList<PdfImage> images;
+    const QStringList lines =
+        run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'));
+    for (const QString& line : lines.mid(2)) {
+        const QStringList c = line.simplified().split(QLatin1Char(' '));
+        if (c.size() >= 11)
+            images.append({c[0].toInt(), c[10].toInt(), c[8], c[7].toInt()});
+    }
+    return images;
+}
+
+} // namespace
+
+// The DataMatrix files go into the PDF as lossless 1-bit images that still decode, and a
+// picture every page shows is stored once.
+TEST(ReportOutput, DataMatrixBitmapsStayLosslessAndSharedPicturesAreStoredOnce) {
+    Fixture f(3);
+    const QString logo = f.dir.filePath(QStringLiteral("logo.png"));
+    QImage blue(20, 10, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    blue.save(logo);
+    f.load(labelTemplate(R"(
+        <picture name="imgDataMatrix" x="19" y="19" width="113" height="113"/>
+        <picture name="imgLogo" x="200" y="19" width="40" height="40" file="logo.png"/>)"));
+    f.report.setFillHandler([&f](QStringList&, ReportObject& object) {
+        if (object.name() == u"imgDataMatrix")
+            object.loadPicture(
+                dataMatrixBitmapFile(f.dir, f.data.fieldByName(QStringLiteral("dm"))));
+    });
+    ASSERT_TRUE(f.report.prepareReport());
+    EXPECT_EQ(labelCodes(f.report.preparedPages().render(1, 300), 300),
+              QStringList({"DM-2-payload"}));
+    const QString pdf = f.dir.filePath(QStringLiteral("out.pdf"));
+    f.report.exportToPdf(pdf);
+
+    const QList<PdfImage> images = pdfImages(pdf);
+    ASSERT_EQ(images.size(), 6);
+    QSet<int> dataMatrixObjects, logoObjects;
+    for (const PdfImage& image : images) {
+        const bool bitmap = image.bits == 1 && image.encoding != QStringLiteral("jpeg");
+        (bitmap ? dataMatrixObjects : logoObjects).insert(image.object);
+    }
+    EXPECT_EQ(dataMatrixObjects.size(), 3);
+    EXPECT_EQ(logoObjects.size(), 1);
+
+    const QString prefix = f.dir.filePath(QStringLiteral("page"));
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-f"), QStringLiteral("2"),
+         QStringLiteral("-l"), QStringLiteral("2"), QStringLiteral("-png"), pdf, prefix});
+    const QImage rendered(prefix + QStringLiteral("-2.png"));
+    ASSERT_FALSE(rendered.isNull());
+    EXPECT_EQ(labelCodes(rendered, 200), QStringList({"DM-2-payload"}));
+}
+
+namespace {
 // Bounding box of every dark pixel of an image.
 QRect inkBox(const QImage& image) {
     QRect box;
