@@ -109,7 +109,8 @@ private:
     void addMemo(const ReportObject& object, const QRectF& box);
     void addPicture(const ReportObject& object, const QRectF& box);
     void addBarcode(const ReportObject& object, const QRectF& box);
-    void addFillAndFrame(const ReportObject& object, const QRectF& box);
+    void addFill(const ReportObject& object, const QRectF& box);
+    void addFrame(const ReportObject& object, const QRectF& box);
     void addText(const ReportObject& object, const QRectF& box, const QString& text, int flags,
                  int rotation);
     int imageIndex(const ReportObject& object);
@@ -276,12 +277,15 @@ DisplayItem& Report::Builder::add(DisplayItem::Type type) {
     return item;
 }
 
-void Report::Builder::addFillAndFrame(const ReportObject& object, const QRectF& box) {
+void Report::Builder::addFill(const ReportObject& object, const QRectF& box) {
     if (object.fillColor().isValid() && object.fillColor().alpha() > 0) {
         DisplayItem& fill = add(DisplayItem::Fill);
         fill.rect = box;
         fill.color = object.fillColor().rgba();
     }
+}
+
+void Report::Builder::addFrame(const ReportObject& object, const QRectF& box) {
     if (object.frame() != FrameNone && object.frameWidth() > 0) {
         DisplayItem& frame = add(DisplayItem::Frame);
         frame.rect = box;
@@ -293,23 +297,13 @@ void Report::Builder::addFillAndFrame(const ReportObject& object, const QRectF& 
 
 void Report::Builder::addMemo(const ReportObject& object, const QRectF& box) {
     // Fill below the text, frame above it.
-    if (object.fillColor().isValid() && object.fillColor().alpha() > 0) {
-        DisplayItem& fill = add(DisplayItem::Fill);
-        fill.rect = box;
-        fill.color = object.fillColor().rgba();
-    }
+    addFill(object, box);
     const QString text = substitute(object.text());
     if (!text.isEmpty()) {
         const int flags = object.alignment() | (object.wordWrap() ? Qt::TextWordWrap : 0);
         addText(object, box, text, flags, object.rotation());
     }
-    if (object.frame() != FrameNone && object.frameWidth() > 0) {
-        DisplayItem& frame = add(DisplayItem::Frame);
-        frame.rect = box;
-        frame.flags = object.frame();
-        frame.penWidth = float(object.frameWidth());
-        frame.color = object.frameColor().rgba();
-    }
+    addFrame(object, box);
 }
 
 void Report::Builder::addText(const ReportObject& object, const QRectF& box, const QString& text,
@@ -349,11 +343,7 @@ int Report::Builder::imageIndex(const ReportObject& object) {
 }
 
 void Report::Builder::addPicture(const ReportObject& object, const QRectF& box) {
-    if (object.fillColor().isValid() && object.fillColor().alpha() > 0) {
-        DisplayItem& fill = add(DisplayItem::Fill);
-        fill.rect = box;
-        fill.color = object.fillColor().rgba();
-    }
+    addFill(object, box);
     const int index = object.hasPicture() ? imageIndex(object) : -1;
     if (index >= 0) {
         const QImage& image = out_.images[index];
@@ -375,13 +365,7 @@ void Report::Builder::addPicture(const ReportObject& object, const QRectF& box) 
         item.rect = target;
         item.style = quint32(index);
     }
-    if (object.frame() != FrameNone && object.frameWidth() > 0) {
-        DisplayItem& frame = add(DisplayItem::Frame);
-        frame.rect = box;
-        frame.flags = object.frame();
-        frame.penWidth = float(object.frameWidth());
-        frame.color = object.frameColor().rgba();
-    }
+    addFrame(object, box);
 }
 
 void Report::Builder::addBarcode(const ReportObject& object, const QRectF& box) {
