@@ -46,6 +46,7 @@ constexpr int thermalDpi = 203;
 struct Shipment {
     QString ectReg;
     QString cep;
+    std::map<QString, QString> other = {}; // further elements to replace
 };
 
 // The page as a thermal head prints it: every pixel black or white.
@@ -159,6 +160,9 @@ protected:
                            "<des_cep>" + shipments[i].cep + "</des_cep>");
             record.replace(QRegularExpression(QStringLiteral("<ect_reg>[^<]*</ect_reg>")),
                            "<ect_reg>" + shipments[i].ectReg + "</ect_reg>");
+            for (const auto& [name, value] : shipments[i].other)
+                record.replace(QRegularExpression("<" + name + ">[^<]*</" + name + ">"),
+                               "<" + name + ">" + value.toHtmlEscaped() + "</" + name + ">");
             if (mercadoLivre)
                 record.prepend(QStringLiteral("<mlivre>1</mlivre>"));
             xml += QStringLiteral("<RECORD>") + record;
@@ -340,4 +344,31 @@ TEST_F(ThermalRead, SheetCellsSharingATrackingCodeCarryTheirOwnSymbols) {
     checkOwnSymbols(
         printAndRead({"4-up", 9, Zebra10x15, false, false, "ECT4Folha.lrf"}, sharedCodes),
         sharedCodes);
+}
+
+// Names that look like field references are the addressee's data, not template: they print as
+// the record has them, on the label and in no other field's place.
+TEST_F(ThermalRead, HostileRecordValuesPrintAsTheyAre) {
+    const QList<Shipment> shipments = {{QStringLiteral("SS000000015BR"),
+                                        QStringLiteral("01452001"),
+                                        {{QStringLiteral("des_nom"), QStringLiteral("[rem_nom]")},
+                                         {QStringLiteral("des_log"), QStringLiteral("[ect_reg]")},
+                                         {QStringLiteral("des_brr"), QStringLiteral("[PAGE#]")}}}};
+    printAndRead({"10x15", 1, Zebra10x15, false, false, "ZebraLogo.lrf"}, shipments);
+    const Report& report = components.report(Component::ZebraLogo);
+    ASSERT_EQ(report.trace().pages.size(), 1u);
+    QString addressee;
+    QStringList page;
+    for (const TracedObject& object : report.trace().pages[0].objects) {
+        if (!object.visible || object.kind != ObjectKind::Memo)
+            continue;
+        page << object.memo.text;
+        if (object.name == u"txtDestinatario")
+            addressee = object.memo.text;
+    }
+    EXPECT_TRUE(addressee.contains(QStringLiteral("[rem_nom]")));
+    EXPECT_FALSE(addressee.contains(QStringLiteral("TARVOS"))) << addressee.toStdString();
+    // The reader writes the street in capitals; it stays a bracketed name all the same.
+    for (const char* value : {"[rem_nom]", "[ect_reg]", "[PAGE#]"})
+        EXPECT_TRUE(page.join(u'|').contains(QLatin1String(value), Qt::CaseInsensitive)) << value;
 }
