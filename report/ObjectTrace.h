@@ -43,9 +43,10 @@ struct TracedBarcode {
 };
 
 struct TracedPicture {
-    QString file;    // the file loaded, empty for an image set in memory
-    QSize pixelSize; // the image's size in pixels; empty when there is no picture
-    QRectF imageBox; // where the image is drawn on the page (1/96 inch)
+    QString file;       // the file loaded, empty for an image set in memory
+    QSize pixelSize;    // the image's size in pixels; empty when there is no picture
+    QRectF imageBox;    // where the image is drawn on the page (1/96 inch)
+    double pixelMm = 0; // one image pixel on the page: the module of a 1-bit symbol picture
 };
 
 struct TracedObject {

@@ -468,6 +468,7 @@ void Report::Builder::addPicture(const ReportObject& object, const QRectF& box) 
         if (traced_) {
             traced_->picture.pixelSize = image.size();
             traced_->picture.imageBox = target;
+            traced_->picture.pixelMm = target.width() / image.width() * 25.4 / 96;
         }
     }
     if (traced_)

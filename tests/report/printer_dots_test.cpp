@@ -94,6 +94,7 @@ TEST(PrinterDots, SymbolsAreDrawnInWholeDotsOfTheOutput) {
                     image.width() * dotsPerUnit / object.picture.pixelSize.width();
                 EXPECT_TRUE(whole(dotsPerPixel)) << dotsPerPixel;
                 EXPECT_GE(dotsPerPixel, 1);
+                EXPECT_NEAR(object.picture.pixelMm, dotsPerPixel / dotsPerMm, 1e-9);
                 EXPECT_TRUE(whole(image.left() * dotsPerUnit));
             }
         }
