@@ -1,10 +1,10 @@
 #include "maintenance/AssetDownloads.h"
 
-#include "app/config/ProcessFlags.h"
 #include "layouts/ImageNaming.h"
 #include "maintenance/MaintenanceAddresses.h"
 #include "platform/HttpClient.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RunFlags.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "maintenance/MaintenanceWindow.h"
-
 #include <QList>
 #include <QString>
 
 namespace klb {
 
 class PrintJobs;
+class SettingsModel;
 
 // One test print: the menu item's caption, its handler (the item's control name is the handler
 // without "Click"), the layout code and the delivery-to-neighbour variant (1) or not (0).
@@ -42,7 +41,7 @@ const TestPrintEntry* findTestPrint(const QString& handler);
 // dispatcher with the records' own layout code, the program staying open afterwards.
 class TestPrints {
 public:
-    TestPrints(MaintenanceWindow& window, PrintJobs& jobs) : window_(window), jobs_(jobs) {}
+    TestPrints(const SettingsModel& settings, PrintJobs& jobs) : settings_(settings), jobs_(jobs) {}
 
     void run(const TestPrintEntry& entry);
     // The handler of that name (e.g. "MnuAtmEctNovoModClick"); unknown names do nothing.
@@ -52,7 +51,7 @@ public:
     void testarImpressao(int code, int neighbour);
 
 private:
-    MaintenanceWindow& window_;
+    const SettingsModel& settings_;
     PrintJobs& jobs_;
 };
 

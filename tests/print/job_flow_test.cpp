@@ -18,12 +18,12 @@ class JobFlowTest : public PrintTest {};
 
 TEST_F(JobFlowTest, ConsumesTheDataFileAndTheIntermediateFileOfASuccessfulJob) {
     installTemplate("AR.lrf");
-    optionFlags().ImpLaser = true;
+    settings.printers.laserDirect = true;
     const QString file = writeDataFile(2, 5);
     dispatcher.imprimir(file, 0, false);
 
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_FALSE(QFile::exists(PrintDispatcher::intermediateFilePath()));
+    EXPECT_FALSE(QFile::exists(intermediateFilePath()));
     ASSERT_EQ(printers.calls.size(), 1);
     EXPECT_EQ(printers.calls[0].pageCount, 2);
     EXPECT_EQ(wait.events, (QStringList{"caption:Aguarde, Verificando dados...",
@@ -59,8 +59,8 @@ TEST_F(JobFlowTest, AnEmptyPathDoesNothing) {
 
 TEST_F(JobFlowTest, AsksBeforePrintingWithoutAPrinterChosen) {
     installTemplate("AR.lrf");
-    optionFlags().ImpLaser = true;
-    settings.thermal = "  ";
+    settings.printers.laserDirect = true;
+    settings.printers.thermal = "  ";
     dialogs.answers = {1}; // "Cancelar"
     const QString file = writeDataFile(1, 5);
     dispatcher.imprimir(file, 0, false);
@@ -82,7 +82,7 @@ TEST_F(JobFlowTest, AsksBeforePrintingWithoutAPrinterChosen) {
 
 TEST_F(JobFlowTest, AForcedCodePrintsLabelRecordsAsArForms) {
     installTemplate("AR.lrf");
-    optionFlags().ImpLaser = true;
+    settings.printers.laserDirect = true;
     dispatcher.imprimir(writeDataFile(2, 1), 5, false);
 
     EXPECT_EQ(loadedTemplate(AR), "AR.lrf");
@@ -98,7 +98,7 @@ TEST_F(JobFlowTest, Code27EndsWithoutOutputOrMessage) {
     EXPECT_TRUE(dialogs.shown.isEmpty());
     EXPECT_TRUE(printers.calls.isEmpty());
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_FALSE(QFile::exists(PrintDispatcher::intermediateFilePath()));
+    EXPECT_FALSE(QFile::exists(intermediateFilePath()));
     EXPECT_EQ(wait.events.last(), "close");
     EXPECT_EQ(terminations, 1);
 }
@@ -122,7 +122,7 @@ TEST_F(JobFlowTest, AnUnknownCodeEndsTheProgram) {
 
 TEST_F(JobFlowTest, EndsTheProgramAfterAPrintedJobWhenAsked) {
     installTemplate("AR.lrf");
-    optionFlags().ImpLaser = true;
+    settings.printers.laserDirect = true;
     dispatcher.imprimir(writeDataFile(1, 5), 0, true);
     EXPECT_EQ(printers.calls.size(), 1);
     EXPECT_EQ(terminations, 1);
@@ -147,22 +147,22 @@ TEST_F(JobFlowTest, ShowsThePreviewWithoutDirectPrinting) {
 
 // The reader writes ImpPDF "0" today; a record that asks for PDF switches the station over.
 TEST_F(JobFlowTest, ForcedPdfUsesTheTemporaryFolderAndChangesTheSelections) {
-    settings.pdf.clear();
-    forcePdfOutput(settings);
-    EXPECT_EQ(settings.thermal, SaveToPdfSelection);
-    EXPECT_EQ(settings.laser, SaveToPdfSelection);
-    EXPECT_EQ(settings.pdf, QDir::tempPath());
-    EXPECT_TRUE(optionFlags().ImpLaser);
+    settings.printers.pdfFolder.clear();
+    forcePdfOutput(model);
+    EXPECT_EQ(settings.printers.thermal, SaveToPdfSelection);
+    EXPECT_EQ(settings.printers.laser, SaveToPdfSelection);
+    EXPECT_EQ(settings.printers.pdfFolder, QDir::tempPath());
+    EXPECT_TRUE(settings.printers.laserDirect);
 
-    settings.pdf = dir.path();
-    forcePdfOutput(settings);
-    EXPECT_EQ(settings.pdf, dir.path());
+    settings.printers.pdfFolder = dir.path();
+    forcePdfOutput(model);
+    EXPECT_EQ(settings.printers.pdfFolder, dir.path());
 }
 
 TEST_F(JobFlowTest, CreatesAMissingPdfFolder) {
     installTemplate("AR.lrf");
-    settings.laser = SaveToPdfSelection;
-    settings.pdf = dir.filePath("novos");
+    settings.printers.laser = SaveToPdfSelection;
+    settings.printers.pdfFolder = dir.filePath("novos");
     dispatcher.imprimir(writeDataFile(1, 5), 0, false);
     EXPECT_EQ(pdfFiles(), QStringList{"AR_13122026_103005.pdf"});
 }
@@ -191,7 +191,7 @@ TEST_F(JobFlowTest, ReportsAMissingTemplate) {
         dispatcher.imprimir(writeDataFile(1, c.code), 0, false);
 
         EXPECT_EQ(downloads, c.fetched ? QStringList{c.file} : QStringList{});
-        const QString named = c.bareName ? c.file : PrintDispatcher::templateFolder() + c.file;
+        const QString named = c.bareName ? c.file : templateFolder() + c.file;
         ASSERT_EQ(dialogs.shown.size(), 1);
         EXPECT_EQ(dialogs.shown[0].text, "Arquivo de Impressão " + named +
                                              " não encontrado, tente Reinstalar o KLB ou entre em "
@@ -204,7 +204,7 @@ TEST_F(JobFlowTest, ReportsAMissingTemplate) {
 
 TEST_F(JobFlowTest, UsesAFetchedTemplate) {
     downloadable = {"AR.lrf"};
-    optionFlags().ImpLaser = true;
+    settings.printers.laserDirect = true;
     dispatcher.imprimir(writeDataFile(1, 5), 0, false);
     EXPECT_EQ(downloads, QStringList{"AR.lrf"});
     EXPECT_EQ(loadedTemplate(AR), "AR.lrf");
@@ -247,13 +247,13 @@ TEST_P(TemplateConditionTest, ChoosesTheTemplate) {
                                              : "EctCtt10x15.lrf";
         installTemplate(first);
     }
-    settings.thermal = c.thermal;
-    settings.naoItensDanfe = c.danfeWithoutItems;
-    optionFlags().NovosModelos = c.novosModelos;
-    optionFlags().NovosModelos2 = c.novosModelos2;
-    optionFlags().chkDecContInt4Folha = c.declaration4Up;
-    optionFlags().ImpZebra = true;
-    optionFlags().ImpLaser = true;
+    settings.printers.thermal = c.thermal;
+    settings.labels.danfeWithoutItems = c.danfeWithoutItems;
+    settings.labels.newModel = c.novosModelos;
+    settings.labels.newModel2 = c.novosModelos2;
+    settings.labels.declarationBesideLabel = c.declaration4Up;
+    settings.printers.thermalDirect = true;
+    settings.printers.laserDirect = true;
     dispatcher.imprimir(writeDataFile(1, c.code, c.fields), 0, false);
 
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join("|").toStdString();
@@ -368,9 +368,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(JobFlowTest, Code10PreparesBarcodesOnlyForTheNewModelsAndBeforeItsTemplate) {
-    optionFlags().NovosModelos = true;
+    settings.labels.newModel = true;
     prepResult = false; // the preparation fails: it is reported before the missing template
-    const QString csv = PrintDispatcher::intermediateFilePath();
+    const QString csv = intermediateFilePath();
     dispatcher.imprimir(writeDataFile(1, 10), 0, false);
     ASSERT_EQ(prepCalls.size(), 1u);
     EXPECT_EQ(prepCalls[0].routine, BarcodeRoutine::GerarDataMatrix);
@@ -382,7 +382,7 @@ TEST_F(JobFlowTest, Code10PreparesBarcodesOnlyForTheNewModelsAndBeforeItsTemplat
 
 TEST_F(JobFlowTest, AFailedPreparationEndsTheJob) {
     installTemplate("ARDigital3Digitos.lrf");
-    optionFlags().ImpLaser = true;
+    settings.printers.laserDirect = true;
     prepResult = false;
     dispatcher.imprimir(writeDataFile(1, 2), 0, true);
     EXPECT_EQ(prepCalls.size(), 1u);
@@ -392,13 +392,13 @@ TEST_F(JobFlowTest, AFailedPreparationEndsTheJob) {
 
 TEST_F(JobFlowTest, Code15ShowsTheWaitWindowAgainBeforeItsPreparation) {
     installTemplate("EctCttCarta.lrf");
-    optionFlags().ImpLaser = true;
+    settings.printers.laserDirect = true;
     PrintHooks h = hooks();
     h.prepareBarcodes = [this](BarcodeRoutine, const QString&, WaitWindow&) {
         wait.events << "prep";
         return true;
     };
-    PrintDispatcher own(components, settings, h);
+    PrintDispatcher own(components, model, h);
     own.imprimir(writeDataFile(1, 15), 0, false);
     const qsizetype prep = wait.events.indexOf("prep");
     ASSERT_GT(prep, 0);
@@ -422,13 +422,13 @@ TEST_F(JobFlowTest, SetsTheDateObjectsOfTheArForms) {
                           {5, "AR.lrf", AR, Laser, false, false, true},
                           {7, "ARCompacto.lrf", ARCompacto, Laser, true, true, true},
                           {20, "ARCompacto10x15.lrf", ARCompacto, Thermal10x15, false, true, true}};
-    optionFlags().ImpLaser = true;
-    optionFlags().ImpZebra = true;
+    settings.printers.laserDirect = true;
+    settings.printers.thermalDirect = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         installTemplate(c.file);
-        settings.thermal = c.thermal;
-        optionFlags().ImprimeData = c.imprimeData;
+        settings.printers.thermal = c.thermal;
+        settings.labels.printDate = c.imprimeData;
         dispatcher.imprimir(writeDataFile(1, c.code), 0, false);
         const Report& report = components.report(c.component);
         ASSERT_TRUE(report.isLoaded());
@@ -439,8 +439,8 @@ TEST_F(JobFlowTest, SetsTheDateObjectsOfTheArForms) {
 
 TEST_F(JobFlowTest, TurnsTheThermalLabelForLandscape) {
     installTemplate("Lumo.lrf");
-    optionFlags().ImpZebra = true;
-    settings.orientation = 1;
+    settings.printers.thermalDirect = true;
+    settings.printers.thermalOrientation = 1;
     dispatcher.imprimir(writeDataFile(1, 4), 0, false);
     EXPECT_EQ(printers.orientation(), QPageLayout::Landscape);
     EXPECT_TRUE(components.report(Lumo).rebuildable());
@@ -452,8 +452,8 @@ TEST_F(JobFlowTest, TurnsTheThermalLabelForLandscape) {
 TEST_F(JobFlowTest, AcceptsALandscapeLabelOnlyForTheAtmArForm) {
     installTemplate("ARCompacto10x15.lrf");
     installTemplate("EctCtt10x15.lrf");
-    settings.thermal = Thermal15x10;
-    optionFlags().ImpZebra = true;
+    settings.printers.thermal = Thermal15x10;
+    settings.printers.thermalDirect = true;
     dispatcher.imprimir(writeDataFile(1, 20), 0, false);
     EXPECT_TRUE(dialogs.shown.isEmpty());
     ASSERT_EQ(printers.calls.size(), 1);
@@ -469,8 +469,8 @@ TEST_F(JobFlowTest, AcceptsALandscapeLabelOnlyForTheAtmArForm) {
 TEST_F(JobFlowTest, TheLabelSizeDoesNotDependOnTheOrientationOfTheLastJob) {
     installTemplate("Lumo.lrf");
     installTemplate("ZebraLogo.lrf");
-    optionFlags().ImpZebra = true;
-    settings.orientation = 1; // "Paisagem"
+    settings.printers.thermalDirect = true;
+    settings.printers.thermalOrientation = 1; // "Paisagem"
     dispatcher.imprimir(writeDataFile(1, 4), 0, false);
     ASSERT_EQ(printers.orientation(), QPageLayout::Landscape);
     dispatcher.imprimir(writeDataFile(1, 1), 0, false);
@@ -481,7 +481,7 @@ TEST_F(JobFlowTest, TheLabelSizeDoesNotDependOnTheOrientationOfTheLastJob) {
 
 TEST_F(JobFlowTest, AnAtmLabelOnAPrinterThatIsGoneEndsWithThePrinterError) {
     installTemplate("LumoATM.lrf");
-    settings.thermal = "Zebra Antiga";
+    settings.printers.thermal = "Zebra Antiga";
     dispatcher.imprimir(writeDataFile(1, 21), 0, false);
     EXPECT_EQ(dialogs.texts(), QStringList{"Impressora \"Zebra Antiga\" não encontrada."});
     EXPECT_EQ(wait.events.last(), "close");
@@ -503,18 +503,18 @@ double firstTextLeft(const Report& report) {
 }
 
 TEST_F(JobFlowTest, AppliesTheThermalMarginsWhenPrintingAndBeforePdfOnlyWhereTheCodeSays) {
-    config::writeValue("MargemZebra", "ativo", "1");
-    config::writeValue("MargemZebra", "esquerda", "10");
+    settings.thermalMargins.active = true;
+    settings.thermalMargins.left = 10;
     installTemplate("Lumo.lrf");
     installTemplate("ZebraLogo.lrf");
-    optionFlags().ImpZebra = true;
+    settings.printers.thermalDirect = true;
     const double plain = 10; // the memo's own x
     const double shifted = plain + 10 * 96 / 25.4;
 
     dispatcher.imprimir(writeDataFile(1, 4), 0, false);
     EXPECT_NEAR(firstTextLeft(components.report(Lumo)), shifted, 0.5);
 
-    settings.thermal = SaveToPdfSelection;
+    settings.printers.thermal = SaveToPdfSelection;
     dispatcher.imprimir(writeDataFile(1, 4), 0, false);
     EXPECT_NEAR(firstTextLeft(components.report(Lumo)), plain, 0.5);
 
@@ -524,11 +524,11 @@ TEST_F(JobFlowTest, AppliesTheThermalMarginsWhenPrintingAndBeforePdfOnlyWhereThe
 
 TEST_F(JobFlowTest, ShiftsTheAtmLabelsWhenTheThermalMarginsAreActive) {
     installTemplate("ZebraLogoATM.lrf");
-    optionFlags().ImpZebra = true;
+    settings.printers.thermalDirect = true;
     dispatcher.imprimir(writeDataFile(1, 22), 0, false);
     EXPECT_EQ(components.report(ZebraLogo).leftPosition(), 0);
 
-    config::writeValue("MargemZebra", "ativo", "1");
+    settings.thermalMargins.active = true;
     dispatcher.imprimir(writeDataFile(1, 22), 0, false);
     EXPECT_EQ(components.report(ZebraLogo).leftPosition(), 50);
 }
@@ -536,20 +536,23 @@ TEST_F(JobFlowTest, ShiftsTheAtmLabelsWhenTheThermalMarginsAreActive) {
 TEST(PageMarginsTest, ReadsOnlyActiveSectionsAndTakesANonNumberAsZero) {
     QTemporaryDir dir;
     setProgramFolder(dir.path());
-    EXPECT_FALSE(readPageMargins(MarginSection::MargemLaser).active);
+    EXPECT_FALSE(pageMargins(loadSettings(), MarginSection::MargemLaser).active);
     config::writeValue("MargemLaser", "ativo", "1");
     config::writeValue("MargemLaser", "superior", "abc");
     config::writeValue("MargemLaser", "inferior", "4");
     config::writeValue("MargemLaser", "esquerda", "5");
     config::writeValue("MargemLaser", "direita", "6");
-    const PageMargins margins = readPageMargins(MarginSection::MargemLaser);
+    config::writeValue("MargemZebra", "esquerda", "9");
+    const Settings loaded = loadSettings();
+    const MarginSettings& margins = pageMargins(loaded, MarginSection::MargemLaser);
     EXPECT_TRUE(margins.active);
     EXPECT_EQ(margins.top, 0);
     EXPECT_EQ(margins.bottom, 4);
     EXPECT_EQ(margins.left, 5);
     EXPECT_EQ(margins.right, 6);
+    EXPECT_EQ(pageMargins(loaded, MarginSection::MargemZebra).left, 9);
     config::writeValue("MargemLaser", "ativo", "sim");
-    EXPECT_FALSE(readPageMargins(MarginSection::MargemLaser).active);
+    EXPECT_FALSE(pageMargins(loadSettings(), MarginSection::MargemLaser).active);
     setProgramFolder({});
 }
 
@@ -600,13 +603,13 @@ namespace {
 // The AR layouts with a DataMatrix close the wait window as soon as their images are made.
 TEST_F(JobFlowTest, ClosesTheWaitWindowRightAfterTheArPreparation) {
     installTemplate("AREletronico10x15.lrf");
-    optionFlags().ImpZebra = true;
+    settings.printers.thermalDirect = true;
     PrintHooks h = hooks();
     h.prepareBarcodes = [this](BarcodeRoutine, const QString&, WaitWindow&) {
         wait.events << "prep";
         return true;
     };
-    PrintDispatcher own(components, settings, h);
+    PrintDispatcher own(components, model, h);
     own.imprimir(writeDataFile(1, 48), 0, false);
     const qsizetype prep = wait.events.indexOf("prep");
     ASSERT_GE(prep, 0);
@@ -653,7 +656,7 @@ TEST_F(JobFlowTest, IgnoresAJobStartedWhileAnotherRuns) {
     EXPECT_TRUE(QFile::exists(second));
     EXPECT_EQ(components.report(Component::AR).preparedPages().count(), 2);
 
-    optionFlags().ImpLaser = true;
+    settings.printers.laserDirect = true;
     dispatcher.imprimir(second, 0, false); // once the first is done it runs
     EXPECT_FALSE(QFile::exists(second));
     EXPECT_EQ(printers.calls.size(), 1);
