@@ -563,7 +563,7 @@ void TFrmPrincipal::FormCreate(const klb::CommandLine& commandLine) {
     for (const char* item :
          {"mnuConfiguracoesBuscaAutomatica", "mnuVerificarAtualizacoes", "mnuForcarAtualizacao"})
         control<QAction>(QString::fromLatin1(item))->setVisible(true);
-    QDir().mkpath(klb::programFolder() + QStringLiteral("img"));
+    QDir().mkpath(klb::imageFolder());
     LerConfig();
     if (!klb::runFlags().offlineMode)
         baixarImagensIniciais();

@@ -45,7 +45,7 @@ void TFrmPrincipal::forcarAtualizacao() {
 }
 
 void TFrmPrincipal::testarImpressao(int codigo, int vizinho) {
-    maintenance_.tests().testarImpressao(codigo, vizinho);
+    maintenance_.tests().runCode(codigo, vizinho);
 }
 
 void TFrmPrincipal::mostrarAssinatura() {

@@ -158,7 +158,7 @@ void applyRules(const RuleTable& rules, const FillContext& context, QStringList&
 }
 
 QString imgFolderImage(const QString& fileName) {
-    return imagePathFor(programFolder() + QStringLiteral("img"), fileName);
+    return imagePathFor(imageFolder(), fileName);
 }
 
 } // namespace klb

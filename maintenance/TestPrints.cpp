@@ -142,7 +142,7 @@ void TestPrints::run(const QString& handler) {
         run(*entry);
 }
 
-void TestPrints::testarImpressao(int code, int neighbour) {
+void TestPrints::runCode(int code, int neighbour) {
     for (const TestPrintButton& button : testPrintButtons())
         for (const TestPrintEntry& entry : button.entries)
             if (entry.code == code && entry.neighbour == neighbour)

@@ -48,7 +48,7 @@ public:
     void run(const QString& handler);
     // For callers that only know code and variant: the first entry with both (so code 23 keeps
     // its PDF refusal), or a plain test print of that code when no entry has them.
-    void testarImpressao(int code, int neighbour);
+    void runCode(int code, int neighbour);
 
 private:
     const SettingsModel& settings_;

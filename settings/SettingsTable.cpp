@@ -9,114 +9,140 @@ namespace {
 using K = ValueKind;
 using S = SavedOn;
 
-// The rows of one margin section.
-#define KLB_MARGINS(section, member)                                                               \
-    {section, "ativo",  "0",                                                                       \
-     K::Flag, S::Never, [](Settings& s) -> SettingField { return &s.member.active; }},                                      \
-        {section,   "superior", "0",                                                               \
-         K::Number, S::Never,   [](Settings& s) -> SettingField { return &s.member.top; }},                              \
-        {section,   "inferior", "0",                                                               \
-         K::Number, S::Never,   [](Settings& s) -> SettingField { return &s.member.bottom; }},                              \
-        {section,   "esquerda", "0",                                                               \
-         K::Number, S::Never,   [](Settings& s) -> SettingField { return &s.member.left; }},                              \
-    {                                                                                              \
-        section, "direita", "0", K::Number, S::Never,                                              \
-            [](Settings& s) -> SettingField { return &s.member.right; }                            \
-    }
+// The field of a row: member `Member` of group `Group` of the settings.
+template <auto Group, auto Member> SettingField field(Settings& settings) {
+    return &((settings.*Group).*Member);
+}
 
-#define KLB_FIELD(member) [](Settings& s) -> SettingField { return &s.member; }
+// The five rows of a margin section (MargemZebra, MargemLaser), edited by hand only.
+template <auto Group> QList<SettingKey> marginRows(const char* section) {
+    return {
+        {section, "ativo", "0", K::Flag, S::Never, field<Group, &MarginSettings::active>},
+        {section, "superior", "0", K::Number, S::Never, field<Group, &MarginSettings::top>},
+        {section, "inferior", "0", K::Number, S::Never, field<Group, &MarginSettings::bottom>},
+        {section, "esquerda", "0", K::Number, S::Never, field<Group, &MarginSettings::left>},
+        {section, "direita", "0", K::Number, S::Never, field<Group, &MarginSettings::right>},
+    };
+}
 
-const QList<SettingKey> rows = {
-    // Saved as soon as their control changes.
-    {"ImpressaoAR", "CampoBusca", "0", K::Number, S::AtOnce, KLB_FIELD(search.searchField)},
-    {"ImpressaoAR", "TipoAR", "0", K::Number, S::AtOnce, KLB_FIELD(search.printType)},
-    {"ImpressaoAR", "ImprimeTres", "0", K::Flag, S::AtOnce, KLB_FIELD(search.autoPrint)},
-    {"ImpressaoAR", "QtdImpressao", "3", K::Number, S::AtOnce, KLB_FIELD(search.autoPrintCount)},
-    {"ImpressaoAR", "chkProcurarMarketplace", "0", K::Flag, S::AtOnce,
-     KLB_FIELD(search.searchMarketplace)},
+QList<SettingKey> keyedRows() {
+    return {
+        // Saved as soon as their control changes.
+        {"ImpressaoAR", "CampoBusca", "0", K::Number, S::AtOnce,
+         field<&Settings::search, &SearchSettings::searchField>},
+        {"ImpressaoAR", "TipoAR", "0", K::Number, S::AtOnce,
+         field<&Settings::search, &SearchSettings::printType>},
+        {"ImpressaoAR", "ImprimeTres", "0", K::Flag, S::AtOnce,
+         field<&Settings::search, &SearchSettings::autoPrint>},
+        {"ImpressaoAR", "QtdImpressao", "3", K::Number, S::AtOnce,
+         field<&Settings::search, &SearchSettings::autoPrintCount>},
+        {"ImpressaoAR", "chkProcurarMarketplace", "0", K::Flag, S::AtOnce,
+         field<&Settings::search, &SearchSettings::searchMarketplace>},
 
-    // "Configurações/Impressão", in the order its "Salvar" writes them.
-    {"Impressora", "PrtZebra", nullptr, K::Text, S::PrintTab, KLB_FIELD(printers.thermal)},
-    {"Impressora", "PrtLaser", nullptr, K::Text, S::PrintTab, KLB_FIELD(printers.laser)},
-    {"Impressora", "OrientacaoZebra", "0", K::Number, S::PrintTab,
-     KLB_FIELD(printers.thermalOrientation)},
-    {"Impressora", "ImpZebra", "0", K::Flag, S::PrintTab, KLB_FIELD(printers.thermalDirect)},
-    {"Impressora", "ImpLaser", "0", K::Flag, S::PrintTab, KLB_FIELD(printers.laserDirect)},
-    {"Impressora", "chkPaginar", "1", K::Flag, S::PrintTab, KLB_FIELD(printers.paginate)},
-    {"Impressora", "spnQtde", "200", K::Number, S::PrintTab, KLB_FIELD(printers.batchSize)},
-    {"Impressao", "ImprimeData", "0", K::Flag, S::PrintTab, KLB_FIELD(labels.printDate)},
-    {"Impressao", "chkDecContInt4Folha", "0", K::Flag, S::PrintTab,
-     KLB_FIELD(labels.declarationBesideLabel)},
-    {"Impressao", "chkNaoVerificarAtualizacoes", "0", K::Flag, S::PrintTab,
-     KLB_FIELD(updates.noAutomaticUpdates)},
-    {"Impressao", "chkImpDirPer", "0", K::Flag, S::PrintTab, KLB_FIELD(folderPrinting.on)},
-    {"Impressao", "txtImpDirPer", "", K::Text, S::PrintTab, KLB_FIELD(folderPrinting.folder)},
-    {"Impressao", "ImprimePeso", "0", K::Flag, S::PrintTab, KLB_FIELD(labels.printWeight)},
-    {"Impressao", "NovosModelos", "1", K::Flag, S::PrintTab, KLB_FIELD(labels.newModel)},
-    {"Impressao", "NovosModelos2", "0", K::Flag, S::PrintTab, KLB_FIELD(labels.newModel2)},
-    {"Impressao", "Chancela", "1", K::Flag, S::PrintTab, KLB_FIELD(labels.indicia)},
-    {"Impressao", "chkNaoItensDanfe", "0", K::Flag, S::PrintTab,
-     KLB_FIELD(labels.danfeWithoutItems)},
-    {"Impressao", "chkCodBarDecCont", "0", K::Flag, S::PrintTab,
-     KLB_FIELD(labels.invoiceBarcodeOnDeclaration)},
-    {"Impressao", "chkNaoImprimirPodeAbrir", "0", K::Flag, S::PrintTab,
-     KLB_FIELD(labels.omitMayBeOpened)},
-    {"UltimoArquivo", "chkImpressoAntes", "0", K::Flag, S::PrintTab,
-     KLB_FIELD(printers.askBeforeReprinting)},
-    // Stored as a whole number, although the box only knows on and off.
-    {"Impressao", "chkNumerarImpressao", "0", K::Number, S::PrintTab,
-     KLB_FIELD(labels.numberRecords)},
-    {"Impressao", "chkImprimirPostadora", "0", K::Flag, S::PrintTab,
-     KLB_FIELD(labels.printPostingCompany)},
-    {"Impressao", "OpenPDF", "1", K::Flag, S::PrintTab, KLB_FIELD(printers.openPdf)},
-    {"Impressao", "CaminhoPDF", "", K::Text, S::PrintTab, KLB_FIELD(printers.pdfFolder)},
+        // "Configurações/Impressão", in the order its "Salvar" writes them.
+        {"Impressora", "PrtZebra", nullptr, K::Text, S::PrintTab,
+         field<&Settings::printers, &PrinterSettings::thermal>},
+        {"Impressora", "PrtLaser", nullptr, K::Text, S::PrintTab,
+         field<&Settings::printers, &PrinterSettings::laser>},
+        {"Impressora", "OrientacaoZebra", "0", K::Number, S::PrintTab,
+         field<&Settings::printers, &PrinterSettings::thermalOrientation>},
+        {"Impressora", "ImpZebra", "0", K::Flag, S::PrintTab,
+         field<&Settings::printers, &PrinterSettings::thermalDirect>},
+        {"Impressora", "ImpLaser", "0", K::Flag, S::PrintTab,
+         field<&Settings::printers, &PrinterSettings::laserDirect>},
+        {"Impressora", "chkPaginar", "1", K::Flag, S::PrintTab,
+         field<&Settings::printers, &PrinterSettings::paginate>},
+        {"Impressora", "spnQtde", "200", K::Number, S::PrintTab,
+         field<&Settings::printers, &PrinterSettings::batchSize>},
+        {"Impressao", "ImprimeData", "0", K::Flag, S::PrintTab,
+         field<&Settings::labels, &LabelOptions::printDate>},
+        {"Impressao", "chkDecContInt4Folha", "0", K::Flag, S::PrintTab,
+         field<&Settings::labels, &LabelOptions::declarationBesideLabel>},
+        {"Impressao", "chkNaoVerificarAtualizacoes", "0", K::Flag, S::PrintTab,
+         field<&Settings::updates, &UpdateSettings::noAutomaticUpdates>},
+        {"Impressao", "chkImpDirPer", "0", K::Flag, S::PrintTab,
+         field<&Settings::folderPrinting, &FolderPrintingSettings::on>},
+        {"Impressao", "txtImpDirPer", "", K::Text, S::PrintTab,
+         field<&Settings::folderPrinting, &FolderPrintingSettings::folder>},
+        {"Impressao", "ImprimePeso", "0", K::Flag, S::PrintTab,
+         field<&Settings::labels, &LabelOptions::printWeight>},
+        {"Impressao", "NovosModelos", "1", K::Flag, S::PrintTab,
+         field<&Settings::labels, &LabelOptions::newModel>},
+        {"Impressao", "NovosModelos2", "0", K::Flag, S::PrintTab,
+         field<&Settings::labels, &LabelOptions::newModel2>},
+        {"Impressao", "Chancela", "1", K::Flag, S::PrintTab,
+         field<&Settings::labels, &LabelOptions::indicia>},
+        {"Impressao", "chkNaoItensDanfe", "0", K::Flag, S::PrintTab,
+         field<&Settings::labels, &LabelOptions::danfeWithoutItems>},
+        {"Impressao", "chkCodBarDecCont", "0", K::Flag, S::PrintTab,
+         field<&Settings::labels, &LabelOptions::invoiceBarcodeOnDeclaration>},
+        {"Impressao", "chkNaoImprimirPodeAbrir", "0", K::Flag, S::PrintTab,
+         field<&Settings::labels, &LabelOptions::omitMayBeOpened>},
+        {"UltimoArquivo", "chkImpressoAntes", "0", K::Flag, S::PrintTab,
+         field<&Settings::printers, &PrinterSettings::askBeforeReprinting>},
+        // Stored as a whole number, although the box only knows on and off.
+        {"Impressao", "chkNumerarImpressao", "0", K::Number, S::PrintTab,
+         field<&Settings::labels, &LabelOptions::numberRecords>},
+        {"Impressao", "chkImprimirPostadora", "0", K::Flag, S::PrintTab,
+         field<&Settings::labels, &LabelOptions::printPostingCompany>},
+        {"Impressao", "OpenPDF", "1", K::Flag, S::PrintTab,
+         field<&Settings::printers, &PrinterSettings::openPdf>},
+        {"Impressao", "CaminhoPDF", "", K::Text, S::PrintTab,
+         field<&Settings::printers, &PrinterSettings::pdfFolder>},
 
-    // "Configurações - Buscar (Credenciais)".
-    {"ImpressaoAR", "Usuario", "", K::Text, S::CredentialsTab, KLB_FIELD(search.user)},
-    {"ImpressaoAR", "Senha", "", K::Password, S::CredentialsTab, KLB_FIELD(search.password)},
-    {"ImpressaoAutomatica", "LiberaAposImpressao", "0", K::Flag, S::CredentialsTab,
-     KLB_FIELD(search.releaseAfterPrint)},
-    {"ImpressaoAutomatica", "CriarPostagemAposImpressao", "0", K::Flag, S::CredentialsTab,
-     KLB_FIELD(search.createPostingAfterPrint)},
+        // "Configurações - Buscar (Credenciais)".
+        {"ImpressaoAR", "Usuario", "", K::Text, S::CredentialsTab,
+         field<&Settings::search, &SearchSettings::user>},
+        {"ImpressaoAR", "Senha", "", K::Password, S::CredentialsTab,
+         field<&Settings::search, &SearchSettings::password>},
+        {"ImpressaoAutomatica", "LiberaAposImpressao", "0", K::Flag, S::CredentialsTab,
+         field<&Settings::search, &SearchSettings::releaseAfterPrint>},
+        {"ImpressaoAutomatica", "CriarPostagemAposImpressao", "0", K::Flag, S::CredentialsTab,
+         field<&Settings::search, &SearchSettings::createPostingAfterPrint>},
 
-    // "Configurações Busca Automática".
-    {"ImpressaoAutomatica", "Usuario", "", K::Text, S::AutomaticTab, KLB_FIELD(automatic.user)},
-    {"ImpressaoAutomatica", "Senha", "", K::Password, S::AutomaticTab,
-     KLB_FIELD(automatic.password)},
-    {"ImpressaoAutomatica", "TempoBusca", "30", K::Number, S::AutomaticTab,
-     KLB_FIELD(automatic.minutes)},
-    {"ImpressaoAutomatica", "TipoImpressao", "0", K::Number, S::AutomaticTab,
-     KLB_FIELD(automatic.printType)},
-    {"ImpressaoAutomatica", "OrdemImpressao", "0", K::Number, S::AutomaticTab,
-     KLB_FIELD(automatic.order)},
-    {"ImpressaoAutomatica", "ConfirmaImp", "1", K::Flag, S::AutomaticTab,
-     KLB_FIELD(automatic.confirmBeforePrint)},
-    {"ImpressaoAutomatica", "AtivaImpressao", "0", K::Flag, S::AutomaticTab,
-     KLB_FIELD(automatic.active)},
-    {"ImpressaoAutomatica", "DataDaAtivacao", "", K::Text, S::AutomaticTab,
-     KLB_FIELD(automatic.activationDate)},
+        // "Configurações Busca Automática".
+        {"ImpressaoAutomatica", "Usuario", "", K::Text, S::AutomaticTab,
+         field<&Settings::automatic, &AutomaticSearchSettings::user>},
+        {"ImpressaoAutomatica", "Senha", "", K::Password, S::AutomaticTab,
+         field<&Settings::automatic, &AutomaticSearchSettings::password>},
+        {"ImpressaoAutomatica", "TempoBusca", "30", K::Number, S::AutomaticTab,
+         field<&Settings::automatic, &AutomaticSearchSettings::minutes>},
+        {"ImpressaoAutomatica", "TipoImpressao", "0", K::Number, S::AutomaticTab,
+         field<&Settings::automatic, &AutomaticSearchSettings::printType>},
+        {"ImpressaoAutomatica", "OrdemImpressao", "0", K::Number, S::AutomaticTab,
+         field<&Settings::automatic, &AutomaticSearchSettings::order>},
+        {"ImpressaoAutomatica", "ConfirmaImp", "1", K::Flag, S::AutomaticTab,
+         field<&Settings::automatic, &AutomaticSearchSettings::confirmBeforePrint>},
+        {"ImpressaoAutomatica", "AtivaImpressao", "0", K::Flag, S::AutomaticTab,
+         field<&Settings::automatic, &AutomaticSearchSettings::active>},
+        {"ImpressaoAutomatica", "DataDaAtivacao", "", K::Text, S::AutomaticTab,
+         field<&Settings::automatic, &AutomaticSearchSettings::activationDate>},
 
-    // Kept by one routine each.
-    {"Atualizacoes", "DtaUltAtu", "", K::Text, S::ByItsOwner, KLB_FIELD(updates.lastCheck)},
-    {"UltimoArquivo", "ShaArq", "", K::Text, S::ByItsOwner,
-     KLB_FIELD(printers.lastFileFingerprint)},
+        // Kept by one routine each.
+        {"Atualizacoes", "DtaUltAtu", "", K::Text, S::ByItsOwner,
+         field<&Settings::updates, &UpdateSettings::lastCheck>},
+        {"UltimoArquivo", "ShaArq", "", K::Text, S::ByItsOwner,
+         field<&Settings::printers, &PrinterSettings::lastFileFingerprint>},
 
-    // Read only.
-    KLB_MARGINS("MargemZebra", thermalMargins),
-    KLB_MARGINS("MargemLaser", laserMargins),
-    {"URLs", "Sirk", "", K::Text, S::Never, KLB_FIELD(addresses.sirk)},
-    {"URLs", "LoginRemoto", "", K::Text, S::Never, KLB_FIELD(addresses.remoteLogin)},
-    {"URLs", "ImpressaoRemota", "", K::Text, S::Never, KLB_FIELD(addresses.remoteSearch)},
-    {"URLs", "Atualizacao", "", K::Text, S::Never, KLB_FIELD(addresses.update)},
-    {"URLs", "Downloads", "", K::Text, S::Never, KLB_FIELD(addresses.downloads)},
-    {"URLs", "Chat", "", K::Text, S::Never, KLB_FIELD(addresses.chat)},
-    {"URLs", "Site", "", K::Text, S::Never, KLB_FIELD(addresses.site)},
-    {"Seguranca", "ChaveArquivos", "SirkKlb@2026", K::Text, S::Never,
-     KLB_FIELD(security.authenticationText)},
-};
-
-#undef KLB_FIELD
-#undef KLB_MARGINS
+        // Read only (and the margin sections below).
+        {"URLs", "Sirk", "", K::Text, S::Never,
+         field<&Settings::addresses, &AddressSettings::sirk>},
+        {"URLs", "LoginRemoto", "", K::Text, S::Never,
+         field<&Settings::addresses, &AddressSettings::remoteLogin>},
+        {"URLs", "ImpressaoRemota", "", K::Text, S::Never,
+         field<&Settings::addresses, &AddressSettings::remoteSearch>},
+        {"URLs", "Atualizacao", "", K::Text, S::Never,
+         field<&Settings::addresses, &AddressSettings::update>},
+        {"URLs", "Downloads", "", K::Text, S::Never,
+         field<&Settings::addresses, &AddressSettings::downloads>},
+        {"URLs", "Chat", "", K::Text, S::Never,
+         field<&Settings::addresses, &AddressSettings::chat>},
+        {"URLs", "Site", "", K::Text, S::Never,
+         field<&Settings::addresses, &AddressSettings::site>},
+        {"Seguranca", "ChaveArquivos", "SirkKlb@2026", K::Text, S::Never,
+         field<&Settings::security, &SecuritySettings::authenticationText>},
+    };
+}
 
 const void* address(const SettingField& field) {
     return std::visit([](auto* pointer) -> const void* { return pointer; }, field);
@@ -129,11 +155,14 @@ QString name(const char* text) {
 } // namespace
 
 const QList<SettingKey>& settingKeys() {
+    static const QList<SettingKey> rows = keyedRows() +
+                                          marginRows<&Settings::thermalMargins>("MargemZebra") +
+                                          marginRows<&Settings::laserMargins>("MargemLaser");
     return rows;
 }
 
 const SettingKey* settingKeyFor(Settings& settings, const void* field) {
-    for (const SettingKey& row : rows) {
+    for (const SettingKey& row : settingKeys()) {
         if (address(row.field(settings)) == field)
             return &row;
     }
@@ -141,7 +170,7 @@ const SettingKey* settingKeyFor(Settings& settings, const void* field) {
 }
 
 const SettingKey* settingKey(const QString& section, const QString& key) {
-    for (const SettingKey& row : rows) {
+    for (const SettingKey& row : settingKeys()) {
         if (section.compare(name(row.section), Qt::CaseInsensitive) == 0 &&
             key.compare(name(row.key), Qt::CaseInsensitive) == 0)
             return &row;
@@ -184,7 +213,7 @@ void normaliseSettings(Settings& settings) {
 
 AddressSettings loadAddresses() {
     Settings settings;
-    for (const SettingKey& row : rows) {
+    for (const SettingKey& row : settingKeys()) {
         if (qstrcmp(row.section, "URLs") == 0)
             setFromStoredText(
                 row, settings,
@@ -195,7 +224,7 @@ AddressSettings loadAddresses() {
 
 Settings loadSettings(const QString& firstInstalledPrinter) {
     Settings settings;
-    for (const SettingKey& row : rows) {
+    for (const SettingKey& row : settingKeys()) {
         const QString fallback = row.defaultValue ? name(row.defaultValue) : firstInstalledPrinter;
         const QString text = config::readValue(name(row.section), name(row.key), fallback);
         setFromStoredText(row, settings, text);

@@ -61,7 +61,7 @@ TEST_F(TestPrintsTest, MenusCarryTheirCaptionsAndVariants) {
 TEST_F(TestPrintsTest, NewAtmModelRefusesToGoStraightToPdf) {
     settings.printers.thermal = "SALVAR EM ARQUIVO PDF";
     prints.run("MnuAtmEctNovoModClick");
-    prints.testarImpressao(23, 0); // the same entry reached by its code
+    prints.runCode(23, 0); // the same entry reached by its code
     ASSERT_EQ(dialogs.shown.size(), 2);
     EXPECT_EQ(dialogs.shown.first().caption, "Erro:");
     EXPECT_EQ(dialogs.shown.first().icon, MessageIcon::Error);
