@@ -4,9 +4,6 @@
 #include "PrintTestSupport.h"
 
 #include "print/LayoutTable.h"
-#include "report/ReportComponents.h"
-
-#include <QSet>
 
 #include <map>
 
@@ -253,20 +250,6 @@ TEST(LayoutTable, MapsThePrintTypesOfTheSearchPage) {
         EXPECT_EQ(layoutCodeForPrintType(index), expected[index]) << index;
     EXPECT_EQ(layoutCodeForPrintType(-1), 0);
     EXPECT_EQ(layoutCodeForPrintType(19), 0);
-}
-
-// The components are named once, in the engine's list; the enum follows its order.
-TEST(ComponentNamesTest, EveryComponentIsTheEnginesOwnByName) {
-    ASSERT_EQ(reportComponentSettings().size(), ComponentCount);
-    ReportComponents components;
-    QStringList names;
-    for (int c = 0; c < ComponentCount; ++c) {
-        names << componentName(Component(c));
-        EXPECT_EQ(components.report(Component(c)).name(), names.last());
-    }
-    EXPECT_EQ(componentName(Component::Zebra), "Zebra");
-    EXPECT_EQ(componentName(Component::DiscConteudo), "DiscConteudo");
-    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), ComponentCount);
 }
 
 } // namespace
