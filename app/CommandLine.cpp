@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "app/config/ProcessFlags.h"
+#include "platform/RunFlags.h"
 
 namespace klb {
 

@@ -2,10 +2,10 @@
 
 #include "app/TFrmPrincipal.h"
 #include "app/TfrmFuncoes.h"
-#include "app/config/ProcessFlags.h"
 #include "layouts/BarcodeImages.h"
 #include "layouts/FillHandlers.h"
 #include "maintenance/AssetDownloads.h"
+#include "platform/RunFlags.h"
 #include "print/PrintDispatcher.h"
 #include "report/ReportPrinter.h"
 
@@ -27,12 +27,13 @@ BarcodePreparation preparationFor(BarcodeRoutine routine) {
 } // namespace
 
 Station::Station(TFrmPrincipal& window)
-    : window_(window), settings_(window),
-      fillOptions_(window), fillContext_{&components_.dataSet(), &fillOptions_,
-                                         [](const QString& logo) { assets::fetchUserLogo(logo); }} {
+    : window_(window), fillContext_{&components_.dataSet(), nullptr,
+                                    [](const QString& logo) { assets::fetchUserLogo(logo); }} {
     setReportPrinter(&reportPrinter_);
+    dispatcher_ = std::make_unique<PrintDispatcher>(components_, window.settings(), makeHooks());
+    // The fill handlers read the label options of the job being printed.
+    fillContext_.labels = &dispatcher_->jobSettings().labels;
     bindFillHandlers();
-    dispatcher_ = std::make_unique<PrintDispatcher>(components_, settings_, makeHooks());
     window_.setPrintJobs(dispatcher_.get());
 }
 

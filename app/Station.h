@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/MainWindowFillOptions.h"
-#include "app/MainWindowPrintSettings.h"
 #include "layouts/FillContext.h"
 #include "print/LayerReportPrinter.h"
 #include "print/PrintHooks.h"
@@ -18,7 +16,7 @@ class PrintJobs;
 
 // The print path of the running station, put together once: the report engine's printers over
 // the printer layer, the twelve report components with the label layouts' fill handlers bound
-// to them, the settings and check boxes of the main window, and the dispatcher with its hooks
+// to them, the settings model of the main window, and the dispatcher with its hooks
 // (barcode preparation, template download, ending the program, the wait window frmFuncoes).
 // It hands itself to the main window on construction, so it must be made before FormCreate:
 // the start with a file and the unattended run print from inside the creation handler.
@@ -43,8 +41,6 @@ private:
     TFrmPrincipal& window_;
     LayerReportPrinter reportPrinter_;
     ReportComponents components_;
-    MainWindowPrintSettings settings_;
-    MainWindowFillOptions fillOptions_;
     FillContext fillContext_;
     std::unique_ptr<PrintDispatcher> dispatcher_;
 };

@@ -2,12 +2,13 @@
 
 #include "app/CurrentPrinter.h"
 #include "app/InstalledPrinters.h"
-#include "app/config/ProcessFlags.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RunFlags.h"
 #include "print/PrintJobs.h"
 #include "remote/RemoteStation.h"
+#include "remote/SearchFields.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,10 +38,6 @@
 #include <QWindowStateChangeEvent>
 
 namespace {
-
-const char* const searchFields[] = {"Observação",  "Etiqueta ECT",  "Etiqueta Sirk/Lumo",
-                                    "Nota Fiscal", "Número da PLP", "DANFE",
-                                    "Observação 2"};
 
 const char* const automaticPrintTypes[] = {"Etiqueta ECT (Zebra)",
                                            "Etiqueta ECT 4 por Folha (PDF)",
@@ -161,8 +158,9 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent)
     setObjectName(QStringLiteral("FrmPrincipal"));
     setWindowTitle(QStringLiteral("KLB - Quillon - Tarvos Informática"));
     // The station first: the controls' handlers hand their work to it.
-    remote_ = std::make_unique<klb::RemoteStation>(*this, windowJobs_);
+    remote_ = std::make_unique<klb::RemoteStation>(*this, settings_, windowJobs_);
     buildUi();
+    bindControls();
 
     escolherArquivoKlb = [this] {
         QFileDialog dialog(this, QStringLiteral("Abrir arquivo KLB"));
@@ -226,7 +224,8 @@ QWidget* TFrmPrincipal::buildSearchTab() {
     lblInfo->setStyleSheet(QStringLiteral("background-color: lime;"));
     lblInfo->setMinimumHeight(36);
 
-    auto* cmbCampoBusca = comboBox("cmbCampoBusca", searchFields);
+    auto* cmbCampoBusca = named(new QComboBox, "cmbCampoBusca");
+    cmbCampoBusca->addItems(klb::searchFieldNames());
     auto* fieldLabel = new QLabel(QStringLiteral("Campo Onde &Procurar/Buscar:"));
     fieldLabel->setBuddy(cmbCampoBusca);
     auto* txtRegistro = lineEdit("txtRegistro");
@@ -272,13 +271,6 @@ QWidget* TFrmPrincipal::buildSearchTab() {
     connect(printQueue, &QPushButton::clicked, this, [this] { ImprimeFila(); });
     connect(remove, &QPushButton::clicked, this, [this] { removerDaFila(); });
     connect(clear, &QPushButton::clicked, this, [this] { limparFila(); });
-    connect(cmbAR, &QComboBox::currentIndexChanged, this, &TFrmPrincipal::cmbARChange);
-    connect(cmbCampoBusca, &QComboBox::currentIndexChanged, this,
-            &TFrmPrincipal::cmbCampoBuscaChange);
-    connect(chkProcurarMarketplace, &QCheckBox::toggled, this,
-            &TFrmPrincipal::chkProcurarMarketplaceChange);
-    connect(chkImp, &QCheckBox::toggled, this, &TFrmPrincipal::chkImpChange);
-    connect(SpinQtd, &QSpinBox::valueChanged, this, &TFrmPrincipal::SpinQtdChange);
     return tab;
 }
 
@@ -340,10 +332,6 @@ QWidget* TFrmPrincipal::buildPrintTab() {
     layout->addLayout(row({lblUltimaAtualizacao, txtDtaUltAtu}), 3, 0);
     layout->addLayout(row({save, cancel}), 3, 1);
 
-    connect(lst_impzebra, &QComboBox::currentIndexChanged, this,
-            &TFrmPrincipal::lst_impzebraChange);
-    connect(lst_implazer, &QComboBox::currentIndexChanged, this,
-            &TFrmPrincipal::lst_implazerChange);
     connect(cmdCaminhoPDF, &QPushButton::clicked, this, &TFrmPrincipal::cmdCaminhoPDFClick);
     connect(save, &QPushButton::clicked, this, [this] { cmdSalvarImpressaoClick(true); });
     connect(cancel, &QPushButton::clicked, this, &TFrmPrincipal::LerConfig);
@@ -367,21 +355,6 @@ QWidget* TFrmPrincipal::buildOptionsGroup() {
     layout->addWidget(chkImpDirPer);
     layout->addLayout(row({txtImpDirPer, cmdImpDirPer}));
     layout->addStretch();
-
-    auto exclusive = [this](QCheckBox* own, QCheckBox* other, bool& ownFlag, bool& otherFlag) {
-        connect(own, &QCheckBox::toggled, this, [own, other, &ownFlag, &otherFlag](bool on) {
-            ownFlag = on;
-            if (on) {
-                other->setChecked(false);
-                otherFlag = false;
-            }
-        });
-    };
-    auto* model1 = group->findChild<QCheckBox*>(QStringLiteral("chkNovosModelos1"));
-    auto* model2 = group->findChild<QCheckBox*>(QStringLiteral("chkNovosModelos2"));
-    klb::OptionFlags& flags = klb::optionFlags();
-    exclusive(model1, model2, flags.NovosModelos, flags.NovosModelos2);
-    exclusive(model2, model1, flags.NovosModelos2, flags.NovosModelos);
 
     connect(chkImpDirPer, &QCheckBox::clicked, this, &TFrmPrincipal::chkImpDirPerClick);
     connect(cmdImpDirPer, &QPushButton::clicked, this, &TFrmPrincipal::cmdImpDirPerClick);
@@ -485,7 +458,6 @@ QWidget* TFrmPrincipal::buildAutomaticTab() {
     layout->setRowStretch(9, 1);
     tab->findChild<QLineEdit*>(QStringLiteral("txtUsrAuto"))->setMaxLength(255);
 
-    connect(activation, &QCheckBox::toggled, this, &TFrmPrincipal::optConfirmarAtivacaoChange);
     connect(save, &QPushButton::clicked, this, [this] { cmdSalvarBuscaAutomaticaClick(); });
     connect(cancel, &QPushButton::clicked, this, &TFrmPrincipal::LerConfig);
     return tab;
@@ -591,7 +563,7 @@ void TFrmPrincipal::FormCreate(const klb::CommandLine& commandLine) {
     for (const char* item :
          {"mnuConfiguracoesBuscaAutomatica", "mnuVerificarAtualizacoes", "mnuForcarAtualizacao"})
         control<QAction>(QString::fromLatin1(item))->setVisible(true);
-    QDir().mkpath(klb::programFolder() + QStringLiteral("img"));
+    QDir().mkpath(klb::imageFolder());
     LerConfig();
     if (!klb::runFlags().offlineMode)
         baixarImagensIniciais();
@@ -606,6 +578,47 @@ void TFrmPrincipal::FormCreate(const klb::CommandLine& commandLine) {
     imprimir(commandLine.firstArgument, 0, true);
 }
 
+// Every bound control updates the model when it changes; then its handler, if it has one, runs
+// and finds the new value in the model. A change made elsewhere in the model (a forced PDF job,
+// a refused activation, the date of the update check) is shown in the controls at once.
+void TFrmPrincipal::bindControls() {
+    using Handler = void (TFrmPrincipal::*)();
+    const std::pair<const char*, Handler> changeHandlers[] = {
+        {"cmbCampoBusca", &TFrmPrincipal::cmbCampoBuscaChange},
+        {"cmbAR", &TFrmPrincipal::cmbARChange},
+        {"chkImp", &TFrmPrincipal::chkImpChange},
+        {"SpinQtd", &TFrmPrincipal::SpinQtdChange},
+        {"chkProcurarMarketplace", &TFrmPrincipal::chkProcurarMarketplaceChange},
+        {"lst_impzebra", &TFrmPrincipal::lst_impzebraChange},
+        {"lst_implazer", &TFrmPrincipal::lst_implazerChange},
+        {"chkNovosModelos1", &TFrmPrincipal::chkNovosModelos1Click},
+        {"chkNovosModelos2", &TFrmPrincipal::chkNovosModelos2Click},
+        {"optConfirmarAtivacao", &TFrmPrincipal::optConfirmarAtivacaoChange},
+    };
+    for (const klb::SettingBinding& binding : klb::settingBindings()) {
+        QWidget* widget = control<QWidget>(QString::fromLatin1(binding.control));
+        Handler handler = nullptr;
+        for (const auto& [name, own] : changeHandlers) {
+            if (qstrcmp(name, binding.control) == 0)
+                handler = own;
+        }
+        const auto changed = [this, &binding, handler] {
+            view_.read(binding);
+            if (handler)
+                (this->*handler)();
+        };
+        if (auto* box = qobject_cast<QCheckBox*>(widget))
+            connect(box, &QCheckBox::toggled, this, changed);
+        else if (auto* combo = qobject_cast<QComboBox*>(widget))
+            connect(combo, &QComboBox::currentIndexChanged, this, changed);
+        else if (auto* spin = qobject_cast<QSpinBox*>(widget))
+            connect(spin, &QSpinBox::valueChanged, this, changed);
+        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            connect(edit, &QLineEdit::textChanged, this, changed);
+    }
+    settings_.addListener([this] { view_.fill(); });
+}
+
 void TFrmPrincipal::fillPrinterLists() {
     QStringList names;
     try {
@@ -615,7 +628,7 @@ void TFrmPrincipal::fillPrinterLists() {
                        QString::fromUtf8(error.what()));
     }
     // Besides the installed printers, both lists offer PDF output.
-    names.append(QStringLiteral("SALVAR EM ARQUIVO PDF"));
+    names.append(klb::SaveToPdfSelection);
     for (const char* name : {"lst_impzebra", "lst_implazer"}) {
         auto* list = control<QComboBox>(QString::fromLatin1(name));
         const QSignalBlocker quiet(list);
@@ -626,8 +639,8 @@ void TFrmPrincipal::fillPrinterLists() {
 }
 
 void TFrmPrincipal::applyPrinterSelections() {
-    for (const char* name : {"lst_impzebra", "lst_implazer"}) {
-        const QString selection = control<QComboBox>(QString::fromLatin1(name))->currentText();
+    const klb::PrinterSettings& printers = settings_.current().printers;
+    for (const QString& selection : {printers.thermal, printers.laser}) {
         if (!selection.trimmed().isEmpty())
             selecionarImpressoraAtual(selection);
     }
@@ -692,7 +705,7 @@ void TFrmPrincipal::closeEvent(QCloseEvent* event) {
 }
 
 void TFrmPrincipal::FormCloseQuery() {
-    QFile::remove(klb::programFolder() + QStringLiteral("ImpKlb.csv"));
+    QFile::remove(klb::intermediateFilePath());
     // The once-a-day rule is the maintenance station's; the check itself is this window's
     // member, so a window that replaces it is honoured here too.
     maintenance_.updates().checkAtClose([this] { AtualizaAoFechar(); });

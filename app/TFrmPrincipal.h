@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/SettingBindings.h"
 #include "maintenance/MaintenanceStation.h"
 #include "print/PrintJobs.h"
 #include "remote/RemoteWindow.h"
+#include "settings/SettingsModel.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -28,12 +30,13 @@ class RemoteStation;
 } // namespace klb
 
 // The station's main window: search and print, the three configuration tabs, the menu, the
-// status bar and the tray icon. Its controls hold the current settings; every widget's
-// objectName is its control name, so other code and the tests find them with control<T>().
-// The remote client reads and writes those controls through klb::RemoteWindow; the window owns
-// the one klb::RemoteStation that does the searching, queueing and automatic printing. Likewise
-// self-update, test prints and folder printing go through klb::MaintenanceWindow to the one
-// klb::MaintenanceStation the window owns.
+// status bar and the tray icon. It owns the settings model and is a view of it: the controls
+// named in the binding table (SettingBindings.cpp) show their setting, and a change of a control
+// updates the model before the control's handler runs. Every widget's objectName is its control
+// name, so the tests find them with control<T>(). The window owns the one klb::RemoteStation
+// (search, queue, automatic printing) and the one klb::MaintenanceStation (self-update, test
+// prints, folder printing); both read the settings from the model and reach the window only for
+// what is no setting (status line, queue, timer, wait window).
 class TFrmPrincipal : public QMainWindow, public klb::RemoteWindow, public klb::MaintenanceWindow {
     Q_OBJECT
 public:
@@ -56,11 +59,14 @@ public:
 
     template <class T> T* control(const QString& name) const { return findChild<T*>(name); }
 
+    // The station's settings; the print path, the remote client and maintenance read them here.
+    klb::SettingsModel& settings() { return settings_; }
+
     // Shows tab `index` (0 to 3) alone and makes it current.
     void mostrarSomenteAba(int index);
 
-    // Loads every setting from ini/KLB.ini into the controls and the option flags, and ends by
-    // writing the print tab back in normalised form.
+    // Loads every setting from ini/KLB.ini into the model (and so into the controls), and ends
+    // by writing the print tab back in normalised form.
     void LerConfig();
     // Saves the print tab; `fromButton` false is the silent save at the end of LerConfig.
     void cmdSalvarImpressaoClick(bool fromButton = true);
@@ -117,49 +123,24 @@ public:
     void cmdImpDirPerClick();
     void cmdCaminhoPDFClick();
     void optConfirmarAtivacaoChange();
+    // The two label models exclude each other: ticking one unticks the other.
+    void chkNovosModelos1Click();
+    void chkNovosModelos2Click();
 
-    // klb::RemoteWindow: what the remote client reads and writes in the controls.
-    int searchFieldIndex() const override;
-    QString searchFieldText() const override;
+    // klb::RemoteWindow: the search page's parts that are no settings.
     QString registroText() const override;
     void setRegistroText(const QString& text) override;
     void setRegistroEnabled(bool enabled) override;
     void setStatus(const QString& text, klb::StatusColour colour) override;
     // The status text as it was set; lblInfo shows it with its line breaks made visible.
     const QString& statusText() const { return statusText_; }
-    bool searchMarketplace() const override;
     QStringList queueEntries() const override;
     void appendQueueEntry(const QString& entry) override;
     int selectedQueueEntry() const override;
     void removeQueueEntry(int index) override;
     void clearQueue() override;
-    int printTypeIndex() const override;
-    bool autoPrint() const override;
-    int autoPrintCount() const override;
-    void setAutoPrintCount(int count) override;
-    QString searchUser() const override;
-    QString searchPassword() const override;
-    bool releaseAfterPrint() const override;
-    bool createPostingAfterPrint() const override;
-    QString automaticUser() const override;
-    QString automaticPassword() const override;
-    QString minutesText() const override;
-    int automaticPrintType() const override;
-    int automaticOrder() const override;
-    bool confirmBeforePrint() const override;
-    bool activationChecked() const override;
-    void setActivationChecked(bool checked) override;
-    bool newCorreiosModel() const override;
-    bool printDate() const override;
-    QString storedPasswordForm(const QString& password) const override;
 
-    // klb::MaintenanceWindow: what self-update, test prints and folder printing read and change.
-    QString thermalPrinter() const override;
-    bool noAutomaticUpdates() const override;
-    QString lastUpdateCheck() const override;
-    void setLastUpdateCheck(const QString& date) override;
-    bool folderPrintingOn() const override;
-    QString folderPrintingPath() const override;
+    // klb::MaintenanceWindow.
     void setFolderTimerActive(bool active) override;
     void closeWaitWindow() override;
     void terminateApplication() override;
@@ -183,11 +164,11 @@ private:
     void buildStatusBar();
     void buildTray();
 
+    void bindControls();
     void fillPrinterLists();
     void applyPrinterSelections();
     void installHintHandler() { hintHandlerInstalled_ = true; }
     void updateClock();
-    bool checked(const char* name) const;
     void applyWatchedFolder(bool on, const QString& folder);
     void minimizeToTray();
     void restoreFromTray();
@@ -206,11 +187,13 @@ private:
         TFrmPrincipal& window_;
     };
 
+    klb::SettingsModel settings_;
+    klb::SettingsView view_{*this, settings_};
     klb::PrintJobs* printJobs_ = nullptr;
     WindowPrintJobs windowJobs_{*this};
     std::unique_ptr<klb::RemoteStation> remote_;
     // Prints through windowJobs_ too, for the same reason.
-    klb::MaintenanceStation maintenance_{*this, windowJobs_};
+    klb::MaintenanceStation maintenance_{*this, settings_, windowJobs_};
     QTabWidget* PageControl = nullptr;
     QTimer* clockTimer_ = nullptr;
     QTimer* folderTimer_ = nullptr;

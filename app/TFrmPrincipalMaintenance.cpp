@@ -1,40 +1,13 @@
-// The main window's side of maintenance: the settings self-update, test prints and folder
-// printing read from its controls, and the menu, timer and start-up hooks that reach them.
+// The main window's side of maintenance: the folder timer, the wait window and the end of the
+// program that maintenance reaches through the window, and the menu, timer and start-up hooks.
 #include "app/SignatureWindow.h"
 #include "app/TFrmPrincipal.h"
 #include "app/TfrmFuncoes.h"
-#include "app/config/ProcessFlags.h"
 #include "layouts/TFrmEnviarImagemAssinatura.h"
 #include "maintenance/Tfrmsobre.h"
+#include "platform/RunFlags.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QTimer>
-
-QString TFrmPrincipal::thermalPrinter() const {
-    return control<QComboBox>(QStringLiteral("lst_impzebra"))->currentText();
-}
-
-bool TFrmPrincipal::noAutomaticUpdates() const {
-    return control<QCheckBox>(QStringLiteral("chkNaoVerificarAtualizacoes"))->isChecked();
-}
-
-QString TFrmPrincipal::lastUpdateCheck() const {
-    return control<QLineEdit>(QStringLiteral("txtDtaUltAtu"))->text();
-}
-
-void TFrmPrincipal::setLastUpdateCheck(const QString& date) {
-    control<QLineEdit>(QStringLiteral("txtDtaUltAtu"))->setText(date);
-}
-
-bool TFrmPrincipal::folderPrintingOn() const {
-    return control<QCheckBox>(QStringLiteral("chkImpDirPer"))->isChecked();
-}
-
-QString TFrmPrincipal::folderPrintingPath() const {
-    return control<QLineEdit>(QStringLiteral("txtImpDirPer"))->text();
-}
 
 void TFrmPrincipal::setFolderTimerActive(bool active) {
     if (active)
@@ -64,15 +37,15 @@ void TFrmPrincipal::AtualizaAoFechar() {
 }
 
 void TFrmPrincipal::verificarAtualizacoes() {
-    maintenance_.updates().mnuAjudaVerificarAtualizacoesClick();
+    maintenance_.updates().checkForUpdates();
 }
 
 void TFrmPrincipal::forcarAtualizacao() {
-    maintenance_.updates().mnuForcarAtualizacaoClick();
+    maintenance_.updates().forceUpdate();
 }
 
 void TFrmPrincipal::testarImpressao(int codigo, int vizinho) {
-    maintenance_.tests().testarImpressao(codigo, vizinho);
+    maintenance_.tests().runCode(codigo, vizinho);
 }
 
 void TFrmPrincipal::mostrarAssinatura() {
@@ -92,5 +65,5 @@ void TFrmPrincipal::mostrarSobre() {
 }
 
 void TFrmPrincipal::imprimirDiretorio() {
-    maintenance_.folder().ImpPerDirTimer();
+    maintenance_.folder().printWatchedFolder();
 }

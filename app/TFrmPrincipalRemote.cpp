@@ -1,19 +1,15 @@
-// The main window's side of the remote client: the controls the remote station reads and
-// writes, and the handlers of the search page, the queue and the two credential tabs, which
-// hand their work to the station.
+// The main window's side of the remote client: the status line, the typed record and the queue
+// the remote station shows, and the handlers of the search page, the queue and the two
+// credential tabs, which hand their work to the station.
 #include "app/TFrmPrincipal.h"
 
-#include "app/config/ConfigStore.h"
-#include "app/config/PasswordStore.h"
 #include "platform/Dialogs.h"
 #include "remote/RemoteStation.h"
+#include "settings/ConfigStore.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QSpinBox>
 
 namespace {
 
@@ -31,7 +27,7 @@ template <class Handler> void savingAtOnce(Handler&& handler) {
 } // namespace
 
 void TFrmPrincipal::useRemoteSeams(klb::Crontab& crontab, klb::Pause& pause) {
-    remote_ = std::make_unique<klb::RemoteStation>(*this, windowJobs_, crontab, pause);
+    remote_ = std::make_unique<klb::RemoteStation>(*this, settings_, windowJobs_, crontab, pause);
 }
 
 // --- handlers ---------------------------------------------------------------------------------
@@ -45,11 +41,11 @@ void TFrmPrincipal::executarBuscaAutomatica() {
 }
 
 void TFrmPrincipal::cmdSalvarBuscaClick() {
-    remote_->search().cmdSalvarBuscaClick();
+    remote_->search().saveCredentials();
 }
 
 void TFrmPrincipal::cmdSalvarBuscaAutomaticaClick() {
-    remote_->automatic().cmdSalvarBuscaAutomaticaClick();
+    remote_->automatic().saveSettings();
 }
 
 void TFrmPrincipal::IncluirRegistro() {
@@ -57,54 +53,42 @@ void TFrmPrincipal::IncluirRegistro() {
 }
 
 void TFrmPrincipal::ImprimeFila() {
-    remote_->queue().CmdImprimirFilaClick();
+    remote_->queue().ImprimeFila();
 }
 
 void TFrmPrincipal::removerDaFila() {
-    remote_->queue().cmdRemoverDaFilaClick();
+    remote_->queue().removeSelected();
 }
 
 void TFrmPrincipal::limparFila() {
-    remote_->queue().cmdLimparFilaClick();
+    remote_->queue().clear();
 }
 
 void TFrmPrincipal::cmbARChange() {
-    savingAtOnce([this] { remote_->queue().cmbARChange(); });
+    savingAtOnce([this] { remote_->queue().printTypeChanged(); });
 }
 
 void TFrmPrincipal::chkImpChange() {
-    savingAtOnce([this] { remote_->queue().chkImpChange(); });
+    savingAtOnce([this] { remote_->queue().autoPrintChanged(); });
 }
 
 void TFrmPrincipal::SpinQtdChange() {
-    savingAtOnce([this] { remote_->queue().SpinQtdChange(); });
+    savingAtOnce([this] { remote_->queue().autoPrintCountChanged(); });
 }
 
 void TFrmPrincipal::cmbCampoBuscaChange() {
-    savingAtOnce([this] { remote_->search().cmbCampoBuscaChange(); });
+    savingAtOnce([this] { remote_->search().searchFieldChanged(); });
 }
 
 void TFrmPrincipal::chkProcurarMarketplaceChange() {
-    savingAtOnce([this] { remote_->search().chkProcurarMarketplaceChange(); });
+    savingAtOnce([this] { remote_->search().marketplaceSearchChanged(); });
 }
 
 void TFrmPrincipal::optConfirmarAtivacaoChange() {
-    remote_->automatic().optConfirmarAtivacaoChange();
+    remote_->automatic().activationChanged();
 }
 
 // --- klb::RemoteWindow ------------------------------------------------------------------------
-
-bool TFrmPrincipal::checked(const char* name) const {
-    return control<QCheckBox>(QString::fromLatin1(name))->isChecked();
-}
-
-int TFrmPrincipal::searchFieldIndex() const {
-    return control<QComboBox>(QStringLiteral("cmbCampoBusca"))->currentIndex();
-}
-
-QString TFrmPrincipal::searchFieldText() const {
-    return control<QComboBox>(QStringLiteral("cmbCampoBusca"))->currentText();
-}
 
 QString TFrmPrincipal::registroText() const {
     return control<QLineEdit>(QStringLiteral("txtRegistro"))->text();
@@ -125,10 +109,6 @@ void TFrmPrincipal::setStatus(const QString& text, klb::StatusColour colour) {
     info->setStyleSheet(colour == klb::StatusColour::Red
                             ? QStringLiteral("background-color: red;")
                             : QStringLiteral("background-color: lime;"));
-}
-
-bool TFrmPrincipal::searchMarketplace() const {
-    return checked("chkProcurarMarketplace");
 }
 
 QStringList TFrmPrincipal::queueEntries() const {
@@ -157,80 +137,4 @@ void TFrmPrincipal::removeQueueEntry(int index) {
 
 void TFrmPrincipal::clearQueue() {
     control<QListWidget>(QStringLiteral("Lista"))->clear();
-}
-
-int TFrmPrincipal::printTypeIndex() const {
-    return control<QComboBox>(QStringLiteral("cmbAR"))->currentIndex();
-}
-
-bool TFrmPrincipal::autoPrint() const {
-    return checked("chkImp");
-}
-
-int TFrmPrincipal::autoPrintCount() const {
-    return control<QSpinBox>(QStringLiteral("SpinQtd"))->value();
-}
-
-void TFrmPrincipal::setAutoPrintCount(int count) {
-    control<QSpinBox>(QStringLiteral("SpinQtd"))->setValue(count);
-}
-
-QString TFrmPrincipal::searchUser() const {
-    return control<QLineEdit>(QStringLiteral("txtUsr"))->text();
-}
-
-QString TFrmPrincipal::searchPassword() const {
-    return control<QLineEdit>(QStringLiteral("txtPwd"))->text();
-}
-
-bool TFrmPrincipal::releaseAfterPrint() const {
-    return checked("optLiberarAposImpressao");
-}
-
-bool TFrmPrincipal::createPostingAfterPrint() const {
-    return checked("chkCriarPostagemAposImpressao");
-}
-
-QString TFrmPrincipal::automaticUser() const {
-    return control<QLineEdit>(QStringLiteral("txtUsrAuto"))->text();
-}
-
-QString TFrmPrincipal::automaticPassword() const {
-    return control<QLineEdit>(QStringLiteral("txtPwdAuto"))->text();
-}
-
-QString TFrmPrincipal::minutesText() const {
-    return control<QSpinBox>(QStringLiteral("txtMinutos"))->text();
-}
-
-int TFrmPrincipal::automaticPrintType() const {
-    return control<QComboBox>(QStringLiteral("cmbTipoImpressaoAutomatica"))->currentIndex();
-}
-
-int TFrmPrincipal::automaticOrder() const {
-    return control<QComboBox>(QStringLiteral("cmbOrdemImpressaoAutomatica"))->currentIndex();
-}
-
-bool TFrmPrincipal::confirmBeforePrint() const {
-    return checked("optConfirmarAntesDeImprimir");
-}
-
-bool TFrmPrincipal::activationChecked() const {
-    return checked("optConfirmarAtivacao");
-}
-
-void TFrmPrincipal::setActivationChecked(bool on) {
-    control<QCheckBox>(QStringLiteral("optConfirmarAtivacao"))->setChecked(on);
-}
-
-bool TFrmPrincipal::newCorreiosModel() const {
-    return checked("chkNovosModelos1");
-}
-
-bool TFrmPrincipal::printDate() const {
-    return checked("chkData");
-}
-
-QString TFrmPrincipal::storedPasswordForm(const QString& password) const {
-    return klb::config::sealPassword(password);
 }

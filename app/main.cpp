@@ -3,7 +3,7 @@
 #include "app/Station.h"
 #include "app/TFrmPrincipal.h"
 #include "app/TfrmFuncoes.h"
-#include "app/config/ProcessFlags.h"
+#include "platform/RunFlags.h"
 
 #include <QApplication>
 

@@ -93,7 +93,7 @@ int generate(int count, const QString& path) {
         return 1;
     }
     // Written as the station writes its own data files: ISO-8859-1, all on one line.
-    const QString authentication = authenticationText();
+    const QString authentication = Settings{}.security.authenticationText;
     QString xml = QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"iso-8859-1\" standalone=\"yes\"?><RECORDS>");
     for (int i = 1; i <= count; ++i)

@@ -15,8 +15,6 @@
 #include "app/Station.h"
 #include "app/TFrmPrincipal.h"
 #include "app/TfrmFuncoes.h"
-#include "app/config/ConfigStore.h"
-#include "app/config/PasswordStore.h"
 #include "intake/RecordAuthentication.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -24,6 +22,8 @@
 #include "platform/OsActions.h"
 #include "platform/ProgramFolder.h"
 #include "print/PrintSettings.h"
+#include "settings/ConfigStore.h"
+#include "settings/PasswordStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -112,7 +112,7 @@ int writeDataFile(const QString& csvPath, const QString& klbPath) {
         return 1;
     }
     const QStringList header = csvFields(QString::fromUtf8(csv.readLine()).trimmed());
-    const QString authentication = authenticationText();
+    const QString authentication = Settings{}.security.authenticationText;
     // Written as the station writes its own data files: ISO-8859-1, all on one line.
     QString xml = QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"iso-8859-1\" standalone=\"yes\"?><RECORDS>");

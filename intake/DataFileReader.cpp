@@ -1,16 +1,15 @@
 #include "intake/DataFileReader.h"
 
-#include "app/config/ConfigStore.h"
 #include "intake/IntakeError.h"
 #include "intake/PrintRecordBuilder.h"
 #include "intake/PrintRecordRules.h"
 #include "intake/RecordAuthentication.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
 #include "platform/WaitWindow.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
@@ -163,22 +162,9 @@ void reportProgress(WaitWindow& wait, int& counter, int step) {
 }
 
 void writeIntermediateFile(const QByteArray& lines) {
-    const QString path = programFolder() + QStringLiteral("ImpKlb.csv");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(lines) != lines.size() || !file.commit())
-        throw IntakeError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                              .arg(path, file.errorString()));
-}
-
-// chkNumerarImpressao as a whole number, with the error in the words of the other reader errors.
-int numberingOption() {
-    const QString text = config::readValue("Impressao", "chkNumerarImpressao", "0");
-    const std::optional<int> value = parseInteger(trimControl(text));
-    if (!value)
-        throw IntakeError(QStringLiteral("Valor inteiro inválido na opção \"chkNumerarImpressao\" "
-                                         "da seção [Impressao] do arquivo de configuração: \"%1\".")
-                              .arg(text));
-    return *value;
+    const QString failure = writeFileAtomically(intermediateFilePath(), lines);
+    if (!failure.isEmpty())
+        throw IntakeError(failure);
 }
 
 // The file's settings and the day the keys must have been made on, read once per file.
@@ -194,21 +180,22 @@ bool isAuthentic(const DataRecord& record, int position, const Authentication& a
                             authentication.text);
 }
 
-ReadResult convert(const QString& path, bool bulkPrint, int forcedLayout, WaitWindow& wait) {
+ReadResult convert(const QString& path, bool bulkPrint, int forcedLayout, WaitWindow& wait,
+                   const Settings& settings) {
     RecordContext context;
     context.forcedLayout = forcedLayout;
     context.position = 0; // counted up before each record
-    context.indiciaOn = config::readValue("Impressao", "Chancela", "0") == u"1";
+    context.indiciaOn = settings.labels.indicia;
     const std::vector<DataRecord> records = readDataFile(path);
     const int step = int(records.size() / 100);
     wait.setMarquee(false);
     wait.setPosition(0);
     wait.setCaption(QStringLiteral("Aguarde, Verificando dados..."));
-    context.numbering = numberingOption() == 1;
+    context.numbering = settings.labels.numberRecords;
     Authentication authentication;
     authentication.today = clock().today();
     if (!bulkPrint)
-        authentication.text = authenticationText();
+        authentication.text = settings.security.authenticationText;
     context.today = authentication.today.toString(QStringLiteral("dd/MM/yyyy"));
 
     QByteArray lines;
@@ -252,17 +239,13 @@ std::vector<DataRecord> readDataFile(const QString& path) {
     return records;
 }
 
-ReadResult LerArquivo(const QString& path, bool bulkPrint, int TipoForcado, WaitWindow& wait) {
+ReadResult LerArquivo(const QString& path, bool bulkPrint, int TipoForcado, WaitWindow& wait,
+                      const Settings& settings) {
     try {
-        return convert(path, bulkPrint, TipoForcado, wait);
+        return convert(path, bulkPrint, TipoForcado, wait, settings);
     } catch (const IntakeError& error) {
         wait.closeWindow();
         return {false, error.message()};
-    } catch (const config::ConfigError& error) {
-        // Only reading the configuration can raise this; its text names the file's problem.
-        wait.closeWindow();
-        return {false, QStringLiteral("Erro ao ler o arquivo de configuração: %1")
-                           .arg(QString::fromUtf8(error.what()))};
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "intake/DataRecord.h"
+#include "settings/Settings.h"
 
 #include <QString>
 #include <vector>
@@ -28,9 +29,12 @@ std::vector<DataRecord> readDataFile(const QString& path);
 
 // Converts a data file into program folder + "ImpKlb.csv": authenticates every record unless
 // bulkPrint is set, flattens each one and writes all lines at once, replacing the earlier file
-// atomically. TipoForcado of 1 or more replaces every record's layout code. On any failure
+// atomically. TipoForcado of 1 or more replaces every record's layout code. The job's settings
+// give the indicia option (Chancela), the numbering (chkNumerarImpressao) and the
+// authentication text. On any failure
 // nothing is written and the result carries the message for the user; the wait window is
 // closed when the file itself is at fault.
-ReadResult LerArquivo(const QString& path, bool bulkPrint, int TipoForcado, WaitWindow& wait);
+ReadResult LerArquivo(const QString& path, bool bulkPrint, int TipoForcado, WaitWindow& wait,
+                      const Settings& settings = Settings{});
 
 } // namespace klb

@@ -1,22 +1,8 @@
 #include "intake/RecordAuthentication.h"
 
-#include "app/config/ConfigStore.h"
-
 #include <QCryptographicHash>
 
 namespace klb {
-
-namespace {
-
-// The maker's authentication text, shared with every producer of data files.
-const QString DefaultAuthenticationText = QStringLiteral("SirkKlb@2026");
-
-} // namespace
-
-QString authenticationText() {
-    return config::readValue(QString::fromLatin1(AuthenticationSection),
-                             QString::fromLatin1(AuthenticationKey), DefaultAuthenticationText);
-}
 
 QString expectedRecordKey(QStringView rawRegistration, const QDate& day,
                           const QString& authentication) {

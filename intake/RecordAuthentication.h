@@ -11,13 +11,8 @@ namespace klb {
 // ect_reg and the shared authentication text. The remote system and the test-data generator
 // make the keys with the same text.
 
-// Where the shared authentication text lives in ini/KLB.ini. It is a setting so that it can be
-// changed without a new build; it is never printed or logged.
-inline constexpr const char* AuthenticationSection = "Seguranca";
-inline constexpr const char* AuthenticationKey = "ChaveArquivos";
-
-// The shared authentication text from the configuration store (the maker's text by default).
-QString authenticationText();
+// The shared authentication text is a setting (SecuritySettings), so that it can be changed
+// without a new build; it is never printed or logged.
 
 // The aut_key a record with this raw ect_reg must carry on the given day.
 QString expectedRecordKey(QStringView rawRegistration, const QDate& day,

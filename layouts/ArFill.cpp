@@ -1,12 +1,12 @@
 // The return-receipt cards: the common AR and the digital/electronic ARs (ARDataMatrix).
 
 #include "FillHandlers.h"
-#include "FillOptions.h"
 #include "FillText.h"
 #include "ImageNaming.h"
 #include "SharedFillRules.h"
 
 #include "report/ReportObject.h"
+#include "settings/Settings.h"
 
 namespace klb {
 
@@ -55,7 +55,7 @@ void recipient(FillCall& call) {
 }
 
 void postingAgency(FillCall& call) {
-    if (call.options().chkImprimirPostadora())
+    if (call.labels().printPostingCompany)
         call.setText(utf8Left(call.field("nom_acf"), 20) + " - " + call.field("sto_mcu"));
 }
 

@@ -2,13 +2,12 @@
 // every content declaration call.
 
 #include "FillHandlers.h"
-#include "FillOptions.h"
 #include "FillText.h"
 #include "ImageNaming.h"
 #include "SharedFillRules.h"
 
-#include "app/config/ProcessFlags.h"
 #include "report/ReportObject.h"
+#include "settings/Settings.h"
 
 #include <QFileInfo>
 
@@ -32,7 +31,7 @@ bool compactContract(const FillCall& call) {
 }
 
 bool newModels(const FillCall& call) {
-    return call.settings().NovosModelos || call.settings().NovosModelos2;
+    return call.labels().newModel || call.labels().newModel2;
 }
 
 // The neighbour's block is printed when the shipment may be left with a neighbour.
@@ -98,7 +97,7 @@ void invoiceLines(FillCall& call) {
 void volumeAndWeight(FillCall& call) {
     call.setLines({
         "Volume: " + call.field("vol_pos") + "/" + call.field("vol_qtd"),
-        lineIf(call.settings().ImprimePeso, "Peso (g): " + call.field("vol_pes")),
+        lineIf(call.labels().printWeight, "Peso (g): " + call.field("vol_pes")),
     });
 }
 
@@ -128,13 +127,13 @@ void recipientNotes(FillCall& call) {
         lineIf(!call.fieldEmpty("vol_obs1"), call.field("vol_obs1")),
         lineIf(!call.fieldEmpty("vol_obs2"), call.field("vol_obs2")),
         lineIf(!call.fieldEmpty("vol_obs3"), call.field("vol_obs3")),
-        lineIf(call.options().chkImprimirPostadora(), call.field("nom_acf")),
-        lineIf(call.settings().ImprimeData, todayDateLine()),
+        lineIf(call.labels().printPostingCompany, call.field("nom_acf")),
+        lineIf(call.labels().printDate, todayDateLine()),
     });
 }
 
 void postingAgency(FillCall& call) {
-    if (call.settings().NovosModelos2 && !call.options().chkImprimirPostadora())
+    if (call.labels().newModel2 && !call.labels().printPostingCompany)
         call.clearLines();
 }
 

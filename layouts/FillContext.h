@@ -5,7 +5,7 @@
 
 namespace klb {
 
-class FillOptions;
+struct LabelOptions;
 class SdfDataSet;
 
 // Fetches the user logo named `usr_logo` from the update service into the program folder's
@@ -14,10 +14,11 @@ class SdfDataSet;
 using BaixarLogo = std::function<void(const QString& logoName)>;
 
 // What every fill handler reads besides the object: the main record set (its current record is
-// the one being rendered), the main window's check boxes and the logo download.
+// the one being rendered), the label options of the job's settings and the logo download.
 struct FillContext {
     const SdfDataSet* records = nullptr;
-    const FillOptions* options = nullptr;
+    // The settings copy of the job being printed; null: the defaults of LabelOptions.
+    const LabelOptions* labels = nullptr;
     BaixarLogo baixarLogo;
 };
 

@@ -1,13 +1,13 @@
 #include "FillRules.h"
 
-#include "FillOptions.h"
 #include "FillText.h"
 #include "ImageNaming.h"
 
-#include "app/config/ProcessFlags.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RunFlags.h"
 #include "report/ReportObject.h"
 #include "report/SdfDataSet.h"
+#include "settings/Settings.h"
 
 #include <QFileInfo>
 
@@ -15,10 +15,10 @@ namespace klb {
 
 namespace {
 
-// Stands in when the main window has not handed its check boxes over: every box unticked.
-const FillOptions& noOptions() {
-    static const FixedFillOptions none;
-    return none;
+// Stands in when no job has handed its settings over: every option at its default.
+const LabelOptions& defaultLabels() {
+    static const LabelOptions defaults;
+    return defaults;
 }
 
 } // namespace
@@ -48,12 +48,8 @@ int FillCall::recordIndex() const {
     return context_.records ? context_.records->recNo() : -1;
 }
 
-const FillOptions& FillCall::options() const {
-    return context_.options ? *context_.options : noOptions();
-}
-
-const OptionFlags& FillCall::settings() const {
-    return optionFlags();
+const LabelOptions& FillCall::labels() const {
+    return context_.labels ? *context_.labels : defaultLabels();
 }
 
 bool FillCall::offline() const {
@@ -166,7 +162,7 @@ void applyRules(const RuleTable& rules, const FillContext& context, QStringList&
 }
 
 QString imgFolderImage(const QString& fileName) {
-    return imagePathFor(programFolder() + QStringLiteral("img"), fileName);
+    return imagePathFor(imageFolder(), fileName);
 }
 
 } // namespace klb

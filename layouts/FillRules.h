@@ -11,12 +11,11 @@
 
 namespace klb {
 
-class FillOptions;
 class ReportObject;
-struct OptionFlags;
+struct LabelOptions;
 
 // One fill-handler call: the object being rendered, its working lines, and what the rules read
-// (the current record's fields, the check boxes, the settings). The rule tables speak in the
+// (the current record's fields and the label options). The rule tables speak in the
 // terms of this class: "text becomes", "lines", "visible iff", "load", "move down" ...
 class FillCall {
 public:
@@ -32,8 +31,7 @@ public:
     QString trimmedField(const char* name) const;
     // Position of the current record in the job's record set; -1 when there is none.
     int recordIndex() const;
-    const FillOptions& options() const;
-    const OptionFlags& settings() const;
+    const LabelOptions& labels() const;
     bool offline() const;
 
     // Text rules.

@@ -1,12 +1,11 @@
 #include "SharedFillRules.h"
 
-#include "FillOptions.h"
 #include "FillText.h"
 #include "SignatureImage.h"
 
-#include "app/config/ProcessFlags.h"
 #include "report/DisplayFormats.h"
 #include "report/ReportObject.h"
+#include "settings/Settings.h"
 
 namespace klb::fill {
 
@@ -29,7 +28,7 @@ bool mayBeOpened(const FillCall& call) {
 
 // The invoice number takes the observation's place when the box asks for it and there is one.
 bool printsInvoiceNumber(const FillCall& call) {
-    return call.options().chkCodBarDecCont() && !call.fieldEmpty("not_num");
+    return call.labels().invoiceBarcodeOnDeclaration && !call.fieldEmpty("not_num");
 }
 
 } // namespace
@@ -49,11 +48,11 @@ void chancelaContratoVisibility(FillCall& call) {
 }
 
 void imprimeDataVisibility(FillCall& call) {
-    call.visibleIff(call.settings().ImprimeData);
+    call.visibleIff(call.labels().printDate);
 }
 
 void imprimePesoVisibility(FillCall& call) {
-    call.visibleIff(call.settings().ImprimePeso);
+    call.visibleIff(call.labels().printWeight);
 }
 
 void codRastVisibility(FillCall& call) {
@@ -63,12 +62,12 @@ void codRastVisibility(FillCall& call) {
 void fechamento(FillCall& call) {
     call.object().setVisible(false);
     call.setText(QStringLiteral("Fechamento Autorizado. Pode Ser Aberto Pelos Correios"));
-    if (!call.options().chkNaoImprimirPodeAbrir() && mayBeOpened(call))
+    if (!call.labels().omitMayBeOpened && mayBeOpened(call))
         call.object().setVisible(true);
 }
 
 void numberingVisibility(FillCall& call) {
-    call.visibleIff(call.options().chkNumerarImpressao());
+    call.visibleIff(call.labels().numberRecords);
 }
 
 void serviceItalic(FillCall& call) {

@@ -5,8 +5,8 @@
 #include "ImageNaming.h"
 #include "SharedFillRules.h"
 
-#include "app/config/ProcessFlags.h"
 #include "report/ReportObject.h"
+#include "settings/Settings.h"
 
 namespace klb {
 
@@ -41,13 +41,13 @@ void invoiceLines(FillCall& call) {
         lineIf(!call.fieldBlank("plp_num"), "PLP: " + call.field("plp_num")),
         lineIf(!call.fieldBlank("nro_pedido"), "Ped: " + call.field("nro_pedido")),
         "Volume: " + call.field("vol_pos") + "/" + call.field("vol_qtd"),
-        lineIf(call.settings().ImprimePeso, "Peso (g): " + call.field("vol_pes")),
+        lineIf(call.labels().printWeight, "Peso (g): " + call.field("vol_pes")),
     });
 }
 
 void recipient(FillCall& call) {
     const bool blankAcd = call.fieldBlank("des_acd");
-    if (call.settings().NovosModelos) {
+    if (call.labels().newModel) {
         call.setLines({
             utf8Left(call.field("des_nom"), 40),
             lineIf(!blankAcd, trimBlanks(utf8Left(call.field("des_acd"), 40).toUpper())),

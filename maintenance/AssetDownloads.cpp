@@ -1,34 +1,30 @@
 #include "maintenance/AssetDownloads.h"
 
-#include "app/config/ProcessFlags.h"
 #include "layouts/ImageNaming.h"
 #include "maintenance/MaintenanceAddresses.h"
+#include "platform/AtomicFile.h"
 #include "platform/HttpClient.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RunFlags.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace klb::assets {
 namespace {
 
-void makeFolder(const QString& relative) {
+void makeFolder(const QString& folder) {
     // A folder that cannot be made shows later as a write that fails; nothing is reported.
-    QDir().mkpath(programFolder() + relative);
+    QDir().mkpath(folder);
 }
 
-// Writes the body only for an answer with status 200: first to a temporary file beside the
-// target, then renamed over it, so the old file stays whole until the new one is complete.
+// Writes the body only for an answer with status 200, as a whole: the old file stays until the
+// new one is complete. A write that fails leaves the picture or template missing, and the
+// label or job that needs it says so.
 void storeAnswer(const HttpResponse& response, const QString& target) {
-    if (!response.ok())
-        return;
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(response.body);
-    file.commit();
+    if (response.ok())
+        writeFileAtomically(target, response.body);
 }
 
 // The logo name comes from a data file: encoded as one path segment ("/" included), it can add
@@ -59,15 +55,15 @@ QString withLowerCaseExtension(const QString& fileName) {
 }
 
 void BaixarRelatorio(const QString& name) {
-    makeFolder(QStringLiteral("relatorios"));
+    makeFolder(templateFolder());
     const HttpResponse response = HttpClient().get(QUrl(maintenance::templateAddress(name)));
-    storeAnswer(response, imagePathFor(programFolder() + QStringLiteral("relatorios"), name));
+    storeAnswer(response, imagePathFor(templateFolder(), name));
 }
 
 void BaixarLogo(const QString& name, const QString& base, const QString& usrLogo) {
-    makeFolder(QStringLiteral("img"));
-    makeFolder(QStringLiteral("img/brin"));
-    makeFolder(QStringLiteral("img/sirk"));
+    makeFolder(imageFolder());
+    makeFolder(imageFolder() + QStringLiteral("/brin"));
+    makeFolder(imageFolder() + QStringLiteral("/sirk"));
     QUrl address;
     if (!base.trimmed().isEmpty()) {
         address = QUrl(base + name);
@@ -76,16 +72,16 @@ void BaixarLogo(const QString& name, const QString& base, const QString& usrLogo
                        logoAddressPath(withLowerCaseExtension(usrLogo)));
     }
     const HttpResponse response = HttpClient().post(address, QByteArray(), QString());
-    storeAnswer(response, imagePathFor(programFolder() + QStringLiteral("img"), name));
+    storeAnswer(response, imagePathFor(imageFolder(), name));
 }
 
 void fetchStartupImages() {
-    makeFolder(QStringLiteral("img"));
+    makeFolder(imageFolder());
     if (runFlags().offlineMode)
         return;
     const QString base = maintenance::startupImagesAddress();
     for (const QString& name : startupImages()) {
-        if (!QFileInfo::exists(programFolder() + QStringLiteral("img/") + name))
+        if (!QFileInfo::exists(imageFolder() + QLatin1Char('/') + name))
             BaixarLogo(name, base);
     }
 }

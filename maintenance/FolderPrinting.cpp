@@ -1,7 +1,8 @@
 #include "maintenance/FolderPrinting.h"
 
-#include "app/config/ProcessFlags.h"
+#include "platform/RunFlags.h"
 #include "print/PrintJobs.h"
+#include "settings/SettingsModel.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -41,14 +42,15 @@ QString FolderPrinting::firstDataFileEntry(const QString& folder) {
     return entries.hasNext() ? entries.nextFileInfo().fileName() : QString();
 }
 
-void FolderPrinting::ImpPerDirTimer() {
+void FolderPrinting::printWatchedFolder() {
     TimerPause pause(window_);
     printFirstFile();
 }
 
 void FolderPrinting::printFirstFile() {
-    const QString folder = window_.folderPrintingPath();
-    if (!window_.folderPrintingOn() || !QFileInfo(folder).isDir())
+    const FolderPrintingSettings& watched = settings_.current().folderPrinting;
+    const QString folder = watched.folder;
+    if (!watched.on || !QFileInfo(folder).isDir())
         return;
     // Only the first entry is looked at: a name with a blank is never printed, and as long as
     // it comes first nothing else is either.

@@ -7,6 +7,7 @@
 namespace klb {
 
 class PrintJobs;
+class SettingsModel;
 
 // Data files dropped into the chosen folder print by themselves: every tick of the window's
 // five-second timer prints the first "*.klb" entry of the folder through the dispatcher, which
@@ -14,10 +15,11 @@ class PrintJobs;
 // tick runs, so ticks never overlap, even when the dispatcher shows a message box.
 class FolderPrinting {
 public:
-    FolderPrinting(MaintenanceWindow& window, PrintJobs& jobs) : window_(window), jobs_(jobs) {}
+    FolderPrinting(MaintenanceWindow& window, const SettingsModel& settings, PrintJobs& jobs)
+        : window_(window), settings_(settings), jobs_(jobs) {}
 
-    // Timer handler of `ImpPerDir`.
-    void ImpPerDirTimer();
+    // One tick of the timer `ImpPerDir`.
+    void printWatchedFolder();
 
     // The first entry of the folder's listing (file-system order, hidden and system entries
     // included) whose name matches "*.klb"; empty when there is none.
@@ -27,6 +29,7 @@ private:
     void printFirstFile();
 
     MaintenanceWindow& window_;
+    const SettingsModel& settings_;
     PrintJobs& jobs_;
 };
 

@@ -1,15 +1,12 @@
 #include "maintenance/MaintenanceAddresses.h"
 
-#include "app/config/ConfigStore.h"
+#include "settings/SettingsTable.h"
 
 namespace klb::maintenance {
 namespace {
 
 // A configured base without its trailing slashes, or the default when the setting is blank.
-QString configuredBase(const char* key, const char* fallback) {
-    QString base =
-        config::readValue(QStringLiteral("URLs"), QLatin1String(key), QLatin1String(fallback))
-            .trimmed();
+QString configuredBase(QString base, const char* fallback) {
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     return base.isEmpty() ? QString::fromLatin1(fallback) : base;
@@ -18,19 +15,19 @@ QString configuredBase(const char* key, const char* fallback) {
 } // namespace
 
 QString updateAddress() {
-    return configuredBase("Atualizacao", defaultUpdateAddress);
+    return configuredBase(loadAddresses().update, defaultUpdateAddress);
 }
 
 QString downloadsAddress() {
-    return configuredBase("Downloads", defaultDownloadsAddress);
+    return configuredBase(loadAddresses().downloads, defaultDownloadsAddress);
 }
 
 QString chatAddress() {
-    return configuredBase("Chat", defaultChatAddress);
+    return configuredBase(loadAddresses().chat, defaultChatAddress);
 }
 
 QString siteAddress() {
-    return configuredBase("Site", defaultSiteAddress);
+    return configuredBase(loadAddresses().site, defaultSiteAddress);
 }
 
 QString updatePageAddress() {

@@ -11,11 +11,12 @@
 namespace klb {
 
 class PrintJobs;
+class SettingsModel;
 
 // Everything the main window needs of maintenance, wired together once:
 //
-//     klb::MaintenanceStation maintenance(*this, printJobs); // this: a klb::MaintenanceWindow
-//     connect(ImpPerDir, &QTimer::timeout, [&] { maintenance.folder().ImpPerDirTimer(); });
+//     klb::MaintenanceStation maintenance(*this, settings, printJobs); // *this: MaintenanceWindow
+//     connect(ImpPerDir, &QTimer::timeout, [&] { maintenance.folder().printWatchedFolder(); });
 //     connect(item, &QAction::triggered, [&] { maintenance.tests().run(entry); });
 //     maintenance.updates().checkAtClose();             // in the close steps, or
 //     maintenance.updates().checkAtClose([&] { AtualizaAoFechar(); }); // the window's own check
@@ -24,8 +25,8 @@ class PrintJobs;
 // box is Tfrmsobre::showAbout(maintenance.updates(), this).
 class MaintenanceStation {
 public:
-    MaintenanceStation(MaintenanceWindow& window, PrintJobs& jobs)
-        : updates_(window), tests_(window, jobs), folder_(window, jobs) {}
+    MaintenanceStation(MaintenanceWindow& window, SettingsModel& settings, PrintJobs& jobs)
+        : updates_(window, settings), tests_(settings, jobs), folder_(window, settings, jobs) {}
 
     SelfUpdate& updates() { return updates_; }
     TestPrints& tests() { return tests_; }

@@ -1,12 +1,12 @@
 #include "maintenance/SelfUpdate.h"
 
-#include "app/config/ConfigStore.h"
 #include "maintenance/MaintenanceAddresses.h"
 #include "maintenance/UpdatePage.h"
 #include "maintenance/Version.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/OsActions.h"
+#include "settings/SettingsModel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,8 +44,8 @@ QString withSeparator(QString folder) {
 
 } // namespace
 
-SelfUpdate::SelfUpdate(MaintenanceWindow& window)
-    : window_(window), ownVersion_(VersaoExe()),
+SelfUpdate::SelfUpdate(MaintenanceWindow& window, SettingsModel& settings)
+    : window_(window), settings_(settings), ownVersion_(VersaoExe()),
       currentDirectory_(withSeparator(QDir::currentPath())) {}
 
 void SelfUpdate::setCurrentDirectory(const QString& folder) {
@@ -109,7 +109,7 @@ bool SelfUpdate::VerificaAtualizacao() {
     return true;
 }
 
-void SelfUpdate::mnuAjudaVerificarAtualizacoesClick() {
+void SelfUpdate::checkForUpdates() {
     if (!VerificaAtualizacao())
         showInformation(QStringLiteral("A versão Do Seu Sistema Já Está Atualizada."));
 }
@@ -161,14 +161,13 @@ void SelfUpdate::ExecutaAtualizador() {
 }
 
 void SelfUpdate::checkAtClose(const std::function<void()>& check) {
-    if (window_.noAutomaticUpdates())
+    if (settings_.saved().updates.noAutomaticUpdates)
         return;
     const QString today = clock().today().toString(QStringLiteral("dd/MM/yyyy"));
-    if (today == window_.lastUpdateCheck())
+    if (today == settings_.current().updates.lastCheck)
         return;
     try {
-        config::writeValue(QStringLiteral("Atualizacoes"), QStringLiteral("DtaUltAtu"), today);
-        window_.setLastUpdateCheck(today);
+        settings_.store(&Settings::updates, &UpdateSettings::lastCheck, today);
         check();
     } catch (...) {
         // Closing never fails because of the update check.

@@ -9,6 +9,8 @@
 
 namespace klb {
 
+class SettingsModel;
+
 namespace maintenance {
 class UpdatePage;
 }
@@ -21,7 +23,7 @@ class UpdatePage;
 // page that names anything else is treated as an error page and nothing is started.
 class SelfUpdate {
 public:
-    explicit SelfUpdate(MaintenanceWindow& window);
+    SelfUpdate(MaintenanceWindow& window, SettingsModel& settings);
 
     // The own version text (`VersaoExe` unless a test sets another).
     void setOwnVersionText(const QString& versionText) { ownVersion_ = versionText; }
@@ -43,8 +45,8 @@ public:
     // Starts the updater for the archive of the closing page; the program is not restarted.
     void ExecutaAtualizador();
 
-    // The whole close step: unless "Não Atualizar Automaticamente" is ticked and when the shown
-    // date of the last check is not today, stores today as "Atualizacoes"/"DtaUltAtu" (before
+    // The whole close step: unless "Não Atualizar Automaticamente" is on in the saved settings
+    // and when the date of the last check is not today, stores today as the date (before
     // the check, so a failing check is not retried the same day) and runs `AtualizaAoFechar`.
     // Nothing raised by the check reaches the caller.
     void checkAtClose() {
@@ -54,9 +56,9 @@ public:
     // own member, so a window that replaces it is the one asked.
     void checkAtClose(const std::function<void()>& check);
 
-    // Menu "&Verificar Atualizações" and "&Forçar Atualização".
-    void mnuAjudaVerificarAtualizacoesClick();
-    void mnuForcarAtualizacaoClick() { AtualizaAgora(); }
+    // The on-demand check of the help menu: says so when the station is current.
+    void checkForUpdates();
+    void forceUpdate() { AtualizaAgora(); }
 
 private:
     bool ensureUpdater() const;
@@ -66,6 +68,7 @@ private:
     void startUpdater(const QString& archiveAddress, bool restart) const;
 
     MaintenanceWindow& window_;
+    SettingsModel& settings_;
     QString ownVersion_;
     QString currentDirectory_;
 };

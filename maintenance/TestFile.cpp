@@ -2,11 +2,11 @@
 
 #include "intake/RecordAuthentication.h"
 #include "intake/TitleCase.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 #include <array>
 
@@ -214,11 +214,10 @@ QString recordText(int code, int neighbour, int n, const QString& authentication
 } // namespace
 
 QString testFilePath() {
-    return programFolder() + QStringLiteral("TesteKlb.xml");
+    return testDataFilePath();
 }
 
-QByteArray testFileContent(int code, int neighbour) {
-    const QString authentication = authenticationText();
+QByteArray testFileContent(int code, int neighbour, const QString& authentication) {
     QString document = QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"iso-8859-1\" standalone=\"yes\"?><RECORDS>");
     for (int n = 1; n <= recordCount(code); ++n)
@@ -227,15 +226,12 @@ QByteArray testFileContent(int code, int neighbour) {
     return document.toLatin1();
 }
 
-void GeraArquivoTeste(int code, int neighbour) {
-    const QByteArray content = testFileContent(code, neighbour);
+void GeraArquivoTeste(int code, int neighbour, const QString& authentication) {
+    const QByteArray content = testFileContent(code, neighbour, authentication);
     QFile::remove(testFilePath());
-    QFile::remove(programFolder() + QStringLiteral("ImpKlb.csv"));
-    QSaveFile file(testFilePath());
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(content);
-        file.commit();
-    }
+    QFile::remove(intermediateFilePath());
+    // A file that cannot be written is simply not there: the test print then does nothing.
+    writeFileAtomically(testFilePath(), content);
 }
 
 } // namespace klb

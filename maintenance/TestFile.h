@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/Settings.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -13,10 +15,12 @@ QString testFilePath();
 // content lines, each authenticated for today with the text the data-file reader checks.
 // The codes 101, 104, 109, 110, 111 and 112 are the "3ra Via" prints of the codes 1, 4, 9, 10,
 // 11 and 12. neighbour = 1 adds the delivery-to-neighbour elements.
-QByteArray testFileContent(int code, int neighbour);
+QByteArray testFileContent(int code, int neighbour,
+                           const QString& authentication = Settings{}.security.authenticationText);
 
 // `GeraArquivoTeste`: deletes the earlier TesteKlb.xml and ImpKlb.csv, then writes the sample
 // document. The file is missing afterwards only when it could not be written.
-void GeraArquivoTeste(int code, int neighbour);
+void GeraArquivoTeste(int code, int neighbour,
+                      const QString& authentication = Settings{}.security.authenticationText);
 
 } // namespace klb

@@ -3,6 +3,7 @@
 #include "maintenance/TestFile.h"
 #include "platform/Dialogs.h"
 #include "print/PrintJobs.h"
+#include "settings/SettingsModel.h"
 
 #include <QFileInfo>
 
@@ -17,8 +18,6 @@ TestPrintEntry refusingPdf(TestPrintEntry plain) {
     plain.refusesPdf = true;
     return plain;
 }
-
-const QString pdfPrinter = QStringLiteral("SALVAR EM ARQUIVO PDF");
 
 } // namespace
 
@@ -127,12 +126,13 @@ const TestPrintEntry* findTestPrint(const QString& handler) {
 }
 
 void TestPrints::run(const TestPrintEntry& entry) {
-    if (entry.refusesPdf && window_.thermalPrinter() == pdfPrinter) {
+    const Settings& settings = settings_.current();
+    if (entry.refusesPdf && settings.printers.thermal == SaveToPdfSelection) {
         showError(QStringLiteral("Para esse modelo, não é possível salvar diretamente em PDF. "
                                  "Selecione um novo modelo de impressora"));
         return;
     }
-    GeraArquivoTeste(entry.code, entry.neighbour);
+    GeraArquivoTeste(entry.code, entry.neighbour, settings.security.authenticationText);
     if (QFileInfo(testFilePath()).isFile())
         jobs_.imprimir(testFilePath(), 0, false);
 }
@@ -142,7 +142,7 @@ void TestPrints::run(const QString& handler) {
         run(*entry);
 }
 
-void TestPrints::testarImpressao(int code, int neighbour) {
+void TestPrints::runCode(int code, int neighbour) {
     for (const TestPrintButton& button : testPrintButtons())
         for (const TestPrintEntry& entry : button.entries)
             if (entry.code == code && entry.neighbour == neighbour)

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "maintenance/MaintenanceWindow.h"
-
 #include <QList>
 #include <QString>
 
 namespace klb {
 
 class PrintJobs;
+class SettingsModel;
 
 // One test print: the menu item's caption, its handler (the item's control name is the handler
 // without "Click"), the layout code and the delivery-to-neighbour variant (1) or not (0).
@@ -42,17 +41,17 @@ const TestPrintEntry* findTestPrint(const QString& handler);
 // dispatcher with the records' own layout code, the program staying open afterwards.
 class TestPrints {
 public:
-    TestPrints(MaintenanceWindow& window, PrintJobs& jobs) : window_(window), jobs_(jobs) {}
+    TestPrints(const SettingsModel& settings, PrintJobs& jobs) : settings_(settings), jobs_(jobs) {}
 
     void run(const TestPrintEntry& entry);
     // The handler of that name (e.g. "MnuAtmEctNovoModClick"); unknown names do nothing.
     void run(const QString& handler);
     // For callers that only know code and variant: the first entry with both (so code 23 keeps
     // its PDF refusal), or a plain test print of that code when no entry has them.
-    void testarImpressao(int code, int neighbour);
+    void runCode(int code, int neighbour);
 
 private:
-    MaintenanceWindow& window_;
+    const SettingsModel& settings_;
     PrintJobs& jobs_;
 };
 

@@ -7,7 +7,7 @@ klb_mime_type=application/x-klb
 klb_desktop_id=klb.desktop
 
 klb_data_home=${XDG_DATA_HOME:-$HOME/.local/share}
-klb_config_home=${XDG_CONFIG_HOME:-$HOME/.config}
+klb_settings_home=${XDG_CONFIG_HOME:-$HOME/.config}
 
 # The station writes into its own folder (ini/, img/, TempDM/, TmpArqs/, Logs/, ImpKlb.csv),
 # so it lives in the user's data folder, never in a system folder.

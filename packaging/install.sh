@@ -111,15 +111,15 @@ point_desktop_entry() {
 }
 
 register_file_type() {
-    local list=$klb_config_home/mimeapps.list kind=default
+    local list=$klb_settings_home/mimeapps.list kind=default
     update-mime-database "$klb_data_home/mime"
     update-desktop-database "$klb_data_home/applications"
-    make_folders "$klb_config_home"
+    make_folders "$klb_settings_home"
     # A list this station's first install created stays on the record as ours.
     if [ ! -e "$list" ] || grep -qxF "default-created"$'\t'"$list" "$klb_manifest" 2>/dev/null; then
         kind=default-created
     fi
-    XDG_CONFIG_HOME=$klb_config_home xdg-mime default "$klb_desktop_id" "$klb_mime_type"
+    XDG_CONFIG_HOME=$klb_settings_home xdg-mime default "$klb_desktop_id" "$klb_mime_type"
     printf '%s\t%s\n' "$kind" "$list" >>"$new_manifest"
 }
 

@@ -28,4 +28,28 @@ void setProgramFolder(const QString& folder) {
         folder.isEmpty() ? QString() : withTrailingSeparator(QDir::fromNativeSeparators(folder));
 }
 
+QString intermediateFilePath() {
+    return programFolder() + QStringLiteral("ImpKlb.csv");
+}
+
+QString templateFolder() {
+    return programFolder() + QStringLiteral("relatorios/");
+}
+
+QString imageFolder() {
+    return programFolder() + QStringLiteral("img");
+}
+
+QString queueDataFilePath() {
+    return programFolder() + QStringLiteral("TempImp.klb");
+}
+
+QString testDataFilePath() {
+    return programFolder() + QStringLiteral("TesteKlb.xml");
+}
+
+QString downloadFolder() {
+    return programFolder() + QStringLiteral("TmpArqs");
+}
+
 } // namespace klb

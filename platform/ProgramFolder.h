@@ -5,11 +5,25 @@
 namespace klb {
 
 // The folder of the running executable, always ending with '/'. Every path the station
-// reads or writes is built on it by plain concatenation ("ini/KLB.ini", "img/", "ImpKlb.csv"...).
+// reads or writes is built on it by plain concatenation; the paths below are the only place
+// where their names are spelt.
 QString programFolder();
 
 // Points the program folder somewhere else (tests use a temporary directory). An empty
 // path goes back to the executable's folder.
 void setProgramFolder(const QString& folder);
+
+// program folder + "ImpKlb.csv": the intermediate file of one print job.
+QString intermediateFilePath();
+// program folder + "relatorios/": the report templates (trailing separator).
+QString templateFolder();
+// program folder + "img": service symbols, logos and the signature (no trailing separator).
+QString imageFolder();
+// program folder + "TempImp.klb": the print queue fetched as one data file.
+QString queueDataFilePath();
+// program folder + "TesteKlb.xml": the sample data file of the test prints.
+QString testDataFilePath();
+// program folder + "TmpArqs": the files fetched by the automatic search.
+QString downloadFolder();
 
 } // namespace klb

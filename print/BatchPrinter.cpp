@@ -1,10 +1,9 @@
 #include "BatchPrinter.h"
 
-#include "PrintSettings.h"
 #include "ReportComponents.h"
-#include "app/config/ProcessFlags.h"
 #include "platform/Dialogs.h"
 #include "platform/WaitWindow.h"
+#include "settings/Settings.h"
 
 namespace klb {
 
@@ -33,11 +32,11 @@ void printOnce(Report& report, bool direct, int copies) {
 } // namespace
 
 void BatchPrinter::ImprimirLotesZebra(const QString& componentName) {
-    printComponent(componentName, optionFlags().ImpZebra);
+    printComponent(componentName, job_.printers.thermalDirect);
 }
 
 void BatchPrinter::ImprimirLotesLaser(const QString& componentName) {
-    printComponent(componentName, optionFlags().ImpLaser);
+    printComponent(componentName, job_.printers.laserDirect);
 }
 
 bool BatchPrinter::askForBatch(int batch, int batchCount, int batchSize) const {
@@ -64,9 +63,9 @@ void BatchPrinter::printComponent(const QString& componentName, bool direct) {
     wait_.closeWindow();
     try {
         SdfDataSet& data = components_.dataSet();
-        const int batchSize = settings_.batchSize();
+        const int batchSize = job_.printers.batchSize;
         const int total = data.recordCount();
-        if (!settings_.paginate() || batchSize <= 0 || total <= batchSize) {
+        if (!job_.printers.paginate || batchSize <= 0 || total <= batchSize) {
             printOnce(*report, direct, 0);
             return;
         }

@@ -4,8 +4,8 @@
 
 namespace klb {
 
-class PrintSettings;
 class ReportComponents;
+struct Settings;
 class SdfDataSet;
 class WaitWindow;
 
@@ -14,8 +14,8 @@ class WaitWindow;
 // more than one batch. Without direct printing every batch is previewed after a question.
 class BatchPrinter {
 public:
-    BatchPrinter(ReportComponents& components, const PrintSettings& settings, WaitWindow& wait)
-        : components_(components), settings_(settings), wait_(wait) {}
+    BatchPrinter(ReportComponents& components, const Settings& job, WaitWindow& wait)
+        : components_(components), job_(job), wait_(wait) {}
 
     // Both do nothing for a name that is no component.
     void ImprimirLotesZebra(const QString& componentName);
@@ -27,7 +27,7 @@ private:
     static void stepForward(SdfDataSet& data, int records);
 
     ReportComponents& components_;
-    const PrintSettings& settings_;
+    const Settings& job_;
     WaitWindow& wait_;
 };
 

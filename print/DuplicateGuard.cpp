@@ -1,7 +1,7 @@
 #include "DuplicateGuard.h"
 
-#include "app/config/ConfigStore.h"
 #include "platform/Dialogs.h"
+#include "settings/SettingsModel.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -9,9 +9,6 @@
 namespace klb {
 
 namespace {
-const QString section = QStringLiteral("UltimoArquivo");
-const QString key = QStringLiteral("ShaArq");
-
 bool askToReprint() {
     const Message question{QStringLiteral("Confirme:"),
                            QStringLiteral("Este Arquivo Foi Impresso Recentemente, Imprimir "
@@ -33,15 +30,16 @@ std::optional<QString> fileFingerprint(const QString& path) {
     return QString::fromLatin1(hash.result().toHex());
 }
 
-bool passDuplicateGuard(const QString& dataFile, bool askBeforeReprinting) {
+bool passDuplicateGuard(const QString& dataFile, SettingsModel& settings) {
     try {
-        const QString stored = config::readValue(section, key);
+        const PrinterSettings& printers = settings.current().printers;
         const std::optional<QString> fingerprint = fileFingerprint(dataFile);
         if (!fingerprint)
             return true;
-        if (askBeforeReprinting && stored == *fingerprint && !askToReprint())
+        if (printers.askBeforeReprinting && printers.lastFileFingerprint == *fingerprint &&
+            !askToReprint())
             return false;
-        config::writeValue(section, key, *fingerprint);
+        settings.store(&Settings::printers, &PrinterSettings::lastFileFingerprint, *fingerprint);
     } catch (const std::exception&) {
         // The guard never stops a job by failing itself.
     }

@@ -1,7 +1,7 @@
 #include "LabelSize.h"
 
-#include "PrintSettings.h"
 #include "platform/PrinterLayer.h"
+#include "settings/Settings.h"
 
 #include <cmath>
 

@@ -6,16 +6,17 @@
 #include "PdfFileName.h"
 #include "PrintSettings.h"
 #include "ReportComponents.h"
-#include "app/config/ProcessFlags.h"
 #include "intake/DataFileReader.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/OsActions.h"
 #include "platform/PrinterLayer.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RunFlags.h"
 #include "platform/WaitWindow.h"
 #include "report/ReportError.h"
 #include "report/ReportPrinter.h"
+#include "settings/SettingsModel.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -78,19 +79,11 @@ QString pdfEntryName(PdfPrinter printer) {
 
 } // namespace
 
-PrintDispatcher::PrintDispatcher(ReportComponents& components, PrintSettings& settings,
+PrintDispatcher::PrintDispatcher(ReportComponents& components, SettingsModel& settings,
                                  PrintHooks hooks)
     : components_(components), settings_(settings), hooks_(std::move(hooks)) {}
 
 PrintDispatcher::~PrintDispatcher() = default;
-
-QString PrintDispatcher::intermediateFilePath() {
-    return programFolder() + QStringLiteral("ImpKlb.csv");
-}
-
-QString PrintDispatcher::templateFolder() {
-    return programFolder() + QStringLiteral("relatorios/");
-}
 
 WaitWindow& PrintDispatcher::wait() {
     if (hooks_.waitWindow)
@@ -115,15 +108,14 @@ void PrintDispatcher::endJobWithError(const QString& text) {
 }
 
 bool PrintDispatcher::confirmUnconfiguredPrinters() {
-    if (!settings_.thermalPrinter().trimmed().isEmpty() &&
-        !settings_.laserPrinter().trimmed().isEmpty())
+    if (!job_.printers.thermal.trimmed().isEmpty() && !job_.printers.laser.trimmed().isEmpty())
         return true;
     return askSimCancelar(QStringLiteral("Confirme:"), unconfiguredPrintersText, MessageIcon::None);
 }
 
 bool PrintDispatcher::convert(const QString& arquivo, int tipoForcado) {
     components_.dataSet().close();
-    const ReadResult result = LerArquivo(arquivo, runFlags().bulkPrint, tipoForcado, wait());
+    const ReadResult result = LerArquivo(arquivo, runFlags().bulkPrint, tipoForcado, wait(), job_);
     if (!result.success) {
         showMessage(QStringLiteral("Atenção:"), readerFailureText(result.message),
                     MessageIcon::Information);
@@ -145,7 +137,8 @@ void PrintDispatcher::imprimir(const QString& arquivo, int tipoForcado, bool enc
         return;
     running_ = true;
     const auto done = qScopeGuard([this] { running_ = false; });
-    if (!passDuplicateGuard(arquivo, settings_.askBeforeReprinting()))
+    job_ = settings_.current();
+    if (!passDuplicateGuard(arquivo, settings_))
         return;
     if (!confirmUnconfiguredPrinters())
         return;
@@ -168,10 +161,12 @@ void PrintDispatcher::imprimir(const QString& arquivo, int tipoForcado, bool enc
     window.setCaption(QStringLiteral("Preparando Impressão ..."));
     window.setPosition(0);
     window.setMarquee(true);
-    if (data.fieldByName(QStringLiteral("ImpPDF")) == u"1")
+    if (data.fieldByName(QStringLiteral("ImpPDF")) == u"1") {
         forcePdfOutput(settings_);
-    if (settings_.laserPrinter() == SaveToPdfSelection && !QDir(settings_.pdfFolder()).exists())
-        QDir().mkdir(settings_.pdfFolder());
+        job_.printers = settings_.current().printers;
+    }
+    if (job_.printers.laser == SaveToPdfSelection && !QDir(job_.printers.pdfFolder).exists())
+        QDir().mkdir(job_.printers.pdfFolder);
     window.showWindow();
     runJob(code, encerrarAoFinal);
 }
@@ -202,7 +197,7 @@ PrintDispatcher::Outcome PrintDispatcher::runLayout(const LayoutRow& row, bool e
         return Outcome::Continue;
     if (row.prepMoment == PrepMoment::FirstOfAll && !prepareBarcodes(row, {}))
         return Outcome::Ended;
-    const LabelSize size = measureLabel(row.labelSize, settings_.thermalPrinter());
+    const LabelSize size = measureLabel(row.labelSize, job_.printers.thermal);
     if (const auto failure = checkLabelSize(row.sizeCheck, size)) {
         wait().closeWindow();
         showMessage(failure->caption, failure->text,
@@ -218,7 +213,7 @@ PrintDispatcher::Outcome PrintDispatcher::runLayout(const LayoutRow& row, bool e
         return Outcome::Ended;
     setDateObjects(row, *report);
     if (row.marginsBeforePdf)
-        applyPageMargins(*report, row.margins);
+        applyPageMargins(*report, pageMargins(job_, row.margins));
     if (row.orientation)
         applyOrientation(*report);
     if (destinationIsPdf(row)) {
@@ -231,26 +226,26 @@ PrintDispatcher::Outcome PrintDispatcher::runLayout(const LayoutRow& row, bool e
 
 bool PrintDispatcher::holds(unsigned when, LabelSize size) const {
     using namespace conditions;
-    const OptionFlags& flags = optionFlags();
+    const LabelOptions& labels = job_.labels;
     const SdfDataSet& data = components_.dataSet();
     const auto test = [when](Condition condition) { return (when & condition) != 0; };
     if (test(SmallLabel) && !(size.height < 13))
         return false;
     if (test(LargeLabel) && !(size.height >= 13))
         return false;
-    if (test(NewModels) && !(flags.NovosModelos || flags.NovosModelos2))
+    if (test(NewModels) && !(labels.newModel || labels.newModel2))
         return false;
-    if (test(OnlyNovosModelos) && !(flags.NovosModelos && !flags.NovosModelos2))
+    if (test(OnlyNovosModelos) && !(labels.newModel && !labels.newModel2))
         return false;
-    if (test(OnlyNovosModelos2) && !(flags.NovosModelos2 && !flags.NovosModelos))
+    if (test(OnlyNovosModelos2) && !(labels.newModel2 && !labels.newModel))
         return false;
     if (test(MercadoLivre) && data.fieldByName(QStringLiteral("mlivre")) != u"1")
         return false;
     if (test(TwoLetterSigla) && data.fieldByName(QStringLiteral("sigla_AD")).size() != 2)
         return false;
-    if (test(Declaration4Up) && !flags.chkDecContInt4Folha)
+    if (test(Declaration4Up) && !labels.declarationBesideLabel)
         return false;
-    if (test(DanfeWithoutItems) && !settings_.danfeWithoutItems())
+    if (test(DanfeWithoutItems) && !labels.danfeWithoutItems)
         return false;
     return true;
 }
@@ -317,7 +312,7 @@ void PrintDispatcher::setDateObjects(const LayoutRow& row, Report& report) const
         setVisible("txtDataAR", false);
         [[fallthrough]];
     case DateObjects::FollowImprimeData:
-        setVisible("txtData", optionFlags().ImprimeData);
+        setVisible("txtData", job_.labels.printDate);
         break;
     case DateObjects::AlwaysVisible:
         setVisible("txtData", true);
@@ -327,7 +322,7 @@ void PrintDispatcher::setDateObjects(const LayoutRow& row, Report& report) const
 
 void PrintDispatcher::applyOrientation(Report& report) {
     const auto orientation =
-        settings_.thermalOrientation() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait;
+        job_.printers.thermalOrientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait;
     printerLayer().setOrientation(orientation);
     // Only matters where the engine has no real printer; a printer's own paper stays in force.
     report.setPaper(Report::customPaper, 800, 2000, orientation);
@@ -336,7 +331,7 @@ void PrintDispatcher::applyOrientation(Report& report) {
 
 bool PrintDispatcher::destinationIsPdf(const LayoutRow& row) const {
     const bool thermal = isThermal(row.output) && !row.pdfOnLaserSelection;
-    return (thermal ? settings_.thermalPrinter() : settings_.laserPrinter()) == SaveToPdfSelection;
+    return (thermal ? job_.printers.thermal : job_.printers.laser) == SaveToPdfSelection;
 }
 
 void PrintDispatcher::selectReportPrinter(Report& report, const QString& printerName) {
@@ -358,13 +353,13 @@ void PrintDispatcher::writePdf(const LayoutRow& row, Report& report, bool encerr
         return;
     }
     const QString fileName =
-        pdfFilePath(settings_.pdfFolder(), QString::fromUtf8(row.prefix), clock().now());
+        pdfFilePath(job_.printers.pdfFolder, QString::fromUtf8(row.prefix), clock().now());
     if (row.pdfCaption) {
         wait().setCaption(QStringLiteral("Aguarde, Criando Arquivo PDF..."));
         QCoreApplication::processEvents();
     }
     report.exportToPdf(fileName);
-    if (settings_.openPdfAfterWriting())
+    if (job_.printers.openPdf)
         osActions().openDocument(fileName);
     if (encerrarAoFinal) {
         QFile::remove(intermediateFilePath());
@@ -379,7 +374,7 @@ void PrintDispatcher::writePdf(const LayoutRow& row, Report& report, bool encerr
 void PrintDispatcher::setUpPrinter(const LayoutRow& row, Report& report) {
     if (row.printerSetup == PrinterSetup::AtmLandscape) {
         // The ATM AR form is printed across the label; its margins are taken as they are.
-        const PageMargins margins = readPageMargins(MarginSection::MargemLaser);
+        const MarginSettings& margins = job_.laserMargins;
         printerLayer().setOrientation(QPageLayout::Landscape);
         report.setPaper(Report::customPaper, 1000, 1500, QPageLayout::Landscape);
         report.setMargins(false, margins.left, margins.top, margins.right, margins.bottom);
@@ -387,19 +382,18 @@ void PrintDispatcher::setUpPrinter(const LayoutRow& row, Report& report) {
     }
     const MarginSection section = isThermal(row.output) ? row.margins : MarginSection::MargemLaser;
     if (!row.marginsBeforePdf)
-        applyPageMargins(report, section);
-    if (row.printerSetup == PrinterSetup::AtmLeftShift &&
-        readPageMargins(MarginSection::MargemZebra).active)
+        applyPageMargins(report, pageMargins(job_, section));
+    if (row.printerSetup == PrinterSetup::AtmLeftShift && job_.thermalMargins.active)
         report.setLeftPosition(50);
 }
 
 void PrintDispatcher::printOrPreview(const LayoutRow& row, Report& report) {
     const bool thermal = isThermal(row.output);
-    const QString printerName = thermal ? settings_.thermalPrinter() : settings_.laserPrinter();
+    const QString printerName = thermal ? job_.printers.thermal : job_.printers.laser;
     selectReportPrinter(report, printerName);
     report.setOutputResolution(outputResolutionOf(printerName));
     setUpPrinter(row, report);
-    BatchPrinter batches(components_, settings_, wait());
+    BatchPrinter batches(components_, job_, wait());
     switch (row.output) {
     case OutputProcedure::ThermalBatches:
         batches.ImprimirLotesZebra(report.name());
@@ -409,7 +403,7 @@ void PrintDispatcher::printOrPreview(const LayoutRow& row, Report& report) {
         return;
     case OutputProcedure::ThermalSingle:
     case OutputProcedure::LaserSingle: {
-        const bool direct = thermal ? optionFlags().ImpZebra : optionFlags().ImpLaser;
+        const bool direct = thermal ? job_.printers.thermalDirect : job_.printers.laserDirect;
         if (direct) {
             if (report.prepareReport())
                 report.printPreparedReport({}, 0);

@@ -4,15 +4,16 @@
 #include "LayoutTable.h"
 #include "PrintHooks.h"
 #include "PrintJobs.h"
+#include "settings/Settings.h"
 
 #include <memory>
 #include <optional>
 
 namespace klb {
 
-class PrintSettings;
 class Report;
 class ReportComponents;
+class SettingsModel;
 class WaitWindow;
 
 // imprimir: turns one data file into printed documents. Checks the file against the last one
@@ -21,17 +22,16 @@ class WaitWindow;
 // preparation, template, component, margins, orientation, and a preview, a direct print,
 // batches or a PDF file. One job at a time: all jobs share the record set, ImpKlb.csv and the
 // components, so a call made while a job runs (from inside a preview, say) is ignored.
+// Each job works on its own copy of the station's settings, taken when it starts.
 class PrintDispatcher : public PrintJobs {
 public:
-    PrintDispatcher(ReportComponents& components, PrintSettings& settings, PrintHooks hooks = {});
+    PrintDispatcher(ReportComponents& components, SettingsModel& settings, PrintHooks hooks = {});
     ~PrintDispatcher() override;
 
     void imprimir(const QString& arquivo, int tipoForcado, bool encerrarAoFinal) override;
 
-    // program folder + "ImpKlb.csv"
-    static QString intermediateFilePath();
-    // program folder + "relatorios/"
-    static QString templateFolder();
+    // The settings of the job that runs or ran last; the fill handlers read its label options.
+    const Settings& jobSettings() const { return job_; }
 
 private:
     enum class Outcome { Continue, Ended };
@@ -56,7 +56,8 @@ private:
     void endJobWithError(const QString& text);
 
     ReportComponents& components_;
-    PrintSettings& settings_;
+    SettingsModel& settings_;
+    Settings job_;
     PrintHooks hooks_;
     std::unique_ptr<WaitWindow> ownWait_;
     bool running_ = false;

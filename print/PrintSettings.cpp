@@ -1,17 +1,19 @@
 #include "PrintSettings.h"
 
-#include "app/config/ProcessFlags.h"
+#include "settings/SettingsModel.h"
 
 #include <QDir>
 
 namespace klb {
 
-void forcePdfOutput(PrintSettings& settings) {
-    settings.setThermalPrinter(SaveToPdfSelection);
-    settings.setLaserPrinter(SaveToPdfSelection);
-    if (settings.pdfFolder().trimmed().isEmpty())
-        settings.setPdfFolder(QDir::tempPath());
-    optionFlags().ImpLaser = true;
+void forcePdfOutput(SettingsModel& settings) {
+    settings.change([](Settings& s) {
+        s.printers.thermal = SaveToPdfSelection;
+        s.printers.laser = SaveToPdfSelection;
+        if (s.printers.pdfFolder.trimmed().isEmpty())
+            s.printers.pdfFolder = QDir::tempPath();
+        s.printers.laserDirect = true;
+    });
 }
 
 } // namespace klb

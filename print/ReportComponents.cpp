@@ -5,22 +5,16 @@
 
 namespace klb {
 
-namespace {
-
-constexpr const char* names[ComponentCount] = {
-    "Zebra",      "ZebraLogo", "ECT4Folha",  "ECT6Folha",   "Lumo",         "Lumo4Folha",
-    "Lumo6Folha", "AR",        "ARCompacto", "ARIntegrado", "ARDataMatrix", "DiscConteudo"};
-
-} // namespace
-
+// The engine's list of components (reportComponentSettings) holds the names; the enum
+// Component follows its order.
 QString componentName(Component component) {
-    return QString::fromLatin1(names[std::size_t(component)]);
+    return reportComponentSettings().at(qsizetype(component)).name;
 }
 
 ReportComponents::ReportComponents() : dataSet_(printRecordFieldNames()), dataSource_(&dataSet_) {
     for (int index = 0; index < ComponentCount; ++index) {
         // The engine knows each component's settings by its name.
-        auto report = createReportComponent(QString::fromLatin1(names[index]));
+        auto report = createReportComponent(componentName(Component(index)));
         report->setDataSource(&dataSource_);
         reports_[std::size_t(index)] = std::move(report);
     }

@@ -1,6 +1,6 @@
 #include "remote/AutomaticPrint.h"
 
-#include "app/config/ConfigStore.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/OsActions.h"
@@ -11,12 +11,9 @@
 #include "remote/SirkForms.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace klb {
 namespace {
-
-const QString automaticSection = QStringLiteral("ImpressaoAutomatica");
 
 QString& lastDownloaded() {
     static QString path;
@@ -33,9 +30,11 @@ void setLastDownloadedFile(const QString& path) {
     lastDownloaded() = path;
 }
 
-AutomaticPrint::AutomaticPrint(RemoteWindow& window, const SirkClient& client, PrintJobs& jobs,
-                               ScheduledTask& task, Pause& pause)
-    : window_(window), client_(client), jobs_(jobs), task_(task), pause_(pause) {}
+AutomaticPrint::AutomaticPrint(RemoteWindow& window, SettingsModel& settings,
+                               const SirkClient& client, PrintJobs& jobs, ScheduledTask& task,
+                               Pause& pause)
+    : window_(window), settings_(settings), client_(client), jobs_(jobs), task_(task),
+      pause_(pause) {}
 
 QString AutomaticPrint::extensionFor(int type) {
     const bool renderedSheet = type == 1 || type == 2 || type == 4 || type == 5;
@@ -45,7 +44,7 @@ QString AutomaticPrint::extensionFor(int type) {
 void AutomaticPrint::createRunFolders() const {
     QDir folder(programFolder());
     folder.mkpath(QStringLiteral("Logs/") + clock().today().toString(QStringLiteral("ddMMyyyy")));
-    folder.mkpath(QStringLiteral("TmpArqs"));
+    folder.mkpath(downloadFolder());
 }
 
 bool AutomaticPrint::confirmed(const QString& found) const {
@@ -62,34 +61,33 @@ bool AutomaticPrint::confirmed(const QString& found) const {
 }
 
 bool AutomaticPrint::ImprimirAutomatico(int type) {
+    const Settings& settings = settings_.current();
     if (type == -1)
-        type = window_.automaticPrintType();
+        type = settings.automatic.printType;
     createRunFolders();
 
     sirk::AutomaticForm form;
-    form.user = window_.automaticUser();
-    form.password = window_.automaticPassword();
-    form.order = window_.automaticOrder();
+    form.user = settings.automatic.user;
+    form.password = settings.automatic.password;
+    form.order = settings.automatic.order;
     form.type = type;
     form.today = clock().today();
-    form.newCorreiosModel = window_.newCorreiosModel();
-    form.printDate = window_.printDate();
+    form.newCorreiosModel = settings.labels.newModel;
+    form.printDate = settings.labels.printDate;
     const HttpResponse response =
         client_.post(sirk::automaticAddress(sirk::automaticPage(type, form.newCorreiosModel)),
                      sirk::automaticFetchBody(form));
     if (!response.ok())
         return false;
     // The remote system tells the number of records found in the reason phrase.
-    if (window_.confirmBeforePrint() && !confirmed(response.reason))
+    if (settings_.current().automatic.confirmBeforePrint && !confirmed(response.reason))
         return false;
 
-    const QString path = programFolder() + QStringLiteral("TmpArqs/TempImp_") +
-                         QString::number(type) + extensionFor(type);
-    QSaveFile file(path);
-    if (!(file.open(QIODevice::WriteOnly) && file.write(response.body) == response.body.size() &&
-          file.commit())) {
-        showError(QStringLiteral("Não Foi Possível Gravar O Arquivo ") + path +
-                  QStringLiteral(": ") + file.errorString());
+    const QString path =
+        downloadFolder() + QStringLiteral("/TempImp_") + QString::number(type) + extensionFor(type);
+    const QString failure = writeFileAtomically(path, response.body);
+    if (!failure.isEmpty()) {
+        showError(failure);
         return false;
     }
     setLastDownloadedFile(path);
@@ -98,7 +96,7 @@ bool AutomaticPrint::ImprimirAutomatico(int type) {
 }
 
 void AutomaticPrint::runUnattended() {
-    if (window_.automaticPrintType() == labelsAndArType) {
+    if (settings_.current().automatic.printType == labelsAndArType) {
         if (ImprimirAutomatico(0) && !lastDownloadedFile().isEmpty())
             jobs_.imprimir(lastDownloadedFile(), 1, false);
         pause_.wait(pauseBetweenFetchesMs);
@@ -112,37 +110,34 @@ void AutomaticPrint::runUnattended() {
         osActions().openDocument(lastDownloadedFile());
 }
 
-void AutomaticPrint::cmdSalvarBuscaAutomaticaClick() {
-    const QString user = trimBlanksAndControls(window_.automaticUser());
-    const QString password = trimBlanksAndControls(window_.automaticPassword());
+void AutomaticPrint::saveSettings() {
+    const AutomaticSearchSettings& automatic = settings_.current().automatic;
+    const QString user = trimBlanksAndControls(automatic.user);
+    const QString password = trimBlanksAndControls(automatic.password);
     saveCheckedCredentials(client_, user, password, [&] {
-        const auto write = [](const char* key, const QString& value) {
-            config::writeValue(automaticSection, QLatin1String(key), value);
-        };
-        write("Usuario", user);
-        write("Senha", window_.storedPasswordForm(password));
-        write("TempoBusca", window_.minutesText());
-        write("TipoImpressao", QString::number(window_.automaticPrintType()));
-        write("OrdemImpressao", QString::number(window_.automaticOrder()));
-        write("ConfirmaImp", window_.confirmBeforePrint() ? "1" : "0");
+        settings_.change([&](Settings& s) {
+            s.automatic.user = user;
+            s.automatic.password = password;
+            s.automatic.activationDate = clock().today().toString(QStringLiteral("yyyyMMdd"));
+        });
         // A failing scheduler goes unnoticed: the settings are what the clerk chose.
-        const bool active = window_.activationChecked();
-        task_.CriaTarefa(!active, window_.minutesText());
-        write("AtivaImpressao", active ? "1" : "0");
-        write("DataDaAtivacao", clock().today().toString(QStringLiteral("yyyyMMdd")));
+        task_.CriaTarefa(!automatic.active, QString::number(automatic.minutes));
+        settings_.save(SavedOn::AutomaticTab);
     });
 }
 
-void AutomaticPrint::optConfirmarAtivacaoChange() {
-    if (!window_.activationChecked())
+void AutomaticPrint::activationChanged() {
+    const AutomaticSearchSettings& automatic = settings_.current().automatic;
+    if (!automatic.active)
         return;
-    if (trimBlanksAndControls(window_.automaticUser()).isEmpty()) {
-        showError(QStringLiteral("O Usuário Deve Ser Preenchido."));
-        window_.setActivationChecked(false);
-    } else if (trimBlanksAndControls(window_.automaticPassword()).isEmpty()) {
-        showError(QStringLiteral("A Senha Deve Ser Preenchida."));
-        window_.setActivationChecked(false);
-    }
+    const auto refuse = [this](const QString& text) {
+        showError(text);
+        settings_.change([](Settings& s) { s.automatic.active = false; });
+    };
+    if (trimBlanksAndControls(automatic.user).isEmpty())
+        refuse(QStringLiteral("O Usuário Deve Ser Preenchido."));
+    else if (trimBlanksAndControls(automatic.password).isEmpty())
+        refuse(QStringLiteral("A Senha Deve Ser Preenchida."));
 }
 
 } // namespace klb

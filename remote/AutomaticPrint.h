@@ -5,6 +5,7 @@
 #include "remote/RemoteWindow.h"
 #include "remote/ScheduledTask.h"
 #include "remote/SirkClient.h"
+#include "settings/SettingsModel.h"
 
 #include <QString>
 
@@ -25,8 +26,8 @@ public:
     // The wait between the two fetches of that type.
     static constexpr int pauseBetweenFetchesMs = 3000;
 
-    AutomaticPrint(RemoteWindow& window, const SirkClient& client, PrintJobs& jobs,
-                   ScheduledTask& task, Pause& pause);
+    AutomaticPrint(RemoteWindow& window, SettingsModel& settings, const SirkClient& client,
+                   PrintJobs& jobs, ScheduledTask& task, Pause& pause);
 
     // ".pdf" for the sheet types the remote system renders itself (1, 2, 4, 5), else ".klb".
     static QString extensionFor(int type);
@@ -40,16 +41,19 @@ public:
     // for labels plus AR forms). The caller ends the program afterwards.
     void runUnattended();
 
-    // "Salvar" of "Configurações Busca Automática".
-    void cmdSalvarBuscaAutomaticaClick();
-    // optConfirmarAtivacao changed: consent needs a user name and a password.
-    void optConfirmarAtivacaoChange();
+    // Saves the automatic-search tab once the remote system accepts its user and password,
+    // and creates or removes the scheduled task.
+    void saveSettings();
+    // The activation option changed: consent needs a user name and a password, else it is
+    // switched off again.
+    void activationChanged();
 
 private:
     void createRunFolders() const;
     bool confirmed(const QString& found) const;
 
     RemoteWindow& window_;
+    SettingsModel& settings_;
     const SirkClient& client_;
     PrintJobs& jobs_;
     ScheduledTask& task_;

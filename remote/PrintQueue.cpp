@@ -1,6 +1,6 @@
 #include "remote/PrintQueue.h"
 
-#include "app/config/ConfigStore.h"
+#include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "print/LayoutTable.h"
@@ -8,12 +8,8 @@
 #include "remote/SirkAddresses.h"
 #include "remote/SirkForms.h"
 
-#include <QSaveFile>
-
 namespace klb {
 namespace {
-
-const QString searchSection = QStringLiteral("ImpressaoAR");
 
 // Queue entries are equal without regard to ASCII letter case only: a code read in lower case
 // is the same code, but accented letters are left as they are.
@@ -23,14 +19,6 @@ QString asciiFolded(const QString& text) {
         if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
             c = QChar(c.unicode() - 'a' + 'A');
     return folded;
-}
-
-bool writeWhole(const QString& path, const QByteArray& bytes, QString& error) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    error = file.errorString();
-    return false;
 }
 
 } // namespace
@@ -60,18 +48,9 @@ const QList<QueuePrintType>& queuePrintTypes() {
     return types;
 }
 
-PrintQueue::PrintQueue(RemoteWindow& window, SearchPage& search, const SirkClient& client,
-                       PrintJobs& jobs)
-    : window_(window), search_(search), client_(client), jobs_(jobs) {}
-
-QString PrintQueue::fetchedFilePath() {
-    return programFolder() + QStringLiteral("TempImp.klb");
-}
-
-void PrintQueue::txtRegistroKeyPress(int key) {
-    if (key == 13)
-        IncluirRegistro();
-}
+PrintQueue::PrintQueue(RemoteWindow& window, SettingsModel& settings, SearchPage& search,
+                       const SirkClient& client, PrintJobs& jobs)
+    : window_(window), settings_(settings), search_(search), client_(client), jobs_(jobs) {}
 
 bool PrintQueue::alreadyQueued(const QString& entry) const {
     const QString wanted = asciiFolded(entry);
@@ -95,7 +74,8 @@ void PrintQueue::IncluirRegistro() {
     if (!known)
         return;
     window_.appendQueueEntry(entry);
-    if (window_.autoPrint() && window_.queueEntries().size() >= window_.autoPrintCount())
+    const SearchSettings& search = settings_.current().search;
+    if (search.autoPrint && window_.queueEntries().size() >= search.autoPrintCount)
         ImprimeFila();
 }
 
@@ -113,11 +93,10 @@ bool PrintQueue::SalvaArquivo() {
         search_.showAnswer(response);
         return false;
     }
-    QString error;
-    if (!writeWhole(fetchedFilePath(), response.body, error)) {
+    const QString failure = writeFileAtomically(queueDataFilePath(), response.body);
+    if (!failure.isEmpty()) {
         // The queue stays, so the clerk can print it again once the folder is writable.
-        showError(QStringLiteral("Não Foi Possível Gravar O Arquivo ") + fetchedFilePath() +
-                  QStringLiteral(": ") + error);
+        showError(failure);
         return false;
     }
     window_.clearQueue();
@@ -127,37 +106,36 @@ bool PrintQueue::SalvaArquivo() {
 void PrintQueue::ImprimeFila() {
     if (!SalvaArquivo())
         return;
-    const int type = window_.printTypeIndex();
+    const int type = settings_.current().search.printType;
     if (type < 0 || type >= queuePrintTypes().size())
         return;
-    jobs_.imprimir(fetchedFilePath(), layoutCodeForPrintType(type), false);
+    jobs_.imprimir(queueDataFilePath(), layoutCodeForPrintType(type), false);
 }
 
-void PrintQueue::cmdRemoverDaFilaClick() {
+void PrintQueue::removeSelected() {
     const int selected = window_.selectedQueueEntry();
     if (selected >= 0 && selected < window_.queueEntries().size())
         window_.removeQueueEntry(selected);
 }
 
-void PrintQueue::cmdLimparFilaClick() {
+void PrintQueue::clear() {
     window_.clearQueue();
 }
 
-void PrintQueue::cmbARChange() {
-    const int type = window_.printTypeIndex();
-    config::writeValue(searchSection, QStringLiteral("TipoAR"), QString::number(type));
+void PrintQueue::printTypeChanged() {
+    const int type = settings_.current().search.printType;
+    settings_.writeNow(&Settings::search, &SearchSettings::printType);
     const bool known = type >= 0 && type < queuePrintTypes().size();
-    window_.setAutoPrintCount(known ? queuePrintTypes()[type].autoPrintCount : 3);
-    SpinQtdChange();
+    settings_.store(&Settings::search, &SearchSettings::autoPrintCount,
+                    known ? queuePrintTypes()[type].autoPrintCount : 3);
 }
 
-void PrintQueue::chkImpChange() {
-    config::writeFlag(searchSection, QStringLiteral("ImprimeTres"), window_.autoPrint());
+void PrintQueue::autoPrintChanged() {
+    settings_.writeNow(&Settings::search, &SearchSettings::autoPrint);
 }
 
-void PrintQueue::SpinQtdChange() {
-    config::writeValue(searchSection, QStringLiteral("QtdImpressao"),
-                       QString::number(window_.autoPrintCount()));
+void PrintQueue::autoPrintCountChanged() {
+    settings_.writeNow(&Settings::search, &SearchSettings::autoPrintCount);
 }
 
 } // namespace klb

@@ -4,6 +4,7 @@
 #include "remote/RemoteWindow.h"
 #include "remote/SearchPage.h"
 #include "remote/SirkClient.h"
+#include "settings/SettingsModel.h"
 
 #include <QString>
 
@@ -17,20 +18,17 @@ struct QueuePrintType {
     int autoPrintCount;
 };
 
-// The 19 print types in cmbAR order.
+// The 19 print types in cmbAR order; the data file fetched for the queue is written to
+// queueDataFilePath() (program folder + "TempImp.klb").
 const QList<QueuePrintType>& queuePrintTypes();
 
 // The print queue `Lista` of the search page: records read one by one, checked with the remote
 // system, then fetched together as one data file and printed.
 class PrintQueue {
 public:
-    PrintQueue(RemoteWindow& window, SearchPage& search, const SirkClient& client, PrintJobs& jobs);
+    PrintQueue(RemoteWindow& window, SettingsModel& settings, SearchPage& search,
+               const SirkClient& client, PrintJobs& jobs);
 
-    // Where the fetched queue is written: program folder + "TempImp.klb".
-    static QString fetchedFilePath();
-
-    // Enter (key code 13) in txtRegistro runs IncluirRegistro; other keys do nothing.
-    void txtRegistroKeyPress(int key);
     // Queues the text of txtRegistro when the remote system knows it.
     void IncluirRegistro();
     // Fetches the queued records into TempImp.klb; true when the file was written.
@@ -38,17 +36,21 @@ public:
     // SalvaArquivo, then prints the file with the layout code of the chosen print type.
     void ImprimeFila();
 
-    void CmdImprimirFilaClick() { ImprimeFila(); }
-    void cmdRemoverDaFilaClick();
-    void cmdLimparFilaClick();
-    void cmbARChange();
-    void chkImpChange();
-    void SpinQtdChange();
+    // Removes the selected entry; nothing when none is selected.
+    void removeSelected();
+    void clear();
+    // The print type changed in the settings: stored at once, and the auto-print count follows
+    // the type (stored at once too).
+    void printTypeChanged();
+    // The auto-print option or its count changed in the settings: stored at once.
+    void autoPrintChanged();
+    void autoPrintCountChanged();
 
 private:
     bool alreadyQueued(const QString& entry) const;
 
     RemoteWindow& window_;
+    SettingsModel& settings_;
     SearchPage& search_;
     const SirkClient& client_;
     PrintJobs& jobs_;

@@ -13,17 +13,17 @@ namespace klb {
 
 // Everything the main window needs of the remote shipping system, wired together once:
 //
-//     klb::RemoteStation remote(*this, printJobs);      // this: a klb::RemoteWindow
-//     connect(cmbCampoBusca, ..., [&] { remote.search().cmbCampoBuscaChange(); });
-//     connect(CmdImprimirFila, ..., [&] { remote.queue().CmdImprimirFilaClick(); });
+//     klb::RemoteStation remote(*this, settings, printJobs); // this: a klb::RemoteWindow
+//     connect(cmbCampoBusca, ..., [&] { remote.search().searchFieldChanged(); });
+//     connect(cmdImprimirFila, ..., [&] { remote.queue().ImprimeFila(); });
 //     if (argument == "ImpressaoAutomatica") { remote.automatic().runUnattended(); quit; }
 //
 // The crontab and the pause are the real ones unless a test hands in its own.
 class RemoteStation {
 public:
-    RemoteStation(RemoteWindow& window, PrintJobs& jobs);
-    RemoteStation(RemoteWindow& window, PrintJobs& jobs, Crontab& crontab, Pause& pause,
-                  ScheduledTask::System system = ScheduledTask::currentSystem());
+    RemoteStation(RemoteWindow& window, SettingsModel& settings, PrintJobs& jobs);
+    RemoteStation(RemoteWindow& window, SettingsModel& settings, PrintJobs& jobs, Crontab& crontab,
+                  Pause& pause, ScheduledTask::System system = ScheduledTask::currentSystem());
 
     SirkClient& client() { return client_; }
     SearchPage& search() { return search_; }
@@ -31,7 +31,7 @@ public:
     AutomaticPrint& automatic() { return automatic_; }
     ScheduledTask& task() { return task_; }
 
-    // Shortcuts with the names the window's handlers carry.
+    // Shortcuts with the routine names the window's handlers carry.
     bool ValidaLogin(const QString& user, const QString& password) const {
         return client_.ValidaLogin(user, password);
     }

@@ -1,34 +1,32 @@
 #include "remote/SearchPage.h"
 
-#include "app/config/ConfigStore.h"
 #include "platform/Dialogs.h"
 #include "remote/FormEncoding.h"
+#include "remote/SearchFields.h"
 #include "remote/SirkAddresses.h"
 
 namespace klb {
 namespace {
 
-const QString searchSection = QStringLiteral("ImpressaoAR");
-const QString automaticSection = QStringLiteral("ImpressaoAutomatica");
-
 // The two search fields the marketplace integration cannot search.
 bool forbiddenInMarketplace(int index) {
-    return index == 2 || index == 4;
+    return index == int(SearchField::EtiquetaSirkLumo) || index == int(SearchField::NumeroPlp);
 }
 
 } // namespace
 
-SearchPage::SearchPage(RemoteWindow& window, const SirkClient& client)
-    : window_(window), client_(client) {}
+SearchPage::SearchPage(RemoteWindow& window, SettingsModel& settings, const SirkClient& client)
+    : window_(window), settings_(settings), client_(client) {}
 
 sirk::SearchForm SearchPage::searchForm() const {
+    const SearchSettings& search = settings_.current().search;
     sirk::SearchForm form;
-    form.user = window_.searchUser();
-    form.password = window_.searchPassword();
-    form.fieldIndex = window_.searchFieldIndex();
-    form.danfe = window_.searchFieldText() == QLatin1String("DANFE");
-    form.release = window_.releaseAfterPrint();
-    form.posting = window_.createPostingAfterPrint();
+    form.user = search.user;
+    form.password = search.password;
+    form.fieldIndex = search.searchField;
+    form.danfe = search.searchField == int(SearchField::Danfe);
+    form.release = search.releaseAfterPrint;
+    form.posting = search.createPostingAfterPrint;
     return form;
 }
 
@@ -54,42 +52,41 @@ void SearchPage::resetSearch() {
     window_.clearQueue();
 }
 
-void SearchPage::cmbCampoBuscaChange() {
+void SearchPage::searchFieldChanged() {
     resetSearch();
-    const int index = window_.searchFieldIndex();
-    config::writeValue(searchSection, QStringLiteral("CampoBusca"), QString::number(index));
-    if (window_.searchMarketplace() && forbiddenInMarketplace(index)) {
+    const SearchSettings& search = settings_.current().search;
+    const int index = search.searchField;
+    settings_.writeNow(&Settings::search, &SearchSettings::searchField);
+    if (search.searchMarketplace && forbiddenInMarketplace(index)) {
         window_.setStatus(QStringLiteral("Você Não Pode Procurar No Campo ") +
-                              window_.searchFieldText() +
-                              QStringLiteral(" Na Integração MarketPlace"),
+                              searchFieldName(index) + QStringLiteral(" Na Integração MarketPlace"),
                           StatusColour::Red);
         window_.setRegistroEnabled(false);
     }
 }
 
-void SearchPage::chkProcurarMarketplaceChange() {
+void SearchPage::marketplaceSearchChanged() {
     resetSearch();
-    const bool checked = window_.searchMarketplace();
-    config::writeFlag(searchSection, QStringLiteral("chkProcurarMarketplace"), checked);
-    if (checked && forbiddenInMarketplace(window_.searchFieldIndex())) {
+    const SearchSettings& search = settings_.current().search;
+    settings_.writeNow(&Settings::search, &SearchSettings::searchMarketplace);
+    if (search.searchMarketplace && forbiddenInMarketplace(search.searchField)) {
         window_.setStatus(QStringLiteral("Você Não Pode Procurar Pelo Campo ") +
-                              window_.searchFieldText() + QStringLiteral(" Em MarketPlace"),
+                              searchFieldName(search.searchField) +
+                              QStringLiteral(" Em MarketPlace"),
                           StatusColour::Red);
         window_.setRegistroEnabled(false);
     }
 }
 
-void SearchPage::cmdSalvarBuscaClick() {
-    const QString user = trimBlanksAndControls(window_.searchUser());
-    const QString password = trimBlanksAndControls(window_.searchPassword());
+void SearchPage::saveCredentials() {
+    const QString user = trimBlanksAndControls(settings_.current().search.user);
+    const QString password = trimBlanksAndControls(settings_.current().search.password);
     saveCheckedCredentials(client_, user, password, [&] {
-        config::writeValue(searchSection, QStringLiteral("Usuario"), user);
-        config::writeValue(searchSection, QStringLiteral("Senha"),
-                           window_.storedPasswordForm(password));
-        config::writeFlag(automaticSection, QStringLiteral("LiberaAposImpressao"),
-                          window_.releaseAfterPrint());
-        config::writeFlag(automaticSection, QStringLiteral("CriarPostagemAposImpressao"),
-                          window_.createPostingAfterPrint());
+        settings_.change([&](Settings& s) {
+            s.search.user = user;
+            s.search.password = password;
+        });
+        settings_.save(SavedOn::CredentialsTab);
     });
 }
 

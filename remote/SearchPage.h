@@ -3,6 +3,7 @@
 #include "remote/RemoteWindow.h"
 #include "remote/SirkClient.h"
 #include "remote/SirkForms.h"
+#include "settings/SettingsModel.h"
 
 #include <QString>
 #include <functional>
@@ -13,19 +14,20 @@ namespace klb {
 // search-field and marketplace handlers, and saving the search credentials.
 class SearchPage {
 public:
-    SearchPage(RemoteWindow& window, const SirkClient& client);
+    SearchPage(RemoteWindow& window, SettingsModel& settings, const SirkClient& client);
 
     // True when the remote system knows the record under the current search field. Shows the
     // outcome in lblInfo ("Registro: " + txtRegistro + CR + reason phrase, bright green or
     // red); with no response at all lblInfo keeps its text.
     bool VerificaExistencia(const QString& record);
 
-    // cmbCampoBusca changed (also run by LerConfig).
-    void cmbCampoBuscaChange();
-    // chkProcurarMarketplace changed.
-    void chkProcurarMarketplaceChange();
-    // "Salvar" of "Configurações - Buscar (Credenciais)".
-    void cmdSalvarBuscaClick();
+    // The search field changed in the settings (also at load): resets the search state, stores
+    // the field at once and refuses a field the marketplace integration cannot search.
+    void searchFieldChanged();
+    // The marketplace search option changed: the same with the option stored.
+    void marketplaceSearchChanged();
+    // Saves the credentials tab once the remote system accepts its user and password.
+    void saveCredentials();
 
     // The current search settings as the requests need them.
     sirk::SearchForm searchForm() const;
@@ -36,6 +38,7 @@ private:
     void resetSearch();
 
     RemoteWindow& window_;
+    SettingsModel& settings_;
     const SirkClient& client_;
 };
 

@@ -12,7 +12,7 @@ build=${KLB_BUILD_DIR:-$root/build}
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libzxing-dev libgtest-dev
           libgmock-dev libbenchmark-dev poppler-utils fonts-liberation2 fonts-dejavu-core xvfb
           xauth python3 xdg-utils shared-mime-info desktop-file-utils
-          libfile-mimeinfo-perl dpkg-dev)
+          libfile-mimeinfo-perl dpkg-dev libsodium-dev)
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then

@@ -2,12 +2,12 @@
 
 #include "app/InstalledPrinters.h"
 #include "app/TFrmPrincipal.h"
-#include "app/config/ConfigStore.h"
-#include "app/config/PasswordStore.h"
-#include "app/config/ProcessFlags.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RunFlags.h"
+#include "settings/ConfigStore.h"
+#include "settings/PasswordStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,7 +57,6 @@ protected:
         klb::setInstalledPrinterSource([] { return QStringList{"Zebra ZD220", "Laser HP"}; });
         klb::setClock(&clock);
         klb::runFlags() = {};
-        klb::optionFlags() = {};
     }
     void TearDown() override {
         klb::setClock(nullptr);
@@ -78,6 +77,7 @@ protected:
         return klb::config::readValue(section, key, missing);
     }
     template <class T> T* get(const char* name) { return window->control<T>(name); }
+    const klb::Settings& current() { return window->settings().current(); }
     QCheckBox* box(const char* name) { return get<QCheckBox>(name); }
 
     QTemporaryDir programDir;

@@ -1,5 +1,5 @@
 #include "app/CommandLine.h"
-#include "app/config/ProcessFlags.h"
+#include "platform/RunFlags.h"
 
 #include <gtest/gtest.h>
 

@@ -88,6 +88,9 @@ TEST_F(MainWindowTest, EachKeyActsOnceAndCtrlShiftODoesNothing) {
     EXPECT_EQ(get<QTabWidget>("PageControl")->currentIndex(), 0);
     EXPECT_FALSE(get<QTabWidget>("PageControl")->isTabVisible(2));
 
+    // Only Enter in txtRegistro queues the typed record.
+    QTest::keyClick(get<QLineEdit>("txtRegistro"), Qt::Key_A);
+    EXPECT_EQ(w.queued, 0);
     QTest::keyClick(get<QLineEdit>("txtRegistro"), Qt::Key_Return);
     EXPECT_EQ(w.queued, 1);
 

@@ -159,13 +159,21 @@ TEST_F(MaintenanceWiringTest, ClosingTwiceOnOneDayAsksTheUpdateServiceOnce) {
     open().close();
     EXPECT_EQ(pageFetches(), 1);
 
+    // The saved choice counts at close, not the box: ticked and saved, the check stays off.
     clock.set(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
     open();
     at<QCheckBox>("chkNaoVerificarAtualizacoes")->setChecked(true);
+    station->cmdSalvarImpressaoClick(false);
     station->close();
     EXPECT_EQ(pageFetches(), 1);
     EXPECT_EQ(updaterStarts(), 1);
     EXPECT_TRUE(dialogs.shown.isEmpty());
+
+    // Unticked but not saved: still off.
+    open();
+    at<QCheckBox>("chkNaoVerificarAtualizacoes")->setChecked(false);
+    station->close();
+    EXPECT_EQ(pageFetches(), 1);
 }
 
 TEST_F(MaintenanceWiringTest, UpdateMenuItemsCheckAndForceTheUpdate) {

@@ -1,6 +1,8 @@
 // Loading the settings into the main window and saving the print tab.
 #include "MainWindowFixture.h"
 
+#include "settings/SettingsTable.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
@@ -10,38 +12,22 @@
 
 using namespace klb;
 
+// The keys and defaults come from the station's own key table: every key of the print tab is
+// written at its default (the printers default to the first installed one), and so is the
+// search field, whose handler runs while the settings load.
 TEST_F(MainWindowTest, FreshProgramFolderGetsEveryPrintTabKeyAtItsDefault) {
     start();
     ASSERT_TRUE(QFile::exists(programDir.path() + "/ini/KLB.ini"));
-    const QList<std::tuple<const char*, const char*, QString>> expected = {
-        {"Impressora", "PrtZebra", "Zebra ZD220"},
-        {"Impressora", "PrtLaser", "Zebra ZD220"},
-        {"Impressora", "OrientacaoZebra", "0"},
-        {"Impressora", "ImpZebra", "0"},
-        {"Impressora", "ImpLaser", "0"},
-        {"Impressora", "chkPaginar", "1"},
-        {"Impressora", "spnQtde", "200"},
-        {"Impressao", "ImprimeData", "0"},
-        {"Impressao", "ImprimePeso", "0"},
-        {"Impressao", "NovosModelos", "1"},
-        {"Impressao", "NovosModelos2", "0"},
-        {"Impressao", "Chancela", "1"},
-        {"Impressao", "chkDecContInt4Folha", "0"},
-        {"Impressao", "chkNaoItensDanfe", "0"},
-        {"Impressao", "chkImprimirPostadora", "0"},
-        {"Impressao", "chkNaoImprimirPodeAbrir", "0"},
-        {"Impressao", "chkNaoVerificarAtualizacoes", "0"},
-        {"Impressao", "chkNumerarImpressao", "0"},
-        {"Impressao", "chkCodBarDecCont", "0"},
-        {"Impressao", "OpenPDF", "1"},
-        {"Impressao", "CaminhoPDF", ""},
-        {"Impressao", "chkImpDirPer", "0"},
-        {"Impressao", "txtImpDirPer", ""},
-        {"UltimoArquivo", "chkImpressoAntes", "0"},
-        {"ImpressaoAR", "CampoBusca", "0"},
-    };
-    for (const auto& [section, key, value] : expected)
-        EXPECT_EQ(ini(section, key), value) << section << "/" << key;
+    int printTabKeys = 0;
+    for (const SettingKey& row : settingKeys()) {
+        if (row.savedOn != SavedOn::PrintTab)
+            continue;
+        ++printTabKeys;
+        const QString expected = row.defaultValue ? row.defaultValue : "Zebra ZD220";
+        EXPECT_EQ(ini(row.section, row.key), expected) << row.section << "/" << row.key;
+    }
+    EXPECT_EQ(printTabKeys, 24);
+    EXPECT_EQ(ini("ImpressaoAR", "CampoBusca"), "0");
     // Nothing else is written at start: the credentials stay absent.
     EXPECT_EQ(ini("ImpressaoAR", "Senha"), "<missing>");
     EXPECT_EQ(get<QSpinBox>("SpinQtd")->value(), 3);
@@ -69,8 +55,8 @@ TEST_F(MainWindowTest, LoadingNormalisesWhatTheFileHolds) {
     EXPECT_EQ(get<QComboBox>("cmbAR")->currentIndex(), -1);
     EXPECT_EQ(get<QSpinBox>("SpinQtd")->value(), 3);
     EXPECT_EQ(get<QSpinBox>("txtMinutos")->value(), 60);
-    EXPECT_TRUE(optionFlags().chkNaoVerificarAtualizacoes);
-    EXPECT_FALSE(optionFlags().ImprimeData);
+    EXPECT_TRUE(current().updates.noAutomaticUpdates);
+    EXPECT_FALSE(current().labels.printDate);
     EXPECT_EQ(ini("Impressao", "ImprimeData"), "0");
 }
 
@@ -115,7 +101,7 @@ TEST_F(MainWindowTest, PdfLaserWithoutFolderIsRefusedAndNothingIsWritten) {
     get<QComboBox>("lst_implazer")->setCurrentText("SALVAR EM ARQUIVO PDF");
     EXPECT_TRUE(box("chk_vislazer")->isChecked());
     EXPECT_FALSE(box("chk_vislazer")->isEnabled());
-    EXPECT_TRUE(optionFlags().ImpLaser);
+    EXPECT_TRUE(current().printers.laserDirect);
     box("chkPeso")->setChecked(true);
     window->cmdSalvarImpressaoClick(true);
     ASSERT_EQ(dialogs.shown.size(), 1);
@@ -132,7 +118,7 @@ TEST_F(MainWindowTest, PdfLaserWithoutFolderIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(ini("Impressora", "ImpLaser"), "1");
     EXPECT_EQ(ini("Impressao", "ImprimePeso"), "1");
     EXPECT_EQ(ini("Impressao", "CaminhoPDF"), "/tmp/pdfs");
-    EXPECT_TRUE(optionFlags().ImprimePeso);
+    EXPECT_TRUE(current().labels.printWeight);
 
     // Going back to a real printer gives the box back to the user.
     get<QComboBox>("lst_implazer")->setCurrentText("Laser HP");
@@ -145,16 +131,16 @@ TEST_F(MainWindowTest, LabelModelsExcludeEachOther) {
     start();
     EXPECT_FALSE(box("chkNovosModelos1")->isChecked());
     EXPECT_TRUE(box("chkNovosModelos2")->isChecked());
-    EXPECT_FALSE(optionFlags().NovosModelos);
-    EXPECT_TRUE(optionFlags().NovosModelos2);
+    EXPECT_FALSE(current().labels.newModel);
+    EXPECT_TRUE(current().labels.newModel2);
     EXPECT_EQ(ini("Impressao", "NovosModelos"), "0");
 
     box("chkNovosModelos1")->click();
-    EXPECT_TRUE(optionFlags().NovosModelos);
-    EXPECT_FALSE(optionFlags().NovosModelos2);
+    EXPECT_TRUE(current().labels.newModel);
+    EXPECT_FALSE(current().labels.newModel2);
     EXPECT_FALSE(box("chkNovosModelos2")->isChecked());
     box("chkNovosModelos1")->click();
-    EXPECT_FALSE(optionFlags().NovosModelos);
+    EXPECT_FALSE(current().labels.newModel);
     EXPECT_FALSE(box("chkNovosModelos2")->isChecked());
 }
 
@@ -287,6 +273,73 @@ TEST_F(MainWindowTest, UnwritableSettingsFileIsReportedAndTheStationGoesOn) {
     get<QPushButton>("cmdSalvarImpressao")->click();
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].caption, "Erro:");
-    EXPECT_TRUE(optionFlags().ImprimeData);
+    EXPECT_TRUE(current().labels.printDate);
     EXPECT_TRUE(QFileInfo(programDir.path() + "/ini/KLB.ini").isDir());
+}
+
+namespace {
+
+// A bound control's value as the text its setting would hold.
+QString shown(QWidget* control, bool textOfCombo) {
+    if (auto* box = qobject_cast<QCheckBox*>(control))
+        return box->isChecked() ? "1" : "0";
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        return textOfCombo ? combo->currentText() : QString::number(combo->currentIndex());
+    if (auto* spin = qobject_cast<QSpinBox*>(control))
+        return QString::number(spin->value());
+    return qobject_cast<QLineEdit*>(control)->text();
+}
+
+QString held(const SettingKey& row, Settings settings) {
+    const SettingField field = row.field(settings);
+    if (auto* const* text = std::get_if<QString*>(&field))
+        return **text;
+    if (auto* const* on = std::get_if<bool*>(&field))
+        return **on ? "1" : "0";
+    return QString::number(*std::get<int*>(field));
+}
+
+} // namespace
+
+// The window is a view of the settings model: whatever changes, a control or the model, every
+// bound control shows exactly its setting afterwards.
+TEST_F(MainWindowTest, EveryBoundControlShowsItsSettingWhicheverSideChanges) {
+    config::writeValue("ImpressaoAutomatica", "Usuario", "auto");
+    config::writeValue("ImpressaoAutomatica", "Senha", "");
+    start();
+    const auto agree = [&](const QString& after) {
+        for (const SettingBinding& binding : settingBindings()) {
+            const SettingKey* row = settingKey(binding.section, binding.key);
+            ASSERT_NE(row, nullptr) << binding.control;
+            QWidget* control = window->control<QWidget>(binding.control);
+            ASSERT_NE(control, nullptr) << binding.control;
+            const bool textOfCombo =
+                std::holds_alternative<QString*>(row->field(window->settings().edit()));
+            EXPECT_EQ(shown(control, textOfCombo), held(*row, current()))
+                << binding.control << " after " << after.toStdString();
+        }
+    };
+    agree("loading");
+    for (const SettingBinding& binding : settingBindings()) {
+        QWidget* control = window->control<QWidget>(binding.control);
+        if (auto* box = qobject_cast<QCheckBox*>(control))
+            box->setChecked(!box->isChecked());
+        else if (auto* combo = qobject_cast<QComboBox*>(control))
+            combo->setCurrentIndex(combo->count() - 1);
+        else if (auto* spin = qobject_cast<QSpinBox*>(control))
+            spin->setValue(spin->maximum());
+        else if (auto* edit = qobject_cast<QLineEdit*>(control))
+            edit->setText(edit->text() + "x");
+        agree(QString("a change of ") + binding.control);
+    }
+    window->settings().change([](Settings& s) {
+        s.search.printType = 5;
+        s.printers.thermal = "Laser HP";
+        s.automatic.minutes = 45;
+        s.labels.indicia = false;
+        s.search.user = "outra loja";
+    });
+    agree("a change of the model");
+    EXPECT_EQ(get<QComboBox>("cmbAR")->currentIndex(), 5);
+    EXPECT_EQ(get<QLineEdit>("txtUsr")->text(), "outra loja");
 }

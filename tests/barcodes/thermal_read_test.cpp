@@ -3,7 +3,6 @@
 // 203 dpi with one bit per pixel, and every symbol read back on its own from the box the
 // object trace gives for it.
 
-#include "app/config/ProcessFlags.h"
 #include "layouts/BarcodeImages.h"
 #include "layouts/FillHandlers.h"
 #include "layouts/ImageNaming.h"
@@ -11,13 +10,14 @@
 #include "platform/Dialogs.h"
 #include "platform/FakePrinterLayer.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RunFlags.h"
 #include "platform/WaitWindow.h"
 #include "print/LayerReportPrinter.h"
 #include "print/PrintDispatcher.h"
-#include "print/PrintSettings.h"
 #include "print/ReportComponents.h"
 #include "report/DisplayFormats.h"
 #include "report/ObjectTrace.h"
+#include "settings/SettingsModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,20 +100,18 @@ protected:
         ASSERT_TRUE(dir.isValid());
         setProgramFolder(dir.path());
         setReportPrinter(&reportPrinter);
-        savedFlags = optionFlags();
         savedRun = runFlags();
-        optionFlags() = OptionFlags{};
-        optionFlags().ImpZebra = true; // print directly, no preview
-        optionFlags().ImpLaser = true;
+        settings.printers.thermalDirect = true; // print directly, no preview
+        settings.printers.laserDirect = true;
         runFlags() = RunFlags{};
         runFlags().bulkPrint = true; // the records are changed after their keys were made
         runFlags().offlineMode = true;
         printers.renderPages = true;
         stage(QStringLiteral("relatorios"), QStringLiteral("*.lrf"));
         stage(QStringLiteral("img"), QStringLiteral("*"));
-        settings.laser = LaserLetter;
-        settings.pdf = dir.filePath(QStringLiteral("pdf"));
-        settings.openPdf = false;
+        settings.printers.laser = LaserLetter;
+        settings.printers.pdfFolder = dir.filePath(QStringLiteral("pdf"));
+        settings.printers.openPdf = false;
         for (int c = 0; c < ComponentCount; ++c) {
             Report& report = components.report(Component(c));
             report.setFillHandler(fillHandlerFor(report.name(), context));
@@ -130,13 +128,13 @@ protected:
         };
         hooks.terminate = [] {};
         hooks.waitWindow = [this]() -> WaitWindow& { return wait; };
-        dispatcher = std::make_unique<PrintDispatcher>(components, settings, hooks);
+        dispatcher = std::make_unique<PrintDispatcher>(components, model, hooks);
+        context.labels = &dispatcher->jobSettings().labels;
     }
     void TearDown() override {
         dispatcher.reset();
         setReportPrinter(nullptr);
         setProgramFolder({});
-        optionFlags() = savedFlags;
         runFlags() = savedRun;
     }
 
@@ -179,8 +177,8 @@ protected:
     // Runs the job and reads every symbol of every page back; returns the texts read per record.
     std::map<int, QList<QByteArray>> printAndRead(const JobCase& job,
                                                   const QList<Shipment>& shipments) {
-        settings.thermal = job.thermalPrinter;
-        optionFlags().NovosModelos = job.novosModelos;
+        settings.printers.thermal = job.thermalPrinter;
+        settings.labels.newModel = job.novosModelos;
         dispatcher->imprimir(writeJob(job.code, shipments, job.mercadoLivre), 0, false);
         EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.texts().join(u'|').toStdString();
 
@@ -238,11 +236,11 @@ protected:
     LayerReportPrinter reportPrinter;
     ScopedRecordingDialogs dialogs;
     NullWaitWindow wait;
-    PlainPrintSettings settings;
+    SettingsModel model;
+    Settings& settings = model.edit();
     ReportComponents components;
     FillContext context{&components.dataSet(), nullptr, {}};
     std::unique_ptr<PrintDispatcher> dispatcher;
-    OptionFlags savedFlags;
     RunFlags savedRun;
 };
 

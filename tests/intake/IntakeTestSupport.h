@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
 #include "platform/WaitWindow.h"
+#include "settings/Settings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,7 +21,7 @@ inline const QDate TestDay(2026, 12, 13);
 
 // The aut_key a record made on TestDay with this ect_reg carries.
 inline QString keyFor(const QString& registration, const QDate& day = TestDay) {
-    return expectedRecordKey(registration, day, authenticationText());
+    return expectedRecordKey(registration, day, Settings{}.security.authenticationText);
 }
 
 // One <RECORD> with the given child elements, values escaped.

@@ -1,6 +1,5 @@
 #include "IntakeTestSupport.h"
 
-#include "app/config/ConfigStore.h"
 #include "intake/DataFileReader.h"
 #include "intake/PrintRecord.h"
 
@@ -40,19 +39,25 @@ QString field(const QStringList& record, const QString& name) {
 class ReaderTest : public IntakeTest {
 protected:
     ReadResult read(const QByteArray& content, bool bulkPrint = false, int forced = 0) {
-        return LerArquivo(writeFile("data.klb", content), bulkPrint, forced, wait);
+        return LerArquivo(writeFile("data.klb", content), bulkPrint, forced, wait, settings);
     }
+    // The job's settings the reader reads; letters without indicia unless a test says so.
+    Settings settings = [] {
+        Settings s;
+        s.labels.indicia = false;
+        return s;
+    }();
     std::vector<QStringList> records() const { return outputRecords(output()); }
 };
 
 TEST_F(ReaderTest, SampleFileConvertsByteForByte) {
     // ISO-8859-1 declared; a dropped DANFE in the middle, numbering on, indicia on, a forced
     // text of every rule, a duplicated and a nested element, a ";" and a line break in values.
-    config::writeValue("Impressao", "Chancela", "1");
-    config::writeValue("Impressao", "chkNumerarImpressao", "1");
+    settings.labels.indicia = true;
+    settings.labels.numberRecords = true;
     const QString path = writeFile("sample.klb", fixture("sample.klb"));
 
-    const ReadResult result = LerArquivo(path, false, 0, wait);
+    const ReadResult result = LerArquivo(path, false, 0, wait, settings);
 
     ASSERT_TRUE(result.success) << result.message.toStdString();
     EXPECT_EQ(result.message, "OK");
@@ -130,7 +135,7 @@ TEST_F(ReaderTest, OneFailingRecordFailsTheFileAndKeepsTheEarlierOutput) {
 
 TEST_F(ReaderTest, AuthenticationTextIsASetting) {
     const QByteArray file = dataFile(validRecord("AB1"));
-    config::writeValue(AuthenticationSection, AuthenticationKey, "OutroTexto12");
+    settings.security.authenticationText = "OutroTexto12";
     EXPECT_EQ(read(file).message, InvalidAuthenticationMessage);
     EXPECT_EQ(expectedRecordKey(u"AB123456789BR", TestDay, "SirkKlb@2026"),
               "YmY0YWI5N2VmNWU2MGUwZDczN2Y2NDYyM2M1NmUwNjk=");
@@ -153,7 +158,7 @@ TEST_F(ReaderTest, DanfeRecordsWithoutAuthorisationAreDropped) {
 }
 
 TEST_F(ReaderTest, NumberingCountsDroppedRecords) {
-    config::writeValue("Impressao", "chkNumerarImpressao", "1");
+    settings.labels.numberRecords = true;
     const QString dropped = validRecord("R2", {{"tip_rel", "38"}});
     ASSERT_TRUE(read(dataFile(validRecord("R1") + dropped + validRecord("R3") + validRecord("R4")))
                     .success);
@@ -162,14 +167,9 @@ TEST_F(ReaderTest, NumberingCountsDroppedRecords) {
         numbers << field(record, "NroEtq");
     EXPECT_EQ(numbers, QStringList({"1", "3", "4"}));
 
-    config::writeValue("Impressao", "chkNumerarImpressao", "0");
+    settings.labels.numberRecords = false;
     ASSERT_TRUE(read(dataFile(validRecord("R1"))).success);
     EXPECT_EQ(field(records()[0], "NroEtq"), "");
-
-    config::writeValue("Impressao", "chkNumerarImpressao", "sim");
-    EXPECT_EQ(read(dataFile(validRecord("R1"))).message,
-              "Valor inteiro inválido na opção \"chkNumerarImpressao\" da seção [Impressao] do "
-              "arquivo de configuração: \"sim\".");
 }
 
 TEST_F(ReaderTest, LongNamesFollowTheRecordsOwnLayoutNotTheForcedOne) {
@@ -183,7 +183,7 @@ TEST_F(ReaderTest, LongNamesFollowTheRecordsOwnLayoutNotTheForcedOne) {
 }
 
 TEST_F(ReaderTest, CatalogueAnswersReachTheirFields) {
-    config::writeValue("Impressao", "Chancela", "1");
+    settings.labels.indicia = true;
     const QString records =
         validRecord("R1", {{"ect_srv", "41408"}, {"vol_obs3", "Frágil"}, {"ctt_nro", "99"}}) +
         validRecord("R2", {{"ect_srv", "4693"}, {"ect_adc", "ARGF"}}) +

@@ -5,17 +5,17 @@
 #include "app/Station.h"
 #include "app/TFrmPrincipal.h"
 #include "app/TfrmFuncoes.h"
-#include "app/config/ConfigStore.h"
-#include "app/config/PasswordStore.h"
-#include "app/config/ProcessFlags.h"
 #include "intake/RecordAuthentication.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FakePrinterLayer.h"
 #include "platform/OsActions.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RunFlags.h"
 #include "print/PrintSettings.h"
 #include "report/ReportPreview.h"
+#include "settings/ConfigStore.h"
+#include "settings/PasswordStore.h"
 #include "tools/testserver/TestServer.h"
 
 #include <QApplication>
@@ -114,7 +114,6 @@ protected:
         setInstalledPrinterSource([] { return QStringList{Thermal10x15, LaserA4}; });
         setClock(&clock);
         runFlags() = {};
-        optionFlags() = {};
         stageTemplates();
         config::writeValue("URLs", "Downloads", server.baseUrl());
         config::writeValue("Impressora", "PrtZebra", SaveToPdfSelection);
@@ -133,7 +132,6 @@ protected:
         config::setSecretKeyFolder({});
         setProgramFolder({});
         runFlags() = {};
-        optionFlags() = {};
     }
 
     void stageTemplates() {

@@ -3,8 +3,7 @@
 
 #include "StationFixture.h"
 
-#include "app/MainWindowFillOptions.h"
-#include "app/MainWindowPrintSettings.h"
+#include "report/ReportObject.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,8 +40,8 @@ QString writeArFile(const QString& path, const QList<Addressee>& addressees) {
             {"des_cid", "Sao Paulo"},
             {"des_uf", "SP"},
             {"ect_reg", to.registration},
-            {"aut_key",
-             expectedRecordKey(to.registration, QDate(2026, 12, 13), authenticationText())},
+            {"aut_key", expectedRecordKey(to.registration, QDate(2026, 12, 13),
+                                          Settings{}.security.authenticationText)},
             {"ect_adc", "AR"},
             {"ect_srv", "04162"}};
         xml += "<RECORD>";
@@ -121,50 +120,50 @@ TEST_F(PrintPath, ForcedPdfOutputWritesIntoTheControlsQuietly) {
     config::writeFlag("Impressora", "ImpLaser", false);
     config::writeValue("Impressao", "CaminhoPDF", "");
     TFrmPrincipal& main = start();
-    MainWindowPrintSettings settings(main);
 
-    forcePdfOutput(settings);
+    forcePdfOutput(main.settings());
 
     EXPECT_EQ(main.control<QComboBox>("lst_impzebra")->currentText(), SaveToPdfSelection);
     EXPECT_EQ(main.control<QComboBox>("lst_implazer")->currentText(), SaveToPdfSelection);
-    EXPECT_EQ(settings.thermalPrinter(), SaveToPdfSelection);
+    EXPECT_EQ(main.settings().current().printers.thermal, SaveToPdfSelection);
     EXPECT_EQ(main.control<QLineEdit>("txtCaminhoPDF")->text(), QDir::tempPath());
-    EXPECT_TRUE(optionFlags().ImpLaser);
+    EXPECT_TRUE(main.settings().current().printers.laserDirect);
+    EXPECT_TRUE(main.control<QCheckBox>("chk_vislazer")->isChecked());
     // Not a choice of the user: the thermal list's own handler did not switch direct printing.
-    EXPECT_FALSE(optionFlags().ImpZebra);
+    EXPECT_FALSE(main.settings().current().printers.thermalDirect);
     EXPECT_FALSE(main.control<QCheckBox>("chk_viszebra")->isChecked());
     // Nothing is saved: the next start reads the user's own selections.
     EXPECT_EQ(config::readValue("Impressora", "PrtLaser", {}), LaserA4);
 }
 
-TEST_F(PrintPath, SettingsAndFillOptionsReadTheControlsOfTheMainWindow) {
+// A job reads the settings as the main window shows them when it starts, saved or not.
+TEST_F(PrintPath, AJobReadsTheSettingsTheMainWindowShows) {
     TFrmPrincipal& main = start();
-    MainWindowPrintSettings settings(main);
-    MainWindowFillOptions options(main);
     main.control<QComboBox>("lst_impzebra")->setCurrentText(Thermal10x15);
     main.control<QComboBox>("lst_implazer")->setCurrentText(LaserA4);
     main.control<QComboBox>("cmbOrientacaoZebra")->setCurrentIndex(1);
     main.control<QLineEdit>("txtCaminhoPDF")->setText("/saida");
     main.control<QSpinBox>("spnQtde")->setValue(300);
-    EXPECT_EQ(settings.thermalPrinter(), Thermal10x15);
-    EXPECT_EQ(settings.laserPrinter(), LaserA4);
-    EXPECT_EQ(settings.thermalOrientation(), 1);
-    EXPECT_EQ(settings.pdfFolder(), "/saida");
-    EXPECT_EQ(settings.batchSize(), 300);
+    const Settings& current = main.settings().current();
+    EXPECT_EQ(current.printers.thermal, Thermal10x15);
+    EXPECT_EQ(current.printers.laser, LaserA4);
+    EXPECT_EQ(current.printers.thermalOrientation, 1);
+    EXPECT_EQ(current.printers.pdfFolder, "/saida");
+    EXPECT_EQ(current.printers.batchSize, 300);
 
     struct Box {
         const char* name;
         std::function<bool()> read;
     };
     const Box boxes[] = {
-        {"chkOpenPDF", [&] { return settings.openPdfAfterWriting(); }},
-        {"chkPaginar", [&] { return settings.paginate(); }},
-        {"chkImpressoAntes", [&] { return settings.askBeforeReprinting(); }},
-        {"chkNaoItensDanfe", [&] { return settings.danfeWithoutItems(); }},
-        {"chkNaoImprimirPodeAbrir", [&] { return options.chkNaoImprimirPodeAbrir(); }},
-        {"chkNumerarImpressao", [&] { return options.chkNumerarImpressao(); }},
-        {"chkImprimirPostadora", [&] { return options.chkImprimirPostadora(); }},
-        {"chkCodBarDecCont", [&] { return options.chkCodBarDecCont(); }},
+        {"chkOpenPDF", [&] { return current.printers.openPdf; }},
+        {"chkPaginar", [&] { return current.printers.paginate; }},
+        {"chkImpressoAntes", [&] { return current.printers.askBeforeReprinting; }},
+        {"chkNaoItensDanfe", [&] { return current.labels.danfeWithoutItems; }},
+        {"chkNaoImprimirPodeAbrir", [&] { return current.labels.omitMayBeOpened; }},
+        {"chkNumerarImpressao", [&] { return current.labels.numberRecords; }},
+        {"chkImprimirPostadora", [&] { return current.labels.printPostingCompany; }},
+        {"chkCodBarDecCont", [&] { return current.labels.invoiceBarcodeOnDeclaration; }},
     };
     for (const Box& box : boxes) {
         auto* control = main.control<QCheckBox>(box.name);
@@ -173,6 +172,18 @@ TEST_F(PrintPath, SettingsAndFillOptionsReadTheControlsOfTheMainWindow) {
             control->setChecked(on);
             EXPECT_EQ(box.read(), on) << box.name;
         }
+    }
+
+    // The date box ticked but not saved shows the date on the next AR form.
+    main.control<QComboBox>("lst_implazer")->setCurrentText(SaveToPdfSelection);
+    main.control<QLineEdit>("txtCaminhoPDF")->setText(pdfFolder());
+    for (const bool on : {true, false}) {
+        main.control<QCheckBox>("chkData")->setChecked(on);
+        main.imprimir(writeArFile(programDir.filePath("data.klb"), {first}), 0, false);
+        const ReportObject* date =
+            station->components().report(Component::AR).findObject("txtData");
+        ASSERT_NE(date, nullptr);
+        EXPECT_EQ(date->visible(), on);
     }
 }
 

@@ -5,9 +5,9 @@
 #include "StationFixture.h"
 
 #include "app/CurrentPrinter.h"
-#include "app/config/PasswordStore.h"
 #include "remote/Pause.h"
 #include "remote/ScheduledTask.h"
+#include "settings/PasswordStore.h"
 #include "tools/testserver/SirkStandIn.h"
 
 #include <QComboBox>
@@ -29,7 +29,7 @@ protected:
         config::writeValue("URLs", "Sirk", server.baseUrl());
         sirk.addUser("loja", "segredo");
         sirk.setToday(clock.today());
-        sirk.setAuthenticationText(authenticationText());
+        sirk.setAuthenticationText(Settings{}.security.authenticationText);
         for (const char* code : {"OJ000000001BR", "OJ000000002BR"})
             sirk.addRecord(SirkStandIn::sampleRecord(code, 5));
         beforeCreation = [this](TFrmPrincipal& main) { main.useRemoteSeams(crontab, pause); };

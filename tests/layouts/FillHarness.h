@@ -4,15 +4,15 @@
 // a record set over records given as field/value pairs, and a recorder that keeps what every
 // object looked like before and after each handler call.
 
-#include "app/config/ProcessFlags.h"
 #include "intake/PrintRecord.h"
 #include "layouts/FillHandlers.h"
-#include "layouts/FillOptions.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RunFlags.h"
 #include "report/Report.h"
 #include "report/ReportDataSource.h"
 #include "report/ReportObject.h"
 #include "report/SdfDataSet.h"
+#include "settings/Settings.h"
 
 #include <QColor>
 #include <QDir>
@@ -74,16 +74,13 @@ class FillHarness {
 public:
     FillHarness() {
         setProgramFolder(dir_.path());
-        savedFlags_ = optionFlags();
         savedRun_ = runFlags();
-        optionFlags() = OptionFlags{};
         runFlags() = RunFlags{};
         QImage logo(8, 8, QImage::Format_RGB32);
         logo.fill(Qt::blue);
         logo.save(path("logo-modelo.png"));
     }
     ~FillHarness() {
-        optionFlags() = savedFlags_;
         runFlags() = savedRun_;
         setProgramFolder({});
     }
@@ -100,7 +97,8 @@ public:
         return file;
     }
 
-    FixedFillOptions options;
+    // The label options of the job the handlers fill for.
+    LabelOptions labels;
     QStringList logoRequests; // what BaixarLogo was asked for
     std::function<void(const QString&)> onLogoRequest;
 
@@ -117,7 +115,7 @@ public:
         QFile::remove(templateFile);
         QFile::copy(QStringLiteral(KLB_FIXTURES "/") + fixture, templateFile);
 
-        FillContext context{&data_, &options, [this](const QString& logo) {
+        FillContext context{&data_, &labels, [this](const QString& logo) {
                                 logoRequests << logo;
                                 if (onLogoRequest)
                                     onLogoRequest(logo);
@@ -162,7 +160,6 @@ public:
 
 private:
     QTemporaryDir dir_;
-    OptionFlags savedFlags_;
     RunFlags savedRun_;
     SdfDataSet data_;
     ReportDataSource source_;

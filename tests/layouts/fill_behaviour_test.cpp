@@ -44,7 +44,7 @@ const QStringList neighbourMoved = {"DivDest",   "TitDest",    "ImgDest",   "txt
 
 TEST(FillState, NeighbourDeliveryMovesTwelveObjectsOnceEveryRecord) {
     FillHarness harness;
-    optionFlags().NovosModelos = true;
+    harness.labels.newModel = true;
     const Fields neighbour = {{"nro_viz", "12"}, {"rfxidx", ""}};
     ASSERT_TRUE(harness.run("ZebraLogo", "etiqueta.lrf",
                             {neighbour, neighbour, {{"nro_viz", "12"}, {"rfxidx", "R9"}}}));
@@ -67,8 +67,8 @@ TEST(FillState, NeighbourDeliveryMovesTwelveObjectsOnceEveryRecord) {
 
 TEST(FillState, NeighbourRuleNeedsOneOfTheNewModels) {
     FillHarness harness;
-    optionFlags().NovosModelos = false;
-    optionFlags().NovosModelos2 = false;
+    harness.labels.newModel = false;
+    harness.labels.newModel2 = false;
     ASSERT_TRUE(harness.run("ECT4Folha", "etiqueta.lrf", {{{"nro_viz", "12"}}}));
     EXPECT_FALSE(harness.after("TitViz").visible); // as the template has it
     for (const QString& name : neighbourMoved)
@@ -234,7 +234,7 @@ TEST(FillBinding, ComponentsAndTheirHandlers) {
 
 TEST(FillRendering, PageShowsTheHandlersText) {
     FillHarness harness;
-    optionFlags().ImprimePeso = true;
+    harness.labels.printWeight = true;
     ASSERT_TRUE(harness.run("Zebra", "etiqueta.lrf",
                             {{{"vol_pos", "1"},
                               {"vol_qtd", "2"},

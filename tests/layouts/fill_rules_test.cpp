@@ -22,7 +22,7 @@ struct Expect {
     std::optional<bool> transparent = {};
 };
 
-using OptionSetup = std::function<void(OptionFlags&, FixedFillOptions&)>;
+using OptionSetup = std::function<void(LabelOptions&)>;
 
 struct RuleCase {
     const char* what;
@@ -38,7 +38,7 @@ void check(const char* component, const char* fixture, const std::vector<RuleCas
         SCOPED_TRACE(rule.what);
         FillHarness harness;
         if (rule.setup)
-            rule.setup(optionFlags(), harness.options);
+            rule.setup(harness.labels);
         ASSERT_TRUE(harness.run(component, fixture, {rule.record}));
         for (const Expect& expect : rule.expects) {
             SCOPED_TRACE(expect.object.toStdString());
@@ -63,12 +63,10 @@ void check(const char* component, const char* fixture, const std::vector<RuleCas
 
 const QString sixtyLetters = QString("ABCDEFGHIJ").repeated(6);
 
-const OptionSetup novosModelos = [](OptionFlags& flags, FixedFillOptions&) {
-    flags.NovosModelos = true;
-};
-const OptionSetup noNewModels = [](OptionFlags& flags, FixedFillOptions&) {
-    flags.NovosModelos = false;
-    flags.NovosModelos2 = false;
+const OptionSetup novosModelos = [](LabelOptions& labels) { labels.newModel = true; };
+const OptionSetup noNewModels = [](LabelOptions& labels) {
+    labels.newModel = false;
+    labels.newModel2 = false;
 };
 
 } // namespace
@@ -100,7 +98,7 @@ TEST(FillRules, Zebra) {
                 {"vol_pes", "300"},
                 {"not_num", "123"},
                 {"nro_pedido", "P9"}},
-               [](OptionFlags& flags, FixedFillOptions&) { flags.ImprimePeso = true; },
+               [](LabelOptions& labels) { labels.printWeight = true; },
                {{"txtNF", QStringList{"NF: 123", "Ped: P9", "Volume: 1/2", "Peso (g): 300"}},
                 {"txtPeso", {}, true}}},
               {"recipient with the new models: 40 characters, no complement",
@@ -141,7 +139,7 @@ TEST(FillRules, Zebra) {
                {{"Fechamento", {}, true}}},
               {"Fechamento never with chkNaoImprimirPodeAbrir",
                {{"ect_srv", "14770"}, {"ser_dsc", "Impresso"}},
-               [](OptionFlags&, FixedFillOptions& options) { options.naoImprimirPodeAbrir = true; },
+               [](LabelOptions& labels) { labels.omitMayBeOpened = true; },
                {{"Fechamento", {}, false}}},
               {"Fechamento hidden for other services",
                {{"ect_srv", "3298"}, {"ser_dsc", "PAC"}},
@@ -173,7 +171,7 @@ TEST(FillRules, Zebra) {
                {{"ChancelaContrato", {}, true}, {"Picture1", {}, false}}},
               {"numbering, sigla, tracking code, reverse logistics",
                {{"EtqSigla", "*"}, {"cod_rast", "AB1"}, {"rfxidx", ""}},
-               [](OptionFlags&, FixedFillOptions& options) { options.numerarImpressao = true; },
+               [](LabelOptions& labels) { labels.numberRecords = true; },
                {{"NroEtq", {}, true},
                 {"NroEtq2", {}, true},
                 {"txtEtqSigla", {}, false},
@@ -191,12 +189,12 @@ TEST(FillRules, Zebra) {
 }
 
 TEST(FillRules, ECT4Folha) {
-    const OptionSetup postadoraAndDate = [](OptionFlags& flags, FixedFillOptions& options) {
-        flags.ImprimeData = true;
-        options.imprimirPostadora = true;
+    const OptionSetup postadoraAndDate = [](LabelOptions& labels) {
+        labels.printDate = true;
+        labels.printPostingCompany = true;
     };
-    const OptionSetup codBarDecCont = [](OptionFlags&, FixedFillOptions& options) {
-        options.codBarDecCont = true;
+    const OptionSetup codBarDecCont = [](LabelOptions& labels) {
+        labels.invoiceBarcodeOnDeclaration = true;
     };
     FixedClock clock(QDateTime(QDate(2026, 3, 7), QTime(10, 0)));
     setClock(&clock);
@@ -227,7 +225,7 @@ TEST(FillRules, ECT4Folha) {
                 {"vol_pos", "2"},
                 {"vol_qtd", "3"},
                 {"vol_pes", "90"}},
-               [](OptionFlags& flags, FixedFillOptions&) { flags.ImprimePeso = true; },
+               [](LabelOptions& labels) { labels.printWeight = true; },
                {{"txtNF", QStringList{"PLP: 55", "Ped:  "}},
                 {"txtPLP", QStringList{"PLP: 55"}},
                 {"txtVolumePeso", QStringList{"Volume: 2/3", "Peso (g): 90"}}}},
@@ -237,9 +235,9 @@ TEST(FillRules, ECT4Folha) {
                 {"des_log", "RUA C"},
                 {"des_cpl", "FUNDOS"},
                 {"des_brr", "CENTRO"}},
-               [](OptionFlags& flags, FixedFillOptions&) {
-                   flags.NovosModelos = false;
-                   flags.NovosModelos2 = true;
+               [](LabelOptions& labels) {
+                   labels.newModel = false;
+                   labels.newModel2 = true;
                },
                {{"txtDestinatario", QStringList{"JOSÉ", "A/C ANA", "RUA C FUNDOS - CENTRO"}, {}, 8},
                 {"txtDestinatario1", {}, {}, 8}}},
@@ -267,13 +265,13 @@ TEST(FillRules, ECT4Folha) {
                {{"ObsDest", QStringList{"FRÁGIL", "LADO B"}}}},
               {"NomAcf cleared with NovosModelos2 and no posting agency",
                {{"nom_acf", "AGF"}},
-               [](OptionFlags& flags, FixedFillOptions&) { flags.NovosModelos2 = true; },
+               [](LabelOptions& labels) { labels.newModel2 = true; },
                {{"NomAcf", QStringList{}}}},
               {"NomAcf kept when the posting agency is printed",
                {{"nom_acf", "AGF"}},
-               [](OptionFlags& flags, FixedFillOptions& options) {
-                   flags.NovosModelos2 = true;
-                   options.imprimirPostadora = true;
+               [](LabelOptions& labels) {
+                   labels.newModel2 = true;
+                   labels.printPostingCompany = true;
                },
                {{"NomAcf", QStringList{"modelo NomAcf"}}}},
               {"observation instead of an absent invoice number",
@@ -350,9 +348,7 @@ TEST(FillRules, AR) {
 }
 
 TEST(FillRules, ARDataMatrix) {
-    const OptionSetup postadora = [](OptionFlags&, FixedFillOptions& options) {
-        options.imprimirPostadora = true;
-    };
+    const OptionSetup postadora = [](LabelOptions& labels) { labels.printPostingCompany = true; };
     check("ARDataMatrix", "ar.lrf",
           {
               {"two-letter code prints the box",
@@ -422,7 +418,7 @@ TEST(FillRules, DiscConteudo) {
                {{"disc_cont_1", item85 + "x"},
                 {"disc_cont_8", QString("x").repeated(84) + "é"},
                 {"disc_cont_5", item60 + "y"}},
-               [](OptionFlags& flags, FixedFillOptions&) { flags.ImprimeData = true; },
+               [](LabelOptions& labels) { labels.printDate = true; },
                {{"txtCtd01", {}, {}, 7},
                 {"txtCtd08", {}, {}, 7},
                 {"txtCtd20", {}, {}, 8},
@@ -435,7 +431,7 @@ TEST(FillRules, DiscConteudo) {
                {{"txtCtd21", {}, {}, templateFont}, {"txtCtt06", {}, {}, templateFont}}},
               {"label rules run afterwards",
                {{"ect_srv", "14591"}, {"not_num", "77"}, {"mlivre_sku", ""}},
-               [](OptionFlags&, FixedFillOptions& options) { options.codBarDecCont = true; },
+               [](LabelOptions& labels) { labels.invoiceBarcodeOnDeclaration = true; },
                {{"Fechamento", {}, true},
                 {"txtNroNfeObs", QStringList{"Nº Nota Fiscal: 77"}},
                 {"TxtObs", {}, false},

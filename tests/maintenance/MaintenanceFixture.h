@@ -2,14 +2,15 @@
 
 // Shared by the maintenance tests: a plain-struct main window, a recording dispatcher and a
 // temporary program folder whose KLB.ini points every maker's service at a local test server.
-#include "app/config/ConfigStore.h"
-#include "app/config/ProcessFlags.h"
 #include "maintenance/MaintenanceWindow.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/OsActions.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RunFlags.h"
 #include "print/PrintJobs.h"
+#include "settings/ConfigStore.h"
+#include "settings/SettingsModel.h"
 #include "tools/testserver/TestServer.h"
 
 #include <QDir>
@@ -32,21 +33,10 @@ inline ScriptedAnswer dropped() {
 }
 
 struct FakeWindow : MaintenanceWindow {
-    QString printer = QStringLiteral("Zebra ZD220");
-    bool optOut = false;
-    QString lastCheck;
-    bool folderOn = false;
-    QString folder;
     QList<bool> timerChanges; // every start (true) and stop (false), in order
     int waitClosed = 0;
     int terminations = 0;
 
-    QString thermalPrinter() const override { return printer; }
-    bool noAutomaticUpdates() const override { return optOut; }
-    QString lastUpdateCheck() const override { return lastCheck; }
-    void setLastUpdateCheck(const QString& date) override { lastCheck = date; }
-    bool folderPrintingOn() const override { return folderOn; }
-    QString folderPrintingPath() const override { return folder; }
     void setFolderTimerActive(bool active) override { timerChanges.append(active); }
     void closeWaitWindow() override { ++waitClosed; }
     void terminateApplication() override { ++terminations; }
@@ -82,6 +72,7 @@ protected:
         for (const char* key : {"Atualizacao", "Downloads", "Chat", "Site"})
             config::writeValue("URLs", key, server.baseUrl());
         runFlags() = RunFlags{};
+        settings.printers.thermal = QStringLiteral("Zebra ZD220");
     }
     void TearDown() override {
         runFlags() = RunFlags{};
@@ -104,6 +95,8 @@ protected:
     FixedClock fixedClock{QDateTime(QDate(2026, 3, 2), QTime(10, 0))};
     TestServer server;
     FakeWindow window;
+    SettingsModel model;
+    Settings& settings = model.edit();
     RecordingPrintJobs jobs;
     ScopedRecordingDialogs dialogs;
     ScopedRecordingOsActions os;

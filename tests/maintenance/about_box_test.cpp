@@ -34,7 +34,7 @@ protected:
     }
 
     QTemporaryDir installDir;
-    SelfUpdate updates{window};
+    SelfUpdate updates{window, model};
     std::unique_ptr<Tfrmsobre> box;
 };
 

@@ -8,8 +8,8 @@ class FolderPrintingTest : public MaintenanceTest {
 protected:
     void SetUp() override {
         MaintenanceTest::SetUp();
-        window.folderOn = true;
-        window.folder = watched.path();
+        settings.folderPrinting.on = true;
+        settings.folderPrinting.folder = watched.path();
     }
     QString inWatched(const QString& name) const { return watched.path() + "/" + name; }
     QStringList printedNames() const {
@@ -20,7 +20,7 @@ protected:
     }
 
     QTemporaryDir watched;
-    FolderPrinting folder{window, jobs};
+    FolderPrinting folder{window, model, jobs};
 };
 
 TEST_F(FolderPrintingTest, EachTickPrintsOneFileUnderTheBulkFlagWithTheTimerOff) {
@@ -28,7 +28,7 @@ TEST_F(FolderPrintingTest, EachTickPrintsOneFileUnderTheBulkFlagWithTheTimerOff)
     writeFile(inWatched("b.klb"), "B");
     writeFile(inWatched("c.xml"), "C"); // another extension: ignored
     for (int tick = 0; tick < 3; ++tick)
-        folder.ImpPerDirTimer();
+        folder.printWatchedFolder();
     QStringList names = printedNames();
     names.sort();
     EXPECT_EQ(names, QStringList({"a.klb", "b.klb"}));
@@ -46,7 +46,7 @@ TEST_F(FolderPrintingTest, EachTickPrintsOneFileUnderTheBulkFlagWithTheTimerOff)
 TEST_F(FolderPrintingTest, BulkModeOfTheRunEndsLoweredAfterAFolderPrint) {
     runFlags().bulkPrint = true;
     writeFile(inWatched("a.klb"));
-    folder.ImpPerDirTimer();
+    folder.printWatchedFolder();
     ASSERT_EQ(jobs.jobs.size(), 1);
     EXPECT_FALSE(runFlags().bulkPrint);
 }
@@ -54,34 +54,34 @@ TEST_F(FolderPrintingTest, BulkModeOfTheRunEndsLoweredAfterAFolderPrint) {
 TEST_F(FolderPrintingTest, RejectedFileStaysAndIsTakenAgain) {
     jobs.consumeFiles = false; // the dispatcher refused it
     writeFile(inWatched("ruim.klb"));
-    folder.ImpPerDirTimer();
-    folder.ImpPerDirTimer();
+    folder.printWatchedFolder();
+    folder.printWatchedFolder();
     EXPECT_EQ(printedNames(), QStringList({"ruim.klb", "ruim.klb"}));
     EXPECT_TRUE(QFile::exists(inWatched("ruim.klb")));
 }
 
 TEST_F(FolderPrintingTest, NameWithABlankIsNeverPrintedAndBlocksWhileItComesFirst) {
     writeFile(inWatched("com espaco.klb"));
-    folder.ImpPerDirTimer();
+    folder.printWatchedFolder();
     EXPECT_TRUE(jobs.jobs.isEmpty());
 
     // With a second file, whichever the listing gives first decides the tick.
     writeFile(inWatched("bom.klb"));
     const QString first = FolderPrinting::firstDataFileEntry(watched.path());
-    folder.ImpPerDirTimer();
+    folder.printWatchedFolder();
     EXPECT_EQ(printedNames(), first == "bom.klb" ? QStringList{"bom.klb"} : QStringList());
     EXPECT_TRUE(QFile::exists(inWatched("com espaco.klb")));
 }
 
 TEST_F(FolderPrintingTest, NothingHappensWhenOffOrTheFolderIsGone) {
     writeFile(inWatched("a.klb"));
-    window.folderOn = false;
-    folder.ImpPerDirTimer();
-    window.folderOn = true;
-    window.folder = watched.path() + "/removida";
-    folder.ImpPerDirTimer();
-    window.folder.clear(); // never the current directory
-    folder.ImpPerDirTimer();
+    settings.folderPrinting.on = false;
+    folder.printWatchedFolder();
+    settings.folderPrinting.on = true;
+    settings.folderPrinting.folder = watched.path() + "/removida";
+    folder.printWatchedFolder();
+    settings.folderPrinting.folder.clear(); // never the current directory
+    folder.printWatchedFolder();
     EXPECT_TRUE(jobs.jobs.isEmpty());
     // The timer goes on all the same: the option stays on.
     EXPECT_EQ(window.timerChanges.last(), true);
@@ -89,7 +89,7 @@ TEST_F(FolderPrintingTest, NothingHappensWhenOffOrTheFolderIsGone) {
 
 TEST_F(FolderPrintingTest, FolderNamedLikeADataFileIsNotPrinted) {
     QDir().mkpath(inWatched("pasta.klb"));
-    folder.ImpPerDirTimer();
+    folder.printWatchedFolder();
     EXPECT_TRUE(jobs.jobs.isEmpty());
 }
 

@@ -45,7 +45,7 @@ protected:
     }
 
     QTemporaryDir installDir;
-    SelfUpdate updates{window};
+    SelfUpdate updates{window, model};
 };
 
 TEST(VersionTest, TextSkipsTheThirdNumberAndComparesWithoutDots) {
@@ -69,7 +69,7 @@ TEST_F(SelfUpdateTest, ArchiveBuildIsComparedNumericallyWithTheOwnVersion) {
         server.answer(pagePath, page(validPage(c.archive)));
         dialogs.shown.clear();
         dialogs.answers = {1}; // "Não"
-        updates.mnuAjudaVerificarAtualizacoesClick();
+        updates.checkForUpdates();
         ASSERT_EQ(dialogs.shown.size(), 1);
         const Message& shown = dialogs.shown.first();
         if (c.newer) {
@@ -132,7 +132,7 @@ TEST_F(SelfUpdateTest, PagesWithoutAUsableArchiveSayTheVersionIsCurrent) {
         SCOPED_TRACE(c.what);
         server.answer(pagePath, c.answer);
         dialogs.shown.clear();
-        updates.mnuAjudaVerificarAtualizacoesClick();
+        updates.checkForUpdates();
         EXPECT_EQ(dialogs.texts(), c.messages);
         if (c.messages.size() == 2) {
             EXPECT_EQ(dialogs.shown.first().caption, "Erro:");
@@ -143,7 +143,7 @@ TEST_F(SelfUpdateTest, PagesWithoutAUsableArchiveSayTheVersionIsCurrent) {
 
 TEST_F(SelfUpdateTest, ForcedUpdateInstallsWhateverArchiveThePageNames) {
     server.answer(pagePath, page("A|https://127.0.0.1/arquivos|leia-me.txt|klb64_999.zip;x|"));
-    updates.mnuForcarAtualizacaoClick();
+    updates.forceUpdate();
     EXPECT_TRUE(dialogs.shown.isEmpty());
     ASSERT_EQ(starts().size(), 1);
     EXPECT_EQ(starts().first().arguments.first(), "--url=https://127.0.0.1/arquivos/klb64_999.zip");
@@ -192,10 +192,10 @@ TEST_F(SelfUpdateTest, MissingUpdaterIsReportedAndNothingIsFetched) {
 TEST_F(SelfUpdateTest, CloseCheckRunsOnceADayAndInstallsWithoutRestarting) {
     server.answer(pagePath, page(validPage("klb64_2659.zip")));
     server.answer(closingPath, page(validPage("klb64_2660.zip")));
-    window.lastCheck = "01/03/2026";
+    settings.updates.lastCheck = "01/03/2026";
     updates.checkAtClose();
     EXPECT_EQ(config::readValue("Atualizacoes", "DtaUltAtu"), "02/03/2026");
-    EXPECT_EQ(window.lastCheck, "02/03/2026");
+    EXPECT_EQ(settings.updates.lastCheck, "02/03/2026");
     EXPECT_TRUE(dialogs.shown.isEmpty());
     ASSERT_EQ(starts().size(), 1);
     EXPECT_EQ(starts().first().arguments,
@@ -213,10 +213,23 @@ TEST_F(SelfUpdateTest, CloseCheckRunsOnceADayAndInstallsWithoutRestarting) {
 }
 
 TEST_F(SelfUpdateTest, CloseCheckNeverRunsWithTheOptOut) {
-    window.optOut = true;
+    model.edit().updates.noAutomaticUpdates = true;
+    model.save(SavedOn::PrintTab);
     updates.checkAtClose();
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_EQ(config::readValue("Atualizacoes", "DtaUltAtu", "<none>"), "<none>");
+
+    // Only the saved choice counts: the box unticked but not saved still keeps the check off.
+    model.edit().updates.noAutomaticUpdates = false;
+    updates.checkAtClose();
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(SelfUpdateTest, CloseCheckRunsWhenTheOptOutIsTickedButNotSaved) {
+    server.answer(pagePath, page(validPage("klb64_2658.zip")));
+    model.edit().updates.noAutomaticUpdates = true;
+    updates.checkAtClose();
+    EXPECT_EQ(server.requestsTo(pagePath).size(), 1);
 }
 
 TEST_F(SelfUpdateTest, CloseCheckIsSilentWhenNothingIsNewerOrThePageFails) {

@@ -143,7 +143,8 @@ TEST_F(TestFileTest, DocumentIsOneIsoLatinLineWithTheElementsInOrder) {
     EXPECT_EQ(valueOf(records[2], "nro_viz"), "1no Vizinho, Rua Teste, 1500, Maximo 50 Caracteres");
     EXPECT_EQ(valueOf(records[2], "data_notafiscal"), "02/03/2026 10:00");
     EXPECT_EQ(valueOf(records[2], "aut_key"),
-              expectedRecordKey(u"SS000000035BR", QDate(2026, 3, 2), authenticationText()));
+              expectedRecordKey(u"SS000000035BR", QDate(2026, 3, 2),
+                                Settings{}.security.authenticationText));
 }
 
 TEST_F(TestFileTest, RecordsVaryAsTheSampleDataPrescribes) {

@@ -13,7 +13,7 @@ protected:
         MaintenanceTest::SetUp();
         jobs.consumeFiles = false;
     }
-    TestPrints prints{window, jobs};
+    TestPrints prints{model, jobs};
 };
 
 TEST_F(TestPrintsTest, EveryEntryWritesItsSampleAndPrintsItWithTheRecordsOwnCode) {
@@ -59,9 +59,9 @@ TEST_F(TestPrintsTest, MenusCarryTheirCaptionsAndVariants) {
 }
 
 TEST_F(TestPrintsTest, NewAtmModelRefusesToGoStraightToPdf) {
-    window.printer = "SALVAR EM ARQUIVO PDF";
+    settings.printers.thermal = "SALVAR EM ARQUIVO PDF";
     prints.run("MnuAtmEctNovoModClick");
-    prints.testarImpressao(23, 0); // the same entry reached by its code
+    prints.runCode(23, 0); // the same entry reached by its code
     ASSERT_EQ(dialogs.shown.size(), 2);
     EXPECT_EQ(dialogs.shown.first().caption, "Erro:");
     EXPECT_EQ(dialogs.shown.first().icon, MessageIcon::Error);
@@ -72,7 +72,7 @@ TEST_F(TestPrintsTest, NewAtmModelRefusesToGoStraightToPdf) {
     EXPECT_FALSE(QFile::exists(testFilePath()));
 
     prints.run("mnuAtmEct2Click"); // the old model may
-    window.printer = "Zebra ZD220";
+    settings.printers.thermal = "Zebra ZD220";
     prints.run("MnuAtmEctNovoModClick");
     EXPECT_EQ(jobs.jobs.size(), 2);
 }

@@ -1,18 +1,19 @@
 #pragma once
 
-#include "app/config/ConfigStore.h"
-#include "app/config/ProcessFlags.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FakePrinterLayer.h"
 #include "platform/OsActions.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RunFlags.h"
 #include "platform/WaitWindow.h"
 #include "print/LayerReportPrinter.h"
 #include "print/PrintDispatcher.h"
 #include "print/PrintSettings.h"
 #include "print/ReportComponents.h"
 #include "report/ReportPreview.h"
+#include "settings/ConfigStore.h"
+#include "settings/SettingsModel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -102,28 +103,26 @@ protected:
         setProgramFolder(dir.path());
         setClock(&fixedClock);
         setReportPrinter(&reportPrinter);
-        optionFlags() = OptionFlags{};
-        optionFlags().NovosModelos = false;
+        settings.labels.newModel = false;
         runFlags() = RunFlags{};
         runFlags().bulkPrint = true; // the test records carry no authentication keys
         QDir(dir.path()).mkdir("relatorios");
-        settings.thermal = Thermal10x15;
-        settings.laser = Laser;
-        settings.pdf = dir.filePath("pdf");
-        settings.openPdf = false;
+        settings.printers.thermal = Thermal10x15;
+        settings.printers.laser = Laser;
+        settings.printers.pdfFolder = dir.filePath("pdf");
+        settings.printers.openPdf = false;
     }
     void TearDown() override {
         setReportPrinter(nullptr);
         setClock(nullptr);
         setProgramFolder({});
-        optionFlags() = OptionFlags{};
         runFlags() = RunFlags{};
     }
 
     PrintHooks hooks() {
         PrintHooks h;
         h.prepareBarcodes = [this](BarcodeRoutine routine, const QString& file, WaitWindow&) {
-            EXPECT_EQ(file, PrintDispatcher::intermediateFilePath());
+            EXPECT_EQ(file, intermediateFilePath());
             bool loaded = false;
             for (int c = 0; c < ComponentCount; ++c)
                 loaded = loaded || components.report(Component(c)).isLoaded();
@@ -142,7 +141,7 @@ protected:
 
     // Copies a fixture template into relatorios under the given name.
     void installTemplate(const QString& name, const QString& fixture = "label.lrf") {
-        const QString target = PrintDispatcher::templateFolder() + name;
+        const QString target = templateFolder() + name;
         QFile::remove(target);
         ASSERT_TRUE(QFile::copy(QString(KLB_FIXTURES) + "/" + fixture, target))
             << target.toStdString();
@@ -178,7 +177,7 @@ protected:
     }
 
     QStringList pdfFiles() const {
-        return QDir(settings.pdf).entryList({"*.pdf"}, QDir::Files, QDir::Name);
+        return QDir(settings.printers.pdfFolder).entryList({"*.pdf"}, QDir::Files, QDir::Name);
     }
 
     // The loaded template's file name of a component, or empty.
@@ -196,14 +195,16 @@ protected:
     PreviewCloser previews; // a preview nobody expected must not hang the test
     ScopedRecordingOsActions os;
     RecordingWaitWindow wait;
-    PlainPrintSettings settings;
+    // The station's settings as the jobs read them, filled directly by the tests.
+    SettingsModel model;
+    Settings& settings = model.edit();
     ReportComponents components;
     std::vector<PrepCall> prepCalls;
     bool prepResult = true;
     QStringList downloads;
     QStringList downloadable;
     int terminations = 0;
-    PrintDispatcher dispatcher{components, settings, hooks()};
+    PrintDispatcher dispatcher{components, model, hooks()};
 };
 
 // Output of a poppler tool run on a file.

@@ -27,7 +27,7 @@ protected:
                 pages.pageText(pages.count() - 1).join(" ")};
     }
     void run(int records, int batchSize) {
-        settings.qtde = batchSize;
+        settings.printers.batchSize = batchSize;
         dispatcher.imprimir(writeDataFile(records, 14), 0, false);
     }
     QStringList questions() const {
@@ -85,7 +85,7 @@ TEST_F(BatchTest, NoBatchesWhenTheJobFitsOrBatchingIsOff) {
         SCOPED_TRACE(c.records);
         dialogs.shown.clear();
         shownBatches.clear();
-        settings.paginar = c.paginate;
+        settings.printers.paginate = c.paginate;
         run(c.records, c.batchSize);
         EXPECT_TRUE(questions().isEmpty());
         ASSERT_EQ(shownBatches.size(), 1u);
@@ -94,7 +94,7 @@ TEST_F(BatchTest, NoBatchesWhenTheJobFitsOrBatchingIsOff) {
 }
 
 TEST_F(BatchTest, DirectPrintingSendsEveryBatchWithoutAsking) {
-    optionFlags().ImpLaser = true;
+    settings.printers.laserDirect = true;
     run(401, 200);
     EXPECT_TRUE(dialogs.shown.isEmpty());
     EXPECT_TRUE(shownBatches.empty());
@@ -109,17 +109,17 @@ TEST_F(BatchTest, DirectPrintingSendsEveryBatchWithoutAsking) {
 }
 
 TEST_F(BatchTest, ALaterJobPrintsAllItsRecords) {
-    optionFlags().ImpLaser = true;
+    settings.printers.laserDirect = true;
     run(250, 100);
     printers.calls.clear();
-    settings.paginar = false;
+    settings.printers.paginate = false;
     run(150, 100);
     ASSERT_EQ(printers.calls.size(), 1);
     EXPECT_EQ(printers.calls[0].pageCount, 150);
 }
 
 TEST_F(BatchTest, APrinterErrorIsShownAndTheRangeIsPutBack) {
-    optionFlags().ImpLaser = true;
+    settings.printers.laserDirect = true;
     printers.failWith = "Impressora desligada";
     run(300, 100);
     ASSERT_EQ(dialogs.shown.size(), 1);
@@ -137,7 +137,7 @@ TEST_F(BatchTest, ThermalBatchesFollowTheThermalDirectSetting) {
     dispatcher.imprimir(writeDataFile(3, 14), 0, false); // loads the component
     printers.calls.clear();
     shownBatches.clear();
-    optionFlags().ImpZebra = true;
+    settings.printers.thermalDirect = true;
     batches.ImprimirLotesZebra("DiscConteudo");
     EXPECT_EQ(printers.calls.size(), 1);
     EXPECT_TRUE(shownBatches.empty());

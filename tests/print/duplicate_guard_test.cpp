@@ -13,8 +13,8 @@ protected:
     void SetUp() override {
         PrintTest::SetUp();
         installTemplate("AR.lrf");
-        optionFlags().ImpLaser = true;
-        settings.impressoAntes = true;
+        settings.printers.laserDirect = true;
+        settings.printers.askBeforeReprinting = true;
     }
     // The same bytes each time: the data file is consumed by a successful job.
     QString sameFile() { return writeDataFile(1, 5); }
@@ -48,10 +48,10 @@ TEST_F(DuplicateGuardTest, AsksNothingForAnotherFileOrWithTheBoxUnticked) {
     dispatcher.imprimir(writeDataFile(2, 5), 0, false);
     EXPECT_TRUE(dialogs.shown.isEmpty());
 
-    settings.impressoAntes = false;
+    settings.printers.askBeforeReprinting = false;
     const QString file = writeDataFile(2, 5);
     const QString fingerprint = *fileFingerprint(file);
-    config::writeValue("UltimoArquivo", "ShaArq", "");
+    settings.printers.lastFileFingerprint.clear();
     dispatcher.imprimir(file, 0, false);
     EXPECT_TRUE(dialogs.shown.isEmpty());
     EXPECT_EQ(stored(), fingerprint); // stored all the same
@@ -70,8 +70,10 @@ TEST_F(DuplicateGuardTest, StoresTheFingerprintAlsoForAJobThatFails) {
 }
 
 TEST_F(DuplicateGuardTest, AFileThatCannotBeReadPassesTheGuard) {
-    config::writeValue("UltimoArquivo", "ShaArq", "d41d8cd98f00b204e9800998ecf8427e");
-    EXPECT_TRUE(passDuplicateGuard(dir.filePath("nada.klb"), true));
+    model.store(&Settings::printers, &PrinterSettings::lastFileFingerprint,
+                QString("d41d8cd98f00b204e9800998ecf8427e"));
+    settings.printers.askBeforeReprinting = true;
+    EXPECT_TRUE(passDuplicateGuard(dir.filePath("nada.klb"), model));
     EXPECT_TRUE(dialogs.shown.isEmpty());
     EXPECT_EQ(stored(), "d41d8cd98f00b204e9800998ecf8427e");
 }

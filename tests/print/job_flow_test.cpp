@@ -1,10 +1,6 @@
 // The job around the layout procedures: the checks before conversion, what happens to the data
-// file and the intermediate file, the layout code, forced PDF, templates and their conditions.
+// file and the intermediate file, the layout code, forced PDF and one job at a time.
 #include "PrintTestSupport.h"
-
-#include "print/LabelSize.h"
-#include "print/PageMargins.h"
-#include "report/PreparedPages.h"
 
 namespace klb::test {
 namespace {
@@ -18,12 +14,12 @@ class JobFlowTest : public PrintTest {};
 
 TEST_F(JobFlowTest, ConsumesTheDataFileAndTheIntermediateFileOfASuccessfulJob) {
     installTemplate("AR.lrf");
-    optionFlags().ImpLaser = true;
+    settings.printers.laserDirect = true;
     const QString file = writeDataFile(2, 5);
     dispatcher.imprimir(file, 0, false);
 
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_FALSE(QFile::exists(PrintDispatcher::intermediateFilePath()));
+    EXPECT_FALSE(QFile::exists(intermediateFilePath()));
     ASSERT_EQ(printers.calls.size(), 1);
     EXPECT_EQ(printers.calls[0].pageCount, 2);
     EXPECT_EQ(wait.events, (QStringList{"caption:Aguarde, Verificando dados...",
@@ -59,8 +55,8 @@ TEST_F(JobFlowTest, AnEmptyPathDoesNothing) {
 
 TEST_F(JobFlowTest, AsksBeforePrintingWithoutAPrinterChosen) {
     installTemplate("AR.lrf");
-    optionFlags().ImpLaser = true;
-    settings.thermal = "  ";
+    settings.printers.laserDirect = true;
+    settings.printers.thermal = "  ";
     dialogs.answers = {1}; // "Cancelar"
     const QString file = writeDataFile(1, 5);
     dispatcher.imprimir(file, 0, false);
@@ -82,7 +78,7 @@ TEST_F(JobFlowTest, AsksBeforePrintingWithoutAPrinterChosen) {
 
 TEST_F(JobFlowTest, AForcedCodePrintsLabelRecordsAsArForms) {
     installTemplate("AR.lrf");
-    optionFlags().ImpLaser = true;
+    settings.printers.laserDirect = true;
     dispatcher.imprimir(writeDataFile(2, 1), 5, false);
 
     EXPECT_EQ(loadedTemplate(AR), "AR.lrf");
@@ -98,7 +94,7 @@ TEST_F(JobFlowTest, Code27EndsWithoutOutputOrMessage) {
     EXPECT_TRUE(dialogs.shown.isEmpty());
     EXPECT_TRUE(printers.calls.isEmpty());
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_FALSE(QFile::exists(PrintDispatcher::intermediateFilePath()));
+    EXPECT_FALSE(QFile::exists(intermediateFilePath()));
     EXPECT_EQ(wait.events.last(), "close");
     EXPECT_EQ(terminations, 1);
 }
@@ -122,7 +118,7 @@ TEST_F(JobFlowTest, AnUnknownCodeEndsTheProgram) {
 
 TEST_F(JobFlowTest, EndsTheProgramAfterAPrintedJobWhenAsked) {
     installTemplate("AR.lrf");
-    optionFlags().ImpLaser = true;
+    settings.printers.laserDirect = true;
     dispatcher.imprimir(writeDataFile(1, 5), 0, true);
     EXPECT_EQ(printers.calls.size(), 1);
     EXPECT_EQ(terminations, 1);
@@ -147,502 +143,25 @@ TEST_F(JobFlowTest, ShowsThePreviewWithoutDirectPrinting) {
 
 // The reader writes ImpPDF "0" today; a record that asks for PDF switches the station over.
 TEST_F(JobFlowTest, ForcedPdfUsesTheTemporaryFolderAndChangesTheSelections) {
-    settings.pdf.clear();
-    forcePdfOutput(settings);
-    EXPECT_EQ(settings.thermal, SaveToPdfSelection);
-    EXPECT_EQ(settings.laser, SaveToPdfSelection);
-    EXPECT_EQ(settings.pdf, QDir::tempPath());
-    EXPECT_TRUE(optionFlags().ImpLaser);
+    settings.printers.pdfFolder.clear();
+    forcePdfOutput(model);
+    EXPECT_EQ(settings.printers.thermal, SaveToPdfSelection);
+    EXPECT_EQ(settings.printers.laser, SaveToPdfSelection);
+    EXPECT_EQ(settings.printers.pdfFolder, QDir::tempPath());
+    EXPECT_TRUE(settings.printers.laserDirect);
 
-    settings.pdf = dir.path();
-    forcePdfOutput(settings);
-    EXPECT_EQ(settings.pdf, dir.path());
+    settings.printers.pdfFolder = dir.path();
+    forcePdfOutput(model);
+    EXPECT_EQ(settings.printers.pdfFolder, dir.path());
 }
 
 TEST_F(JobFlowTest, CreatesAMissingPdfFolder) {
     installTemplate("AR.lrf");
-    settings.laser = SaveToPdfSelection;
-    settings.pdf = dir.filePath("novos");
+    settings.printers.laser = SaveToPdfSelection;
+    settings.printers.pdfFolder = dir.filePath("novos");
     dispatcher.imprimir(writeDataFile(1, 5), 0, false);
     EXPECT_EQ(pdfFiles(), QStringList{"AR_13122026_103005.pdf"});
 }
-
-// Missing templates: fetched unless the code says otherwise, and named by path or by bare name.
-TEST_F(JobFlowTest, ReportsAMissingTemplate) {
-    struct Case {
-        int code;
-        QString file;
-        bool fetched;
-        bool bareName;
-    };
-    const Case cases[] = {{5, "AR.lrf", true, false},
-                          {16, "DeclaracaoConteudo15.lrf", false, false},
-                          {17, "DeclaracaoConteudoZebra.lrf", false, false},
-                          {46, "EctCttCarta15.lrf", false, false},
-                          {1, "ZebraLogo.lrf", true, true},
-                          {9, "ECT4Folha.lrf", true, true},
-                          {10, "ECT6Folha.lrf", true, true},
-                          {47, "ARCompacto10x15.lrf", true, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
-        dialogs.shown.clear();
-        downloads.clear();
-        wait.events.clear();
-        dispatcher.imprimir(writeDataFile(1, c.code), 0, false);
-
-        EXPECT_EQ(downloads, c.fetched ? QStringList{c.file} : QStringList{});
-        const QString named = c.bareName ? c.file : PrintDispatcher::templateFolder() + c.file;
-        ASSERT_EQ(dialogs.shown.size(), 1);
-        EXPECT_EQ(dialogs.shown[0].text, "Arquivo de Impressão " + named +
-                                             " não encontrado, tente Reinstalar o KLB ou entre em "
-                                             "contato com o Suporte Tarvos.");
-        EXPECT_EQ(dialogs.shown[0].caption, "Erro:");
-        EXPECT_EQ(wait.events.last(), "close");
-    }
-    EXPECT_TRUE(printers.calls.isEmpty());
-}
-
-TEST_F(JobFlowTest, UsesAFetchedTemplate) {
-    downloadable = {"AR.lrf"};
-    optionFlags().ImpLaser = true;
-    dispatcher.imprimir(writeDataFile(1, 5), 0, false);
-    EXPECT_EQ(downloads, QStringList{"AR.lrf"});
-    EXPECT_EQ(loadedTemplate(AR), "AR.lrf");
-    EXPECT_EQ(printers.calls.size(), 1);
-}
-
-// The AR-digital codes resolve their 3-digit template before looking at sigla_AD.
-TEST_F(JobFlowTest, ResolvesTheFirstTemplateBeforeChoosingTheSecond) {
-    installTemplate("ARDigital2Digitos.lrf");
-    dispatcher.imprimir(writeDataFile(1, 2, {{"sigla_AD", "AB"}}), 0, false);
-    ASSERT_EQ(dialogs.shown.size(), 1);
-    EXPECT_TRUE(dialogs.shown[0].text.contains("ARDigital3Digitos.lrf"));
-    EXPECT_EQ(downloads, QStringList{"ARDigital3Digitos.lrf"});
-}
-
-struct ConditionCase {
-    const char* name;
-    int code;
-    QString thermal;
-    bool novosModelos;
-    bool novosModelos2;
-    std::map<QString, QString> fields;
-    bool declaration4Up;
-    bool danfeWithoutItems;
-    const char* file;
-    Component component;
-};
-
-class TemplateConditionTest : public PrintTest,
-                              public ::testing::WithParamInterface<ConditionCase> {};
-
-TEST_P(TemplateConditionTest, ChoosesTheTemplate) {
-    const ConditionCase& c = GetParam();
-    installTemplate(c.file);
-    if (c.code == 2 || c.code == 6 || c.code == 8 || c.code == 15 || c.code == 18) {
-        const QString first = c.code == 2    ? "ARDigital3Digitos.lrf"
-                              : c.code == 6  ? "ARDigitalCompacto3Digitos.lrf"
-                              : c.code == 8  ? "ARDigitalIntegrado3Digitos.lrf"
-                              : c.code == 15 ? "EctCttCarta.lrf"
-                                             : "EctCtt10x15.lrf";
-        installTemplate(first);
-    }
-    settings.thermal = c.thermal;
-    settings.naoItensDanfe = c.danfeWithoutItems;
-    optionFlags().NovosModelos = c.novosModelos;
-    optionFlags().NovosModelos2 = c.novosModelos2;
-    optionFlags().chkDecContInt4Folha = c.declaration4Up;
-    optionFlags().ImpZebra = true;
-    optionFlags().ImpLaser = true;
-    dispatcher.imprimir(writeDataFile(1, c.code, c.fields), 0, false);
-
-    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join("|").toStdString();
-    EXPECT_EQ(loadedTemplate(c.component), c.file);
-}
-
-const QString T15 = Thermal10x15;
-const QString T10 = Thermal10x10;
-const std::map<QString, QString> ml = {{"mlivre", "1"}};
-
-INSTANTIATE_TEST_SUITE_P(
-    Templates, TemplateConditionTest,
-    ::testing::Values(
-        ConditionCase{"c1_10x10", 1, T10, false, false, {}, false, false, "Zebra.lrf", Zebra},
-        ConditionCase{
-            "c1_10x10_new", 1, T10, true, false, {}, false, false, "Ect10x10R2.lrf", Zebra},
-        ConditionCase{"c1_10x10_new2_ml", 1, T10, false, true, ml, false, false,
-                      "ZebraMercadoLivre.lrf", Zebra},
-        ConditionCase{"c1_10x10_ml", 1, T10, false, false, ml, false, false, "Zebra.lrf", Zebra},
-        ConditionCase{"c1_new", 1, T15, true, false, {}, false, false, "Ect10x15R2.lrf", ZebraLogo},
-        ConditionCase{
-            "c1_new2", 1, T15, false, true, {}, false, false, "Ect10x15M2R2.lrf", ZebraLogo},
-        ConditionCase{"c1_both", 1, T15, true, true, {}, false, false, "ZebraLogo.lrf", ZebraLogo},
-        ConditionCase{"c1_new_ml", 1, T15, true, false, ml, false, false, "ZebraMercadoEnvios.lrf",
-                      ZebraLogo},
-        ConditionCase{"c2_two",
-                      2,
-                      T15,
-                      false,
-                      false,
-                      {{"sigla_AD", "AB"}},
-                      false,
-                      false,
-                      "ARDigital2Digitos.lrf",
-                      ARDataMatrix},
-        ConditionCase{"c2_three",
-                      2,
-                      T15,
-                      false,
-                      false,
-                      {{"sigla_AD", "ABC"}},
-                      false,
-                      false,
-                      "ARDigital3Digitos.lrf",
-                      ARDataMatrix},
-        ConditionCase{"c6_two",
-                      6,
-                      T15,
-                      false,
-                      false,
-                      {{"sigla_AD", "AB"}},
-                      false,
-                      false,
-                      "ARDigitalCompacto2Digitos.lrf",
-                      ARDataMatrix},
-        ConditionCase{"c8_two",
-                      8,
-                      T15,
-                      false,
-                      false,
-                      {{"sigla_AD", "AB"}},
-                      false,
-                      false,
-                      "ARDigitalIntegrado2Digitos.lrf",
-                      ARDataMatrix},
-        ConditionCase{
-            "c9_new", 9, T15, true, false, {}, false, false, "Ect4xFolhaR2.lrf", ECT4Folha},
-        ConditionCase{
-            "c9_new2", 9, T15, false, true, {}, false, false, "ECT4xFolhaM2R2.lrf", ECT4Folha},
-        ConditionCase{"c9_ml", 9, T15, true, false, ml, false, false, "ECT4FolhaMercadoLivre.lrf",
-                      ECT4Folha},
-        ConditionCase{
-            "c10_new2", 10, T15, false, true, {}, false, false, "ECT6FolhaM2R2.lrf", ECT6Folha},
-        ConditionCase{
-            "c15_4up", 15, T15, false, false, {}, true, false, "EctCtd4xFolha.lrf", DiscConteudo},
-        ConditionCase{"c18_ml", 18, T15, false, false, ml, false, false,
-                      "ZebraMercadoEnviosConteudos.lrf", DiscConteudo},
-        ConditionCase{
-            "c38_10x10", 38, T10, false, false, {}, false, true, "MiniDanfe10x10.lrf", Zebra},
-        ConditionCase{
-            "c38_noitems", 38, T15, false, false, {}, false, true, "MiniDanfe10x15.lrf", ZebraLogo},
-        ConditionCase{"c39_noitems",
-                      39,
-                      T15,
-                      false,
-                      false,
-                      {},
-                      false,
-                      true,
-                      "MiniDanfe4xFolha.lrf",
-                      ECT4Folha},
-        ConditionCase{"c41_noitems",
-                      41,
-                      T15,
-                      false,
-                      false,
-                      {},
-                      false,
-                      true,
-                      "MiniDanfeIntegrado10x15.lrf",
-                      ZebraLogo},
-        ConditionCase{"c42_noitems",
-                      42,
-                      T15,
-                      false,
-                      false,
-                      {},
-                      false,
-                      true,
-                      "MiniDanfeIntegrado4xFolha.lrf",
-                      ECT4Folha}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(JobFlowTest, Code10PreparesBarcodesOnlyForTheNewModelsAndBeforeItsTemplate) {
-    optionFlags().NovosModelos = true;
-    prepResult = false; // the preparation fails: it is reported before the missing template
-    const QString csv = PrintDispatcher::intermediateFilePath();
-    dispatcher.imprimir(writeDataFile(1, 10), 0, false);
-    ASSERT_EQ(prepCalls.size(), 1u);
-    EXPECT_EQ(prepCalls[0].routine, BarcodeRoutine::GerarDataMatrix);
-    EXPECT_TRUE(dialogs.shown.isEmpty());
-    EXPECT_TRUE(downloads.isEmpty());
-    EXPECT_EQ(wait.events.last(), "close");
-    EXPECT_TRUE(QFile::exists(csv)); // the job ended inside its procedure
-}
-
-TEST_F(JobFlowTest, AFailedPreparationEndsTheJob) {
-    installTemplate("ARDigital3Digitos.lrf");
-    optionFlags().ImpLaser = true;
-    prepResult = false;
-    dispatcher.imprimir(writeDataFile(1, 2), 0, true);
-    EXPECT_EQ(prepCalls.size(), 1u);
-    EXPECT_TRUE(printers.calls.isEmpty());
-    EXPECT_EQ(terminations, 0);
-}
-
-TEST_F(JobFlowTest, Code15ShowsTheWaitWindowAgainBeforeItsPreparation) {
-    installTemplate("EctCttCarta.lrf");
-    optionFlags().ImpLaser = true;
-    PrintHooks h = hooks();
-    h.prepareBarcodes = [this](BarcodeRoutine, const QString&, WaitWindow&) {
-        wait.events << "prep";
-        return true;
-    };
-    PrintDispatcher own(components, settings, h);
-    own.imprimir(writeDataFile(1, 15), 0, false);
-    const qsizetype prep = wait.events.indexOf("prep");
-    ASSERT_GT(prep, 0);
-    EXPECT_EQ(wait.events[prep - 1], "show");
-    EXPECT_EQ(wait.events.count("show"), 2);
-}
-
-// txtData follows ImprimeData on the AR forms; code 3 hides txtDataAR; code 20 always shows it.
-TEST_F(JobFlowTest, SetsTheDateObjectsOfTheArForms) {
-    struct Case {
-        int code;
-        const char* file;
-        Component component;
-        QString thermal;
-        bool imprimeData;
-        bool dataVisible;
-        bool dataArVisible;
-    };
-    const Case cases[] = {{3, "ARIntegrado.lrf", ARIntegrado, Laser, false, false, false},
-                          {3, "ARIntegrado.lrf", ARIntegrado, Laser, true, true, false},
-                          {5, "AR.lrf", AR, Laser, false, false, true},
-                          {7, "ARCompacto.lrf", ARCompacto, Laser, true, true, true},
-                          {20, "ARCompacto10x15.lrf", ARCompacto, Thermal10x15, false, true, true}};
-    optionFlags().ImpLaser = true;
-    optionFlags().ImpZebra = true;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
-        installTemplate(c.file);
-        settings.thermal = c.thermal;
-        optionFlags().ImprimeData = c.imprimeData;
-        dispatcher.imprimir(writeDataFile(1, c.code), 0, false);
-        const Report& report = components.report(c.component);
-        ASSERT_TRUE(report.isLoaded());
-        EXPECT_EQ(report.findObject("txtData")->visible(), c.dataVisible);
-        EXPECT_EQ(report.findObject("txtDataAR")->visible(), c.dataArVisible);
-    }
-}
-
-TEST_F(JobFlowTest, TurnsTheThermalLabelForLandscape) {
-    installTemplate("Lumo.lrf");
-    optionFlags().ImpZebra = true;
-    settings.orientation = 1;
-    dispatcher.imprimir(writeDataFile(1, 4), 0, false);
-    EXPECT_EQ(printers.orientation(), QPageLayout::Landscape);
-    EXPECT_TRUE(components.report(Lumo).rebuildable());
-    ASSERT_EQ(printers.calls.size(), 1);
-    EXPECT_EQ(printers.calls[0].layout.orientation(), QPageLayout::Landscape);
-}
-
-// The ATM AR form accepts a landscape 15x10 label and prints across it; code 18 refuses it.
-TEST_F(JobFlowTest, AcceptsALandscapeLabelOnlyForTheAtmArForm) {
-    installTemplate("ARCompacto10x15.lrf");
-    installTemplate("EctCtt10x15.lrf");
-    settings.thermal = Thermal15x10;
-    optionFlags().ImpZebra = true;
-    dispatcher.imprimir(writeDataFile(1, 20), 0, false);
-    EXPECT_TRUE(dialogs.shown.isEmpty());
-    ASSERT_EQ(printers.calls.size(), 1);
-    EXPECT_EQ(printers.calls[0].printerName, Thermal15x10);
-    EXPECT_EQ(printers.calls[0].layout.orientation(), QPageLayout::Landscape);
-
-    // Code 20 left the printer turned; the label is still 15x10.
-    dispatcher.imprimir(writeDataFile(1, 18), 0, false);
-    EXPECT_EQ(dialogs.texts(), QStringList{"Obrigatório Etiqueta >= 10x15"});
-    EXPECT_EQ(printers.calls.size(), 1);
-}
-
-TEST_F(JobFlowTest, TheLabelSizeDoesNotDependOnTheOrientationOfTheLastJob) {
-    installTemplate("Lumo.lrf");
-    installTemplate("ZebraLogo.lrf");
-    optionFlags().ImpZebra = true;
-    settings.orientation = 1; // "Paisagem"
-    dispatcher.imprimir(writeDataFile(1, 4), 0, false);
-    ASSERT_EQ(printers.orientation(), QPageLayout::Landscape);
-    dispatcher.imprimir(writeDataFile(1, 1), 0, false);
-    EXPECT_TRUE(dialogs.shown.isEmpty());
-    EXPECT_EQ(loadedTemplate(Component::ZebraLogo), "ZebraLogo.lrf");
-    EXPECT_FALSE(components.report(Component::Zebra).isLoaded());
-}
-
-TEST_F(JobFlowTest, AnAtmLabelOnAPrinterThatIsGoneEndsWithThePrinterError) {
-    installTemplate("LumoATM.lrf");
-    settings.thermal = "Zebra Antiga";
-    dispatcher.imprimir(writeDataFile(1, 21), 0, false);
-    EXPECT_EQ(dialogs.texts(), QStringList{"Impressora \"Zebra Antiga\" não encontrada."});
-    EXPECT_EQ(wait.events.last(), "close");
-
-    // The codes with a fallback take 10x15 instead.
-    installTemplate("DeclaracaoConteudoZebra.lrf");
-    dialogs.shown.clear();
-    dispatcher.imprimir(writeDataFile(1, 17), 0, false);
-    EXPECT_TRUE(dialogs.shown.isEmpty());
-    EXPECT_EQ(previews.previews, 1);
-}
-
-// Left edge of the first text on the first prepared page, in 1/96 inch.
-double firstTextLeft(const Report& report) {
-    for (const DisplayItem& item : report.preparedPages().pages.front().items)
-        if (item.type == DisplayItem::Text)
-            return item.rect.left();
-    return -1;
-}
-
-TEST_F(JobFlowTest, AppliesTheThermalMarginsWhenPrintingAndBeforePdfOnlyWhereTheCodeSays) {
-    config::writeValue("MargemZebra", "ativo", "1");
-    config::writeValue("MargemZebra", "esquerda", "10");
-    installTemplate("Lumo.lrf");
-    installTemplate("ZebraLogo.lrf");
-    optionFlags().ImpZebra = true;
-    const double plain = 10; // the memo's own x
-    const double shifted = plain + 10 * 96 / 25.4;
-
-    dispatcher.imprimir(writeDataFile(1, 4), 0, false);
-    EXPECT_NEAR(firstTextLeft(components.report(Lumo)), shifted, 0.5);
-
-    settings.thermal = SaveToPdfSelection;
-    dispatcher.imprimir(writeDataFile(1, 4), 0, false);
-    EXPECT_NEAR(firstTextLeft(components.report(Lumo)), plain, 0.5);
-
-    dispatcher.imprimir(writeDataFile(1, 1), 0, false);
-    EXPECT_NEAR(firstTextLeft(components.report(ZebraLogo)), shifted, 0.5);
-}
-
-TEST_F(JobFlowTest, ShiftsTheAtmLabelsWhenTheThermalMarginsAreActive) {
-    installTemplate("ZebraLogoATM.lrf");
-    optionFlags().ImpZebra = true;
-    dispatcher.imprimir(writeDataFile(1, 22), 0, false);
-    EXPECT_EQ(components.report(ZebraLogo).leftPosition(), 0);
-
-    config::writeValue("MargemZebra", "ativo", "1");
-    dispatcher.imprimir(writeDataFile(1, 22), 0, false);
-    EXPECT_EQ(components.report(ZebraLogo).leftPosition(), 50);
-}
-
-TEST(PageMarginsTest, ReadsOnlyActiveSectionsAndTakesANonNumberAsZero) {
-    QTemporaryDir dir;
-    setProgramFolder(dir.path());
-    EXPECT_FALSE(readPageMargins(MarginSection::MargemLaser).active);
-    config::writeValue("MargemLaser", "ativo", "1");
-    config::writeValue("MargemLaser", "superior", "abc");
-    config::writeValue("MargemLaser", "inferior", "4");
-    config::writeValue("MargemLaser", "esquerda", "5");
-    config::writeValue("MargemLaser", "direita", "6");
-    const PageMargins margins = readPageMargins(MarginSection::MargemLaser);
-    EXPECT_TRUE(margins.active);
-    EXPECT_EQ(margins.top, 0);
-    EXPECT_EQ(margins.bottom, 4);
-    EXPECT_EQ(margins.left, 5);
-    EXPECT_EQ(margins.right, 6);
-    config::writeValue("MargemLaser", "ativo", "sim");
-    EXPECT_FALSE(readPageMargins(MarginSection::MargemLaser).active);
-    setProgramFolder({});
-}
-
-TEST(LabelSizeTest, MeasuresWithTheFactorOfTheStationAndRoundsHalvesToEven) {
-    struct Case {
-        QSize pixels;
-        int dpi;
-        int width;
-        int height;
-    };
-    const Case cases[] = {{{799, 1199}, 203, 10, 15},
-                          {{799, 799}, 203, 10, 10},
-                          {{1199, 799}, 203, 15, 10},
-                          {{1250, 1350}, 260, 12, 14},
-                          {{4961, 7016}, 600, 21, 30}};
-    for (const Case& c : cases) {
-        const LabelSize size = labelSizeFromPixels(c.pixels, c.dpi);
-        EXPECT_EQ(size.width, c.width) << c.pixels.width();
-        EXPECT_EQ(size.height, c.height) << c.pixels.height();
-    }
-}
-
-TEST(LabelSizeTest, ChecksTheSizeAtItsBoundaries) {
-    struct Case {
-        SizeCheck check;
-        int width;
-        int height;
-        bool passes;
-    };
-    const Case cases[] = {{SizeCheck::B, 10, 15, true},       {SizeCheck::B, 9, 15, false},
-                          {SizeCheck::B, 15, 10, false},      {SizeCheck::BPrime, 15, 10, true},
-                          {SizeCheck::BPrime, 10, 15, true},  {SizeCheck::BPrime, 14, 10, false},
-                          {SizeCheck::BPrime, 10, 14, false}, {SizeCheck::C, 5, 15, true},
-                          {SizeCheck::C, 10, 14, false},      {SizeCheck::D, 10, 15, true},
-                          {SizeCheck::D, 9, 15, false},       {SizeCheck::E, 10, 13, true},
-                          {SizeCheck::E, 10, 12, false},      {SizeCheck::None, 1, 1, true}};
-    for (const Case& c : cases)
-        EXPECT_EQ(!checkLabelSize(c.check, {c.width, c.height}).has_value(), c.passes)
-            << int(c.check) << " " << c.width << "x" << c.height;
-}
-
-} // namespace
-} // namespace klb::test
-
-namespace klb::test {
-namespace {
-
-// The AR layouts with a DataMatrix close the wait window as soon as their images are made.
-TEST_F(JobFlowTest, ClosesTheWaitWindowRightAfterTheArPreparation) {
-    installTemplate("AREletronico10x15.lrf");
-    optionFlags().ImpZebra = true;
-    PrintHooks h = hooks();
-    h.prepareBarcodes = [this](BarcodeRoutine, const QString&, WaitWindow&) {
-        wait.events << "prep";
-        return true;
-    };
-    PrintDispatcher own(components, settings, h);
-    own.imprimir(writeDataFile(1, 48), 0, false);
-    const qsizetype prep = wait.events.indexOf("prep");
-    ASSERT_GE(prep, 0);
-    ASSERT_LT(prep + 1, wait.events.size());
-    EXPECT_EQ(wait.events[prep + 1], "close");
-    EXPECT_EQ(printers.calls.size(), 1);
-}
-
-} // namespace
-} // namespace klb::test
-
-namespace klb::test {
-namespace {
-
-TEST(ReportComponentsTest, TwelveComponentsOverOneRecordSet) {
-    ReportComponents components;
-    for (int index = 0; index < ComponentCount; ++index) {
-        const Component component = Component(index);
-        Report* report = components.find(componentName(component));
-        ASSERT_EQ(report, &components.report(component)) << index;
-        EXPECT_EQ(report->dataSource(), &components.dataSource());
-    }
-    EXPECT_EQ(components.dataSource().dataSet(), &components.dataSet());
-    EXPECT_EQ(components.dataSet().fieldNames().size(), 232);
-    EXPECT_EQ(components.find("ARDigital"), nullptr);
-    EXPECT_FALSE(components.report(Component::DiscConteudo).modifyPrepared());
-    EXPECT_EQ(components.report(Component::ECT4Folha).defaultCopies(), 1);
-    EXPECT_TRUE(components.report(Component::ZebraLogo).showProgress());
-    EXPECT_FALSE(components.report(Component::Zebra).showProgress());
-}
-
-} // namespace
-} // namespace klb::test
-
-namespace klb::test {
-namespace {
 
 TEST_F(JobFlowTest, IgnoresAJobStartedWhileAnotherRuns) {
     installTemplate("AR.lrf");
@@ -653,7 +172,7 @@ TEST_F(JobFlowTest, IgnoresAJobStartedWhileAnotherRuns) {
     EXPECT_TRUE(QFile::exists(second));
     EXPECT_EQ(components.report(Component::AR).preparedPages().count(), 2);
 
-    optionFlags().ImpLaser = true;
+    settings.printers.laserDirect = true;
     dispatcher.imprimir(second, 0, false); // once the first is done it runs
     EXPECT_FALSE(QFile::exists(second));
     EXPECT_EQ(printers.calls.size(), 1);

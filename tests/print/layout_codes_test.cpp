@@ -150,9 +150,9 @@ protected:
 // single ones once, on the printer of their side.
 TEST_P(LayoutCodeTest, PrintsTheTemplateOfTheCodeWithItsProcedure) {
     const CodeCase& c = GetParam();
-    optionFlags().ImpZebra = true;
-    optionFlags().ImpLaser = true;
-    settings.qtde = 2;
+    settings.printers.thermalDirect = true;
+    settings.printers.laserDirect = true;
+    settings.printers.batchSize = 2;
     runCode();
 
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join("|").toStdString();
@@ -171,15 +171,15 @@ TEST_P(LayoutCodeTest, PrintsTheTemplateOfTheCodeWithItsProcedure) {
         EXPECT_EQ(prepCalls.front().routine, *c.prep);
     }
     EXPECT_EQ(prepMoment(), c.moment);
-    EXPECT_FALSE(QFile::exists(PrintDispatcher::intermediateFilePath()));
+    EXPECT_FALSE(QFile::exists(intermediateFilePath()));
     EXPECT_EQ(wait.events.last(), "close");
 }
 
 // Both selections on PDF: one file named prefix + date and time, on the page of the PDF entry.
 TEST_P(LayoutCodeTest, WritesItsPdf) {
     const CodeCase& c = GetParam();
-    settings.thermal = SaveToPdfSelection;
-    settings.laser = SaveToPdfSelection;
+    settings.printers.thermal = SaveToPdfSelection;
+    settings.printers.laser = SaveToPdfSelection;
     runCode();
 
     if (QString(c.prefix).isEmpty()) {
@@ -206,9 +206,9 @@ TEST_P(LayoutCodeTest, WritesItsPdf) {
 // layouts do not look at the label.
 TEST_P(LayoutCodeTest, RefusesALabelThatIsTooSmall) {
     const CodeCase& c = GetParam();
-    optionFlags().ImpLaser = true;
-    settings.thermal = Thermal10x10;
-    optionFlags().ImpZebra = true;
+    settings.printers.laserDirect = true;
+    settings.printers.thermal = Thermal10x10;
+    settings.printers.thermalDirect = true;
     const auto small = smallLabelTemplates.find(c.code);
     if (small != smallLabelTemplates.end())
         installTemplate(small->second);

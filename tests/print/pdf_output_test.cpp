@@ -13,18 +13,18 @@ class PdfOutputTest : public PrintTest {
 protected:
     void SetUp() override {
         PrintTest::SetUp();
-        settings.thermal = SaveToPdfSelection;
-        settings.laser = SaveToPdfSelection;
+        settings.printers.thermal = SaveToPdfSelection;
+        settings.printers.laser = SaveToPdfSelection;
     }
 };
 
 TEST_F(PdfOutputTest, WritesAFourUpSheetJobAsARealPdf) {
     installTemplate("ECT4Folha.lrf", "sheet.lrf");
-    settings.openPdf = true;
+    settings.printers.openPdf = true;
     const QString file = writeDataFile(6, 9);
     dispatcher.imprimir(file, 0, false);
 
-    const QString pdf = settings.pdf + "/ECT_4_Folha13122026_103005.pdf";
+    const QString pdf = settings.printers.pdfFolder + "/ECT_4_Folha13122026_103005.pdf";
     ASSERT_EQ(pdfFiles(), QStringList{"ECT_4_Folha13122026_103005.pdf"});
     const QString info = runTool("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\n"))) << info.toStdString();
@@ -43,7 +43,7 @@ TEST_F(PdfOutputTest, WritesAFourUpSheetJobAsARealPdf) {
         wait.events.mid(wait.events.size() - 3),
         (QStringList{"caption:Aguarde, Criando Arquivo PDF...", "caption:Aguarde...", "close"}));
     // PDF output ends the job inside its procedure: the intermediate file stays until the next.
-    EXPECT_TRUE(QFile::exists(PrintDispatcher::intermediateFilePath()));
+    EXPECT_TRUE(QFile::exists(intermediateFilePath()));
     EXPECT_EQ(terminations, 0);
 }
 
@@ -51,7 +51,7 @@ TEST_F(PdfOutputTest, ThermalLabelsGoOnTheTenByFifteenPageWithoutTheCaption) {
     installTemplate("ZebraLogo.lrf");
     dispatcher.imprimir(writeDataFile(2, 1), 0, false);
     ASSERT_EQ(pdfFiles(), QStringList{"Zebra_13122026_103005.pdf"});
-    const QString info = runTool("pdfinfo", {settings.pdf + "/" + pdfFiles()[0]});
+    const QString info = runTool("pdfinfo", {settings.printers.pdfFolder + "/" + pdfFiles()[0]});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\n")));
     EXPECT_TRUE(info.contains("283 x 425 pts")) << info.toStdString();
     EXPECT_FALSE(wait.events.join("|").contains("Criando Arquivo PDF"));
@@ -64,7 +64,8 @@ TEST_F(PdfOutputTest, KeepsAnEarlierPdfOfTheSameSecond) {
     dispatcher.imprimir(writeDataFile(1, 5, {{"des_nom", "Primeiro"}}), 0, false);
     dispatcher.imprimir(writeDataFile(1, 5, {{"des_nom", "Segundo"}}), 0, false);
     EXPECT_EQ(pdfFiles(), (QStringList{"AR_13122026_103005.pdf", "AR_13122026_103005_2.pdf"}));
-    const QString first = runTool("pdftotext", {settings.pdf + "/AR_13122026_103005.pdf", "-"});
+    const QString first =
+        runTool("pdftotext", {settings.printers.pdfFolder + "/AR_13122026_103005.pdf", "-"});
     EXPECT_TRUE(first.contains("Objeto REG001"));
 }
 
@@ -72,7 +73,7 @@ TEST_F(PdfOutputTest, EndsTheProgramAfterThePdfWhenAsked) {
     installTemplate("AR.lrf");
     dispatcher.imprimir(writeDataFile(1, 5), 0, true);
     EXPECT_EQ(pdfFiles().size(), 1);
-    EXPECT_FALSE(QFile::exists(PrintDispatcher::intermediateFilePath()));
+    EXPECT_FALSE(QFile::exists(intermediateFilePath()));
     EXPECT_EQ(terminations, 1);
 }
 
@@ -101,7 +102,7 @@ namespace {
 TEST_F(PrintTest, SomeThermalLayoutsWritePdfByTheLaserSelection) {
     installTemplate("ARCompacto10x15.lrf");
     installTemplate("CartaRegistradaEtiqueta.lrf");
-    settings.laser = SaveToPdfSelection;
+    settings.printers.laser = SaveToPdfSelection;
     dispatcher.imprimir(writeDataFile(1, 20), 0, false);
     dispatcher.imprimir(writeDataFile(1, 36), 0, false);
     EXPECT_EQ(pdfFiles(),
@@ -111,9 +112,9 @@ TEST_F(PrintTest, SomeThermalLayoutsWritePdfByTheLaserSelection) {
 
 TEST_F(PrintTest, AnErrorWhileWritingThePdfIsShown) {
     installTemplate("ECT4Folha.lrf", "sheet.lrf");
-    settings.laser = SaveToPdfSelection;
-    settings.pdf = dir.filePath("ocupado");
-    QFile blocker(settings.pdf); // a file where the folder should be
+    settings.printers.laser = SaveToPdfSelection;
+    settings.printers.pdfFolder = dir.filePath("ocupado");
+    QFile blocker(settings.printers.pdfFolder); // a file where the folder should be
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     dispatcher.imprimir(writeDataFile(1, 9), 0, true);

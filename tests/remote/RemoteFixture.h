@@ -2,7 +2,6 @@
 
 // Shared by the remote tests: a plain-struct main window, a recording dispatcher, a temporary
 // program folder whose KLB.ini points the remote system at a local test server.
-#include "app/config/ConfigStore.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/OsActions.h"
@@ -10,6 +9,9 @@
 #include "print/PrintJobs.h"
 #include "remote/RemoteStation.h"
 #include "remote/RemoteWindow.h"
+#include "settings/ConfigStore.h"
+#include "settings/PasswordStore.h"
+#include "settings/SettingsModel.h"
 #include "tools/testserver/TestServer.h"
 
 #include <QTcpServer>
@@ -22,35 +24,15 @@ inline const QString loginPath = QStringLiteral("/sirk/remoto/LoginRemoto.php");
 inline const QString searchPath = QStringLiteral("/sirk/remoto/ImpressaoRemota.php");
 inline const QString automaticPath = QStringLiteral("/sirk/remoto/NovaImpressaoRemota.php");
 
+// The search page's parts that are no settings, in plain members.
 struct FakeWindow : RemoteWindow {
-    int fieldIndex = 1;
-    QString fieldText = QStringLiteral("Etiqueta ECT");
     QString registro;
     bool registroEnabled = true;
     QString status = QStringLiteral("Aguardando Leitura...");
     StatusColour colour = StatusColour::BrightGreen;
-    bool marketplace = false;
     QStringList queue;
     int selected = -1;
-    int printType = 0;
-    bool autoPrintOn = false;
-    int autoCount = 1;
-    QString user = QStringLiteral("loja");
-    QString password = QStringLiteral("segredo");
-    bool release = false;
-    bool posting = false;
-    QString autoUser = QStringLiteral("auto");
-    QString autoPassword = QStringLiteral("senha");
-    QString minutes = QStringLiteral("30");
-    int autoType = 0;
-    int autoOrder = 0;
-    bool confirm = false;
-    bool activation = false;
-    bool newModel = false;
-    bool date = false;
 
-    int searchFieldIndex() const override { return fieldIndex; }
-    QString searchFieldText() const override { return fieldText; }
     QString registroText() const override { return registro; }
     void setRegistroText(const QString& text) override { registro = text; }
     void setRegistroEnabled(bool enabled) override { registroEnabled = enabled; }
@@ -58,35 +40,27 @@ struct FakeWindow : RemoteWindow {
         status = text;
         colour = c;
     }
-    bool searchMarketplace() const override { return marketplace; }
     QStringList queueEntries() const override { return queue; }
     void appendQueueEntry(const QString& entry) override { queue.append(entry); }
     int selectedQueueEntry() const override { return selected; }
     void removeQueueEntry(int index) override { queue.removeAt(index); }
     void clearQueue() override { queue.clear(); }
-    int printTypeIndex() const override { return printType; }
-    bool autoPrint() const override { return autoPrintOn; }
-    int autoPrintCount() const override { return autoCount; }
-    void setAutoPrintCount(int count) override { autoCount = count; }
-    QString searchUser() const override { return user; }
-    QString searchPassword() const override { return password; }
-    bool releaseAfterPrint() const override { return release; }
-    bool createPostingAfterPrint() const override { return posting; }
-    QString automaticUser() const override { return autoUser; }
-    QString automaticPassword() const override { return autoPassword; }
-    QString minutesText() const override { return minutes; }
-    int automaticPrintType() const override { return autoType; }
-    int automaticOrder() const override { return autoOrder; }
-    bool confirmBeforePrint() const override { return confirm; }
-    bool activationChecked() const override { return activation; }
-    void setActivationChecked(bool checked) override { activation = checked; }
-    bool newCorreiosModel() const override { return newModel; }
-    bool printDate() const override { return date; }
-    // Stand-in for the store's shifted form, visible in the file.
-    QString storedPasswordForm(const QString& plain) const override {
-        return QStringLiteral("shifted(") + plain + QLatin1Char(')');
-    }
 };
+
+// The settings the remote tests start from: a search by "Etiqueta ECT" with its credentials,
+// an automatic search with its own, and no confirmation before an automatic print.
+inline Settings remoteTestSettings() {
+    Settings s;
+    s.search.searchField = 1;
+    s.search.autoPrintCount = 1;
+    s.search.user = QStringLiteral("loja");
+    s.search.password = QStringLiteral("segredo");
+    s.automatic.user = QStringLiteral("auto");
+    s.automatic.password = QStringLiteral("senha");
+    s.automatic.confirmBeforePrint = false;
+    s.labels.newModel = false;
+    return s;
+}
 
 struct RecordingPrintJobs : PrintJobs {
     struct Job {
@@ -118,11 +92,13 @@ class RemoteTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setProgramFolder(dir.path());
+        config::setSecretKeyFolder(keyDir.path());
         setClock(&fixedClock);
         config::writeValue("URLs", "Sirk", server.baseUrl());
     }
     void TearDown() override {
         setClock(nullptr);
+        config::setSecretKeyFolder({});
         setProgramFolder({});
         setLastDownloadedFile({});
     }
@@ -132,15 +108,18 @@ protected:
     }
 
     QTemporaryDir dir;
+    QTemporaryDir keyDir;
     FixedClock fixedClock{QDateTime(QDate(2026, 3, 2), QTime(10, 0))};
     TestServer server;
     FakeWindow window;
+    SettingsModel model{remoteTestSettings()};
+    Settings& settings = model.edit();
     RecordingPrintJobs jobs;
     FakeCrontab crontab;
     RecordingPause pause;
     ScopedRecordingDialogs dialogs;
     ScopedRecordingOsActions os;
-    RemoteStation remote{window, jobs, crontab, pause, ScheduledTask::System::Unix};
+    RemoteStation remote{window, model, jobs, crontab, pause, ScheduledTask::System::Unix};
 };
 
 } // namespace klb::test

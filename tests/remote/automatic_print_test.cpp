@@ -28,11 +28,11 @@ protected:
 };
 
 TEST_F(AutomaticPrintTest, FetchWritesTheDataFileAndRemembersIt) {
-    window.autoType = 3;
-    window.autoOrder = 8;
-    window.autoUser = " auto ";
-    window.autoPassword = "p w&";
-    window.date = true;
+    settings.automatic.printType = 3;
+    settings.automatic.order = 8;
+    settings.automatic.user = " auto ";
+    settings.automatic.password = "p w&";
+    settings.labels.printDate = true;
     window.queue = {"A"};
     server.answer(automaticPath, {200, "7", labels});
 
@@ -51,7 +51,7 @@ TEST_F(AutomaticPrintTest, FetchWritesTheDataFileAndRemembersIt) {
 TEST_F(AutomaticPrintTest, FiveDayWindowCrossesMonthAndYear) {
     fixedClock.set(QDateTime(QDate(2027, 1, 3), QTime(0, 5)));
     server.answer(automaticPath, {200, "0", labels});
-    window.newModel = true;
+    settings.labels.newModel = true;
     EXPECT_TRUE(automatic().ImprimirAutomatico(0));
     EXPECT_TRUE(bodyOf(0).contains("&DataInicio=20261229&DataFim=20270103&"));
     EXPECT_TRUE(bodyOf(0).endsWith("&NovosModelos=1"));
@@ -72,7 +72,7 @@ TEST_F(AutomaticPrintTest, RefusedOrUnansweredFetchWritesNothing) {
 }
 
 TEST_F(AutomaticPrintTest, ConfirmationAsksWithTheFoundCountAndNoWritesNothing) {
-    window.confirm = true;
+    settings.automatic.confirmBeforePrint = true;
     server.answer(automaticPath, {200, "12", labels});
     dialogs.answers = {1};
     EXPECT_FALSE(automatic().ImprimirAutomatico(0));
@@ -94,8 +94,8 @@ TEST_F(AutomaticPrintTest, ConfirmationAsksWithTheFoundCountAndNoWritesNothing) 
 }
 
 TEST_F(AutomaticPrintTest, UnattendedRunOpensThePdfOfASheetTypeInTheViewer) {
-    window.autoType = 2;
-    window.newModel = true;
+    settings.automatic.printType = 2;
+    settings.labels.newModel = true;
     server.answer("/sirk/remoto/NovaImpressaoRemotaNovosModelos.php", {200, "4", pdf});
     automatic().runUnattended();
     const QString path = inProgramFolder("TmpArqs/TempImp_2.pdf");
@@ -108,7 +108,7 @@ TEST_F(AutomaticPrintTest, UnattendedRunOpensThePdfOfASheetTypeInTheViewer) {
 }
 
 TEST_F(AutomaticPrintTest, UnattendedRunOfADataFileTypeOpensItWithTheStation) {
-    window.autoType = 7;
+    settings.automatic.printType = 7;
     server.answer(automaticPath, {200, "1", forms});
     automatic().runUnattended();
     ASSERT_EQ(os.calls.size(), 1);
@@ -121,7 +121,7 @@ TEST_F(AutomaticPrintTest, UnattendedRunOfADataFileTypeOpensItWithTheStation) {
 }
 
 TEST_F(AutomaticPrintTest, LabelsAndArFormsAreTwoFetchesThreeSecondsApart) {
-    window.autoType = 12;
+    settings.automatic.printType = 12;
     server.setHandler([&](const RecordedRequest& request) {
         // The pause must come between the two fetches.
         EXPECT_EQ(pause.waits.size(), request.body.contains("&Saida=6&") ? 1 : 0);
@@ -146,7 +146,7 @@ TEST_F(AutomaticPrintTest, LabelsAndArFormsAreTwoFetchesThreeSecondsApart) {
 }
 
 TEST_F(AutomaticPrintTest, LabelsRefusedStillFetchesTheArForms) {
-    window.autoType = 12;
+    settings.automatic.printType = 12;
     server.answerSequence(automaticPath, {{500, "Erro", ""}, {200, "1", forms}});
     automatic().runUnattended();
     ASSERT_EQ(jobs.jobs.size(), 1);
@@ -157,18 +157,18 @@ TEST_F(AutomaticPrintTest, LabelsRefusedStillFetchesTheArForms) {
 TEST_F(AutomaticPrintTest, SavingWithActivationStoresEverythingAndSchedulesTheTask) {
     server.answer(loginPath, {200, "OK", R"({"Status":1})"});
     crontab.table = QString("0 3 * * * /usr/bin/backup\n");
-    window.autoUser = " auto ";
-    window.autoPassword = " p ";
-    window.minutes = "15";
-    window.autoType = 12;
-    window.autoOrder = 4;
-    window.confirm = true;
-    window.activation = true;
-    automatic().cmdSalvarBuscaAutomaticaClick();
+    settings.automatic.user = " auto ";
+    settings.automatic.password = " p ";
+    settings.automatic.minutes = 15;
+    settings.automatic.printType = 12;
+    settings.automatic.order = 4;
+    settings.automatic.confirmBeforePrint = true;
+    settings.automatic.active = true;
+    automatic().saveSettings();
 
     EXPECT_EQ(bodyOf(0), "Login=auto&Senha=p");
     EXPECT_EQ(ini("ImpressaoAutomatica", "Usuario"), "auto");
-    EXPECT_EQ(ini("ImpressaoAutomatica", "Senha"), "shifted(p)");
+    EXPECT_EQ(config::unsealPassword(ini("ImpressaoAutomatica", "Senha")), "p");
     EXPECT_EQ(ini("ImpressaoAutomatica", "TempoBusca"), "15");
     EXPECT_EQ(ini("ImpressaoAutomatica", "TipoImpressao"), "12");
     EXPECT_EQ(ini("ImpressaoAutomatica", "OrdemImpressao"), "4");
@@ -179,16 +179,16 @@ TEST_F(AutomaticPrintTest, SavingWithActivationStoresEverythingAndSchedulesTheTa
                                   "KLB' ImpressaoAutomatica # KLBAutomatico\n");
     EXPECT_EQ(dialogs.texts(), QStringList{"Gravado com Sucesso"});
 
-    window.activation = false;
-    automatic().cmdSalvarBuscaAutomaticaClick();
+    settings.automatic.active = false;
+    automatic().saveSettings();
     EXPECT_EQ(*crontab.table, "0 3 * * * /usr/bin/backup\n");
     EXPECT_EQ(ini("ImpressaoAutomatica", "AtivaImpressao"), "0");
 }
 
 TEST_F(AutomaticPrintTest, SavingWithAWrongPasswordStoresNothingAndLeavesTheTask) {
     server.answer(loginPath, {200, "OK", R"({"Status":0})"});
-    window.activation = true;
-    automatic().cmdSalvarBuscaAutomaticaClick();
+    settings.automatic.active = true;
+    automatic().saveSettings();
     EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8("Usuário e/ou Senha Inválidos")});
     EXPECT_EQ(ini("ImpressaoAutomatica", "Usuario"), "<missing>");
     EXPECT_EQ(ini("ImpressaoAutomatica", "DataDaAtivacao"), "<missing>");
@@ -208,19 +208,19 @@ TEST_F(AutomaticPrintTest, ActivationNeedsUserAndPassword) {
     };
     for (const auto& c : cases) {
         dialogs.shown.clear();
-        window.autoUser = c.user;
-        window.autoPassword = c.password;
-        window.activation = true;
-        automatic().optConfirmarAtivacaoChange();
-        EXPECT_EQ(window.activation, c.checked);
+        settings.automatic.user = c.user;
+        settings.automatic.password = c.password;
+        settings.automatic.active = true;
+        automatic().activationChanged();
+        EXPECT_EQ(settings.automatic.active, c.checked);
         EXPECT_EQ(dialogs.texts(),
                   c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
     }
     // Unchecking never asks.
-    window.autoUser.clear();
-    window.activation = false;
+    settings.automatic.user.clear();
+    settings.automatic.active = false;
     dialogs.shown.clear();
-    automatic().optConfirmarAtivacaoChange();
+    automatic().activationChanged();
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 

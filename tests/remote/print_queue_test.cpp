@@ -17,7 +17,7 @@ class PrintQueueTest : public RemoteTest {
 protected:
     void read(const QString& code) {
         window.registro = code;
-        remote.queue().txtRegistroKeyPress(13);
+        remote.queue().IncluirRegistro();
     }
     // Existence checks carry "VerificaExistencia=1"; queue fetches "Impresso=1".
     QList<RecordedRequest> fetches() const {
@@ -50,11 +50,6 @@ TEST_F(PrintQueueTest, SameCodeInLowerCaseIsADuplicateWithoutRemoteRequest) {
 }
 
 TEST_F(PrintQueueTest, RefusedOrUnansweredReadsAreNotQueuedAndEmptyTheInput) {
-    window.registro = "X1";
-    remote.queue().txtRegistroKeyPress(65); // not Enter: nothing happens
-    EXPECT_EQ(window.registro, "X1");
-    EXPECT_TRUE(server.requests().isEmpty());
-
     server.answer(searchPath, {404, "Inexistente", ""});
     read("X1");
     EXPECT_TRUE(window.queue.isEmpty());
@@ -72,9 +67,9 @@ TEST_F(PrintQueueTest, RefusedOrUnansweredReadsAreNotQueuedAndEmptyTheInput) {
 
 TEST_F(PrintQueueTest, AutoPrintAtTheCountFetchesPrintsAndEmptiesTheQueue) {
     server.answerSequence(searchPath, {{200, "OK", ""}, {200, "OK", ""}, {200, "2", dataFile}});
-    window.autoPrintOn = true;
-    window.autoCount = 2;
-    window.printType = 1; // "AR Comum": layout code 5
+    settings.search.autoPrint = true;
+    settings.search.autoPrintCount = 2;
+    settings.search.printType = 1; // "AR Comum": layout code 5
     read("A1");
     EXPECT_TRUE(jobs.jobs.isEmpty());
     read("B2");
@@ -90,8 +85,8 @@ TEST_F(PrintQueueTest, AutoPrintAtTheCountFetchesPrintsAndEmptiesTheQueue) {
 }
 
 TEST_F(PrintQueueTest, RefusedAutoPrintKeepsTheEntriesAndTheNextReadTriesAgain) {
-    window.autoPrintOn = true;
-    window.autoCount = 1;
+    settings.search.autoPrint = true;
+    settings.search.autoPrintCount = 1;
     window.registro = "A1";
     server.answerSequence(searchPath, {{200, "OK", ""}, {503, "Sirk Em Manuten\xe7\xe3o", ""}});
     remote.queue().IncluirRegistro();
@@ -109,7 +104,7 @@ TEST_F(PrintQueueTest, RefusedAutoPrintKeepsTheEntriesAndTheNextReadTriesAgain) 
 }
 
 TEST_F(PrintQueueTest, EmptyQueueShowsTheErrorAndSendsNothing) {
-    remote.queue().CmdImprimirFilaClick();
+    remote.queue().ImprimeFila();
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].text,
               QString::fromUtf8("Nenhum Registro Na Fila De Impressão (Fila Vazia)"));
@@ -119,9 +114,8 @@ TEST_F(PrintQueueTest, EmptyQueueShowsTheErrorAndSendsNothing) {
 }
 
 TEST_F(PrintQueueTest, DanfeQueueFetchSendsInvoiceNumbersListFirst) {
-    window.fieldIndex = 5;
-    window.fieldText = "DANFE";
-    window.release = true;
+    settings.search.searchField = 5;
+    settings.search.releaseAfterPrint = true;
     window.queue = {"35210412345678000199550010000123451000001234",
                     "3521 0412 3456 7800 0199 5500 1000 0000 0710 0000 1234"};
     server.answer(searchPath, {200, "2", dataFile});
@@ -135,7 +129,7 @@ TEST_F(PrintQueueTest, DanfeQueueFetchSendsInvoiceNumbersListFirst) {
 
 TEST_F(PrintQueueTest, WithoutPrintTypeTheQueueIsFetchedButNothingPrinted) {
     window.queue = {"A1"};
-    window.printType = -1;
+    settings.search.printType = -1;
     server.answer(searchPath, {200, "1", dataFile});
     remote.queue().ImprimeFila();
     EXPECT_TRUE(window.queue.isEmpty());
@@ -148,33 +142,33 @@ TEST_F(PrintQueueTest, PrintTypesMapToLayoutCodesAndCounts) {
     const int counts[] = {1, 3, 3, 3, 3, 3, 3, 4, 6, 1, 4, 6, 1, 2, 1, 2, 1, 4, 6};
     server.answer(searchPath, {200, "1", dataFile});
     for (int index = 0; index < 19; ++index) {
-        window.printType = index;
-        window.autoCount = 99; // the clerk's own count is overwritten
-        remote.queue().cmbARChange();
-        EXPECT_EQ(window.autoCount, counts[index]) << index;
+        settings.search.printType = index;
+        settings.search.autoPrintCount = 99; // the clerk's own count is overwritten
+        remote.queue().printTypeChanged();
+        EXPECT_EQ(settings.search.autoPrintCount, counts[index]) << index;
         EXPECT_EQ(ini("ImpressaoAR", "TipoAR"), QString::number(index));
         EXPECT_EQ(ini("ImpressaoAR", "QtdImpressao"), QString::number(counts[index]));
         window.queue = {"A1"};
         remote.queue().ImprimeFila();
         EXPECT_EQ(jobs.jobs.last().type, codes[index]) << index;
     }
-    window.printType = -1;
-    remote.queue().cmbARChange();
-    EXPECT_EQ(window.autoCount, 3);
+    settings.search.printType = -1;
+    remote.queue().printTypeChanged();
+    EXPECT_EQ(settings.search.autoPrintCount, 3);
     EXPECT_EQ(ini("ImpressaoAR", "TipoAR"), "-1");
 }
 
 TEST_F(PrintQueueTest, RemoveNeedsASelectionAndClearEmptiesEverything) {
     window.queue = {"A", "B", "C"};
-    remote.queue().cmdRemoverDaFilaClick();
+    remote.queue().removeSelected();
     EXPECT_EQ(window.queue.size(), 3);
     window.selected = 1;
-    remote.queue().cmdRemoverDaFilaClick();
+    remote.queue().removeSelected();
     EXPECT_EQ(window.queue, (QStringList{"A", "C"}));
-    remote.queue().cmdLimparFilaClick();
+    remote.queue().clear();
     EXPECT_TRUE(window.queue.isEmpty());
 
-    window.autoPrintOn = true;
-    remote.queue().chkImpChange();
+    settings.search.autoPrint = true;
+    remote.queue().autoPrintChanged();
     EXPECT_EQ(ini("ImpressaoAR", "ImprimeTres"), "1");
 }

@@ -53,14 +53,14 @@ TEST_F(SearchTest, LoginBodyIsTrimmedAndEncodedAndTheOverrideAddressIsUsed) {
 
 TEST_F(SearchTest, SavingCredentialsStoresTrimmedValuesAfterAValidLogin) {
     server.answer(loginPath, json(R"({"Status":1})"));
-    window.user = "  loja ";
-    window.password = " s&=nha ";
-    window.release = true;
-    remote.search().cmdSalvarBuscaClick();
+    settings.search.user = "  loja ";
+    settings.search.password = " s&=nha ";
+    settings.search.releaseAfterPrint = true;
+    remote.search().saveCredentials();
 
     EXPECT_EQ(server.requests()[0].body, "Login=loja&Senha=s%26%3Dnha");
     EXPECT_EQ(ini("ImpressaoAR", "Usuario"), "loja");
-    EXPECT_EQ(ini("ImpressaoAR", "Senha"), "shifted(s&=nha)");
+    EXPECT_EQ(config::unsealPassword(ini("ImpressaoAR", "Senha")), "s&=nha");
     EXPECT_EQ(ini("ImpressaoAutomatica", "LiberaAposImpressao"), "1");
     EXPECT_EQ(ini("ImpressaoAutomatica", "CriarPostagemAposImpressao"), "0");
     ASSERT_EQ(dialogs.shown.size(), 1);
@@ -83,7 +83,7 @@ TEST_F(SearchTest, SavingCredentialsStoresNothingWhenTheLoginFails) {
     for (const auto& c : cases) {
         dialogs.shown.clear();
         server.answer(loginPath, c.answer);
-        remote.search().cmdSalvarBuscaClick();
+        remote.search().saveCredentials();
         ASSERT_EQ(dialogs.shown.size(), 1);
         EXPECT_EQ(dialogs.shown[0].caption, "Erro:");
         EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Error);
@@ -94,7 +94,7 @@ TEST_F(SearchTest, SavingCredentialsStoresNothingWhenTheLoginFails) {
         // Neither the typed password nor anything else reaches the file.
         EXPECT_EQ(ini("ImpressaoAR", "Usuario"), "<missing>");
         EXPECT_EQ(ini("ImpressaoAutomatica", "LiberaAposImpressao"), "<missing>");
-        EXPECT_FALSE(dialogs.shown[0].text.contains(window.password));
+        EXPECT_FALSE(dialogs.shown[0].text.contains(settings.search.password));
     }
 }
 
@@ -144,10 +144,9 @@ TEST_F(SearchTest, ExistenceCheckBodies) {
     server.answer(searchPath, {200, "OK", ""});
     for (const auto& c : cases) {
         server.clearRequests();
-        window.fieldIndex = c.index;
-        window.fieldText = QString::fromUtf8(c.field);
-        window.release = c.release;
-        window.posting = c.posting;
+        settings.search.searchField = c.index;
+        settings.search.releaseAfterPrint = c.release;
+        settings.search.createPostingAfterPrint = c.posting;
         remote.VerificaExistencia(c.record);
         ASSERT_EQ(server.requestsTo(searchPath).size(), 1);
         EXPECT_EQ(server.requests()[0].body, QByteArray(c.body)) << c.field;
@@ -156,37 +155,34 @@ TEST_F(SearchTest, ExistenceCheckBodies) {
 
 TEST_F(SearchTest, SearchFieldChangeResetsTheSearchAndForbidsMarketplaceFields) {
     window.queue = {"A", "B"};
-    window.fieldIndex = 3;
-    window.fieldText = "Nota Fiscal";
-    window.marketplace = true;
+    settings.search.searchField = 3;
+    settings.search.searchMarketplace = true;
     window.registroEnabled = false;
-    remote.search().cmbCampoBuscaChange();
+    remote.search().searchFieldChanged();
     EXPECT_TRUE(window.queue.isEmpty());
     EXPECT_TRUE(window.registroEnabled);
     EXPECT_EQ(window.status, "Aguardando Leitura...");
     EXPECT_EQ(window.colour, StatusColour::BrightGreen);
     EXPECT_EQ(ini("ImpressaoAR", "CampoBusca"), "3");
 
-    window.fieldIndex = 2;
-    window.fieldText = "Etiqueta Sirk/Lumo";
-    remote.search().cmbCampoBuscaChange();
+    settings.search.searchField = 2;
+    remote.search().searchFieldChanged();
     EXPECT_EQ(window.status, QString::fromUtf8("Você Não Pode Procurar No Campo Etiqueta "
                                                "Sirk/Lumo Na Integração MarketPlace"));
     EXPECT_EQ(window.colour, StatusColour::Red);
     EXPECT_FALSE(window.registroEnabled);
     EXPECT_EQ(ini("ImpressaoAR", "CampoBusca"), "2");
 
-    window.fieldIndex = 4;
-    window.fieldText = "Número da PLP";
-    remote.search().chkProcurarMarketplaceChange();
+    settings.search.searchField = 4;
+    remote.search().marketplaceSearchChanged();
     EXPECT_EQ(window.status,
               QString::fromUtf8("Você Não Pode Procurar Pelo Campo Número da PLP Em MarketPlace"));
     EXPECT_FALSE(window.registroEnabled);
     EXPECT_EQ(ini("ImpressaoAR", "chkProcurarMarketplace"), "1");
 
-    window.marketplace = false;
+    settings.search.searchMarketplace = false;
     window.queue = {"A"};
-    remote.search().chkProcurarMarketplaceChange();
+    remote.search().marketplaceSearchChanged();
     EXPECT_TRUE(window.registroEnabled);
     EXPECT_TRUE(window.queue.isEmpty());
     EXPECT_EQ(window.status, "Aguardando Leitura...");

@@ -19,20 +19,20 @@ protected:
         sirk.setToday(fixedClock.today());
         sirk.addRecord(SirkStandIn::sampleRecord("OJ000000001BR"));
         sirk.addRecord(SirkStandIn::sampleRecord("OJ000000002BR"));
-        window.user = " loja ";
-        window.password = "s&nha 1";
-        window.autoUser = "loja";
-        window.autoPassword = "s&nha 1";
+        settings.search.user = " loja ";
+        settings.search.password = "s&nha 1";
+        settings.automatic.user = "loja";
+        settings.automatic.password = "s&nha 1";
     }
     void read(const QString& code) {
         window.registro = code;
-        remote.queue().txtRegistroKeyPress(13);
+        remote.queue().IncluirRegistro();
     }
     SirkStandIn sirk{server};
 };
 
 TEST_F(StandInTest, CredentialsQueueAndPrint) {
-    remote.search().cmdSalvarBuscaClick();
+    remote.search().saveCredentials();
     EXPECT_EQ(dialogs.texts(), QStringList{"Gravado com Sucesso"});
 
     read("oj000000001br");
@@ -43,8 +43,8 @@ TEST_F(StandInTest, CredentialsQueueAndPrint) {
     read("OJ000000002BR");
     EXPECT_EQ(window.queue, (QStringList{"oj000000001br", "OJ000000002BR"}));
 
-    window.printType = 0;
-    remote.queue().CmdImprimirFilaClick();
+    settings.search.printType = 0;
+    remote.queue().ImprimeFila();
     ASSERT_EQ(jobs.jobs.size(), 1);
     EXPECT_EQ(jobs.jobs[0].type, 1);
     const QByteArray file = jobs.jobs[0].content;
@@ -57,8 +57,8 @@ TEST_F(StandInTest, CredentialsQueueAndPrint) {
 }
 
 TEST_F(StandInTest, UnattendedRunOpensARealPdfAndFindsNothingTheSecondTime) {
-    window.autoType = 1;
-    window.newModel = true;
+    settings.automatic.printType = 1;
+    settings.labels.newModel = true;
     remote.automatic().runUnattended();
     ASSERT_EQ(os.calls.size(), 1);
     const QString pdf = inProgramFolder("TmpArqs/TempImp_1.pdf");
@@ -78,8 +78,8 @@ TEST_F(StandInTest, UnattendedRunOpensARealPdfAndFindsNothingTheSecondTime) {
 }
 
 TEST_F(StandInTest, WrongPasswordIsRefusedEverywhere) {
-    window.password = "errada";
-    remote.search().cmdSalvarBuscaClick();
+    settings.search.password = "errada";
+    remote.search().saveCredentials();
     EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8("Usuário e/ou Senha Inválidos")});
     read("OJ000000001BR");
     EXPECT_EQ(window.status,

@@ -2,15 +2,15 @@
 // symbol pictures and the 2D symbol from the program folder, the new models' neighbour
 // delivery, and the barcodes still readable where the handlers left them.
 
-#include "app/config/ProcessFlags.h"
 #include "intake/PrintRecord.h"
 #include "layouts/FillHandlers.h"
-#include "layouts/FillOptions.h"
 #include "layouts/ImageNaming.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RunFlags.h"
 #include "report/Report.h"
 #include "report/ReportDataSource.h"
 #include "report/SdfDataSet.h"
+#include "settings/Settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,7 +78,6 @@ QString recordLine() {
 class StationFolder {
 public:
     StationFolder() {
-        savedFlags_ = klb::optionFlags();
         savedRun_ = klb::runFlags();
         klb::setProgramFolder(dir_.path());
         klb::runFlags().offlineMode = true; // no logo downloads
@@ -90,7 +89,6 @@ public:
         symbolImage().save(klb::barcodeImagePath(trackingCode), "BMP");
     }
     ~StationFolder() {
-        klb::optionFlags() = savedFlags_;
         klb::runFlags() = savedRun_;
         klb::setProgramFolder({});
     }
@@ -109,7 +107,6 @@ private:
     }
 
     QTemporaryDir dir_;
-    klb::OptionFlags savedFlags_;
     klb::RunFlags savedRun_;
 };
 
@@ -178,9 +175,6 @@ class FilledLabel : public testing::TestWithParam<FillCase> {};
 TEST_P(FilledLabel, PrintsWhatItsHandlerFillsAndStaysReadable) {
     const FillCase& c = GetParam();
     StationFolder station;
-    klb::optionFlags().NovosModelos = true;
-    klb::optionFlags().NovosModelos2 = false;
-    klb::optionFlags().ImprimePeso = true;
 
     const QString csv = station.path(QStringLiteral("ImpKlb.csv"));
     {
@@ -192,8 +186,11 @@ TEST_P(FilledLabel, PrintsWhatItsHandlerFillsAndStaysReadable) {
     data.setFileName(csv);
     data.open();
     klb::ReportDataSource source(&data);
-    klb::FixedFillOptions options;
-    const klb::FillContext context{&data, &options, {}};
+    klb::LabelOptions labels;
+    labels.newModel = true;
+    labels.newModel2 = false;
+    labels.printWeight = true;
+    const klb::FillContext context{&data, &labels, {}};
     klb::Report report(QLatin1String(c.component));
     report.setDataSource(&source);
     report.setFillHandler(klb::fillHandlerFor(report.name(), context));

@@ -14,9 +14,6 @@
 #include "app/Station.h"
 #include "app/TFrmPrincipal.h"
 #include "app/TfrmFuncoes.h"
-#include "app/config/ConfigStore.h"
-#include "app/config/PasswordStore.h"
-#include "app/config/ProcessFlags.h"
 #include "maintenance/MaintenanceWindow.h"
 #include "maintenance/TestFile.h"
 #include "maintenance/TestPrints.h"
@@ -25,8 +22,11 @@
 #include "platform/FakePrinterLayer.h"
 #include "platform/OsActions.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RunFlags.h"
 #include "print/LayoutTable.h"
 #include "print/PrintSettings.h"
+#include "settings/ConfigStore.h"
+#include "settings/PasswordStore.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -78,23 +78,6 @@ public:
             request.paintPage(painter, page);
         }
     }
-};
-
-// What the test prints read of the main window: its thermal selection.
-struct GalleryWindow : MaintenanceWindow {
-    explicit GalleryWindow(TFrmPrincipal& main) : window(main) {}
-    TFrmPrincipal& window;
-    QString thermalPrinter() const override {
-        return window.control<QComboBox>(QStringLiteral("lst_impzebra"))->currentText();
-    }
-    bool noAutomaticUpdates() const override { return true; }
-    QString lastUpdateCheck() const override { return {}; }
-    void setLastUpdateCheck(const QString&) override {}
-    bool folderPrintingOn() const override { return false; }
-    QString folderPrintingPath() const override { return {}; }
-    void setFolderTimerActive(bool) override {}
-    void closeWaitWindow() override {}
-    void terminateApplication() override {}
 };
 
 // What a document needs besides its layout code.
@@ -259,7 +242,7 @@ public:
         CommandLine offline;
         offline.offlineMode = true;
         window_.FormCreate(offline);
-        tests_ = std::make_unique<TestPrints>(testWindow_, station_->printJobs());
+        tests_ = std::make_unique<TestPrints>(window_.settings(), station_->printJobs());
     }
     ~Gallery() {
         tests_.reset();
@@ -312,11 +295,12 @@ private:
     }
 
     void setUp(const Options& options, const QString& folder) {
-        OptionFlags& flags = optionFlags();
-        flags.NovosModelos = options.NovosModelos;
-        flags.NovosModelos2 = options.NovosModelos2;
-        flags.chkDecContInt4Folha = options.chkDecContInt4Folha;
-        flags.ImpZebra = flags.ImpLaser = true;
+        window_.settings().change([&](Settings& s) {
+            s.labels.newModel = options.NovosModelos;
+            s.labels.newModel2 = options.NovosModelos2;
+            s.labels.declarationBesideLabel = options.chkDecContInt4Folha;
+            s.printers.thermalDirect = s.printers.laserDirect = true;
+        });
         window_.control<QCheckBox>(QStringLiteral("chkNaoItensDanfe"))
             ->setChecked(options.chkNaoItensDanfe);
         window_.control<QLineEdit>(QStringLiteral("txtCaminhoPDF"))->setText(folder);
@@ -365,7 +349,6 @@ private:
     PdfCapturingPrinters printers_;
     TFrmPrincipal window_;
     std::unique_ptr<Station> station_;
-    GalleryWindow testWindow_{window_};
     std::unique_ptr<TestPrints> tests_;
 };
 

@@ -1,13 +1,8 @@
-#include "app/config/ProcessFlags.h"
+#include "platform/RunFlags.h"
 
 #include <QCoreApplication>
 
 namespace klb {
-
-OptionFlags& optionFlags() {
-    static OptionFlags flags;
-    return flags;
-}
 
 RunFlags& runFlags() {
     static RunFlags flags;

@@ -1,11 +1,11 @@
-#include "app/config/ConfigStore.h"
+#include "settings/ConfigStore.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace klb::config {
@@ -32,7 +32,7 @@ QString keyOf(const QString& line) {
 }
 
 QString valueOf(const QString& line) {
-    return line.mid(line.indexOf(QLatin1Char('=')) + 1);
+    return line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
 }
 
 void ensureIniFolder() {
@@ -53,7 +53,10 @@ QStringList readLines(bool forWriting = false) {
             throw ConfigError(file.errorString().toStdString());
         return {};
     }
-    QString text = QString::fromUtf8(file.readAll());
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF")) // a byte-order mark left by a Windows editor
+        bytes.remove(0, 3);
+    QString text = QString::fromUtf8(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
@@ -89,7 +92,7 @@ int readInt(const QString& section, const QString& key, int defaultValue) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     if (!ok)
-        throw ConfigError(QStringLiteral("\"%1\" is not a valid integer value ([%2] %3)")
+        throw ConfigError(QStringLiteral("\"%1\" não é um número inteiro válido ([%2] %3)")
                               .arg(text, section, key)
                               .toStdString());
     return value;
@@ -101,6 +104,14 @@ bool readFlag(const QString& section, const QString& key, bool defaultValue) {
 }
 
 void writeValue(const QString& section, const QString& key, const QString& value) {
+    for (const QChar c : value) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar(0))
+            throw ConfigError(QStringLiteral("O valor da opção \"%1\" da seção [%2] contém uma "
+                                             "quebra de linha ou um caractere nulo e não foi "
+                                             "gravado em %3.")
+                                  .arg(key, section, iniFilePath())
+                                  .toStdString());
+    }
     QStringList lines = readLines(true);
     const QString newLine = key + QLatin1Char('=') + value;
 
@@ -137,12 +148,10 @@ void writeValue(const QString& section, const QString& key, const QString& value
         }
     }
 
-    QSaveFile file(iniFilePath());
-    if (!file.open(QIODevice::WriteOnly))
-        throw ConfigError(file.errorString().toStdString());
-    file.write(lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
-    if (!file.commit())
-        throw ConfigError(file.errorString().toStdString());
+    const QString failure =
+        writeFileAtomically(iniFilePath(), lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    if (!failure.isEmpty())
+        throw ConfigError(failure.toStdString());
 }
 
 void writeFlag(const QString& section, const QString& key, bool on) {

@@ -1,7 +1,9 @@
-#include "app/config/ConfigStore.h"
-#include "app/config/PasswordStore.h"
+#include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
+#include "settings/ConfigStore.h"
+#include "settings/PasswordStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -44,7 +46,7 @@ TEST_F(PasswordStoreTest, IniHoldsNeitherTheClearNorAShiftedForm) {
     config::writePassword("ImpressaoAR", password);
     const QByteArray ini = iniText();
     EXPECT_FALSE(ini.contains(password.toUtf8()));
-    EXPECT_TRUE(ini.contains("Senha=klbenc1:"));
+    EXPECT_TRUE(ini.contains("Senha=klbenc2:"));
     // No constant byte shift of the password appears in the stored value either.
     const QByteArray stored = config::readValue("ImpressaoAR", "Senha").toLatin1();
     const QByteArray decoded = QByteArray::fromBase64(stored.mid(8));
@@ -87,4 +89,53 @@ TEST_F(PasswordStoreTest, EmptyDamagedForeignOrUnknownValuesReadAsEmpty) {
     config::setSecretKeyFolder(otherUser.path());
     EXPECT_EQ(config::unsealPassword(sealed), "");
     EXPECT_FALSE(QFile::exists(otherUser.path() + "/senha.key")); // reading creates no key
+}
+
+// A password sealed by an earlier version reads with the same key file and is sealed anew in the
+// current form at its next save.
+TEST_F(PasswordStoreTest, EarlierSealedFormStillReadsAndIsResealedAtTheNextSave) {
+    QByteArray key;
+    for (int i = 0; i < 32; ++i)
+        key.append(char(i));
+    ASSERT_TRUE(QDir().mkpath(config::secretKeyFolder()));
+    QFile keyFile(config::secretKeyFolder() + "/senha.key");
+    ASSERT_TRUE(keyFile.open(QIODevice::WriteOnly));
+    keyFile.write(key);
+    keyFile.close();
+    const QString earlier =
+        "klbenc1:oKGio6SlpqeoqaqrrK2ur6GW6wyOrWqyvWbxlW6LR+356SmAhbck/CQqDSPczTE"
+        "lchB1yliqMbm7JttrREP8GexqjA==";
+    config::writeValue("ImpressaoAR", "Senha", earlier);
+    EXPECT_EQ(config::readPassword("ImpressaoAR"), "senha antiga ação");
+
+    config::writePassword("ImpressaoAR", config::readPassword("ImpressaoAR"));
+    EXPECT_TRUE(config::readValue("ImpressaoAR", "Senha").startsWith("klbenc2:"));
+    EXPECT_EQ(config::readPassword("ImpressaoAR"), "senha antiga ação");
+    // A changed byte of the earlier form is refused as well.
+    QString tampered = earlier;
+    tampered[30] = tampered[30] == 'A' ? 'B' : 'A';
+    EXPECT_EQ(config::unsealPassword(tampered), "");
+}
+
+// A key file of the wrong size is said once, and the next save replaces it with a good key
+// instead of failing from then on.
+TEST_F(PasswordStoreTest, DamagedKeyFileIsReportedOnceAndReplacedAtTheNextSave) {
+    config::writePassword("ImpressaoAR", "antes");
+    const QString keyPath = config::secretKeyFolder() + "/senha.key";
+    {
+        QFile keyFile(keyPath);
+        ASSERT_TRUE(keyFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        keyFile.write("curta");
+    }
+    ScopedRecordingDialogs dialogs;
+    EXPECT_EQ(config::readPassword("ImpressaoAR"), "");
+    EXPECT_EQ(config::readPassword("ImpressaoAR"), "");
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].caption, "Erro:");
+    EXPECT_TRUE(dialogs.shown[0].text.contains("senha.key"));
+
+    EXPECT_NO_THROW(config::writePassword("ImpressaoAR", "depois"));
+    EXPECT_EQ(QFile(keyPath).size(), 32);
+    EXPECT_EQ(config::readPassword("ImpressaoAR"), "depois");
+    EXPECT_EQ(dialogs.shown.size(), 1);
 }

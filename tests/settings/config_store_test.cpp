@@ -1,5 +1,5 @@
-#include "app/config/ConfigStore.h"
 #include "platform/ProgramFolder.h"
+#include "settings/ConfigStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,4 +63,52 @@ TEST_F(ConfigStoreTest, UnreadableFileRaisesOnWriteAndIsLeftAlone) {
         EXPECT_EQ(after.isDir(), before.isDir()) << c.what;
         EXPECT_EQ(after.isSymLink(), before.isSymLink()) << c.what;
     }
+}
+
+// A value with a line break or a NUL would end its line early and add keys of its own (a
+// folder name with a line break once wrote "PrtZebra=INJECTED"): it is refused with a message
+// naming the file, and the file stays byte for byte as it was.
+TEST_F(ConfigStoreTest, ValueWithALineBreakOrNulIsRefusedAndNothingIsWritten) {
+    config::writeValue("Impressora", "PrtZebra", "Zebra ZD220");
+    QFile file(config::iniFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    for (const QString& value : {QString("/tmp/x\nPrtZebra=INJECTED"), QString("/tmp/x\rY"),
+                                 QString("a") + QChar(0) + QString("b")}) {
+        try {
+            config::writeValue("Impressao", "txtImpDirPer", value);
+            ADD_FAILURE() << "accepted " << value.toStdString();
+        } catch (const config::ConfigError& error) {
+            const QString text = QString::fromUtf8(error.what());
+            EXPECT_TRUE(text.contains("quebra de linha")) << text.toStdString();
+            EXPECT_TRUE(text.contains(config::iniFilePath())) << text.toStdString();
+        }
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        file.close();
+    }
+    EXPECT_EQ(config::readValue("Impressora", "PrtZebra"), "Zebra ZD220");
+}
+
+// As the Windows INI routines do: blanks around a value are not part of it, and a byte-order
+// mark left by an editor does not hide the first section.
+TEST_F(ConfigStoreTest, HandEditedFileReadsWithTrimmedValuesAndAByteOrderMark) {
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/ini"));
+    QFile file(config::iniFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF[Impressora]\r\nchkPaginar=1 \r\nspnQtde = 300\t\r\n"
+               "[Impressao]\r\nCaminhoPDF=  /tmp/pdf  \r\n");
+    file.close();
+    EXPECT_TRUE(config::readFlag("Impressora", "chkPaginar", false));
+    EXPECT_EQ(config::readInt("Impressora", "spnQtde", 200), 300);
+    EXPECT_EQ(config::readValue("Impressao", "CaminhoPDF"), "/tmp/pdf");
+
+    // A write keeps the other settings and leaves no mark behind.
+    config::writeValue("Impressora", "spnQtde", "400");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray after = file.readAll();
+    EXPECT_FALSE(after.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(config::readInt("Impressora", "spnQtde", 200), 400);
+    EXPECT_TRUE(config::readFlag("Impressora", "chkPaginar", false));
 }
