@@ -522,15 +522,14 @@ TEST_F(JobFlowTest, AppliesTheThermalMarginsWhenPrintingAndBeforePdfOnlyWhereThe
     EXPECT_NEAR(firstTextLeft(components.report(ZebraLogo)), shifted, 0.5);
 }
 
-TEST_F(JobFlowTest, ShiftsTheAtmLabelsWhenTheThermalMarginsAreActive) {
+// A left position on top of the thermal margins would push the label's right-hand fields off
+// the paper.
+TEST_F(JobFlowTest, KeepsTheAtmLabelsInPlaceWhenTheThermalMarginsAreActive) {
     installTemplate("ZebraLogoATM.lrf");
     optionFlags().ImpZebra = true;
-    dispatcher.imprimir(writeDataFile(1, 22), 0, false);
-    EXPECT_EQ(components.report(ZebraLogo).leftPosition(), 0);
-
     config::writeValue("MargemZebra", "ativo", "1");
     dispatcher.imprimir(writeDataFile(1, 22), 0, false);
-    EXPECT_EQ(components.report(ZebraLogo).leftPosition(), 50);
+    EXPECT_EQ(components.report(ZebraLogo).leftPosition(), 0);
 }
 
 TEST(PageMarginsTest, ReadsOnlyActiveSectionsAndTakesANonNumberAsZero) {

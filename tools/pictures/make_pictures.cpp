@@ -185,6 +185,19 @@ bool savePng(const QImage& image, const QString& path) {
     return image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither).save(path, "PNG");
 }
 
+// A customer's logo as a shop would send one: a framed shop name. The station prints it in
+// UsrLogo; the test prints and the gallery name it "amostra.png".
+QImage sampleLogo() {
+    QImage image = blank();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::black, 24));
+    p.drawRoundedRect(QRectF(30, 90, side - 60, side - 180), 60, 60);
+    caption(p, QRectF(70, 150, side - 140, 170), QStringLiteral("LOJA"), Qt::black);
+    caption(p, QRectF(70, 310, side - 140, 130), QStringLiteral("EXEMPLO"), Qt::black);
+    return image;
+}
+
 bool saveJpg(const QImage& image, const QString& path) {
     return image.convertToFormat(QImage::Format_Grayscale8).save(path, "JPG", 100);
 }
@@ -221,6 +234,7 @@ int main(int argc, char** argv) {
         indicia(Shape::Circle, {QStringLiteral("IMPRESSO"), QStringLiteral("URGENTE")}));
     jpg("inormal.jpg",
         indicia(Shape::Circle, {QStringLiteral("IMPRESSO"), QStringLiteral("NORMAL")}));
-    std::printf("%s\n", ok ? "13 pictures written" : "some pictures could not be written");
+    png("amostra.png", sampleLogo());
+    std::printf("%s\n", ok ? "14 pictures written" : "some pictures could not be written");
     return ok ? 0 : 1;
 }

@@ -41,13 +41,13 @@ class Geometry:
 
 
 # 10x15 label (100 x 150 mm); the neighbour shift (9.5 mm) lands in the spare band 131-140.
-G_10X15 = Geometry(ox=0, top=2, box=25, svc=28, trk=37, bar=41.5, barh=18, rcv=60.2, dst=69,
+G_10X15 = Geometry(ox=0, top=2, box=25, svc=27.2, trk=37.8, bar=42.3, barh=18, rcv=60.5, dst=69,
                    dsth=46, rem=116, remh=15, ext=140.7, compact_sender=False)
 # 4-up cell (106.36 x 138.11 mm): the same blocks, boxes 22 mm, the sender in 12 mm, so that a
 # neighbour shift still ends inside the cell.
 # The service name may drop 1.3 mm for short names: the tracking code starts below that.
-G_4UP = Geometry(ox=3.18, top=3.5, box=22, svc=26, trk=34.8, bar=39, barh=18, rcv=57.3, dst=65.4,
-                 dsth=45, rem=110.9, remh=12, ext=132.6, compact_sender=True)
+G_4UP = Geometry(ox=3.18, top=3.5, box=22, svc=25.7, trk=36.3, bar=40.8, barh=18, rcv=59, dst=67,
+                 dsth=43.4, rem=110.9, remh=12, ext=132.6, compact_sender=True)
 # 10x10 label and 6-up cell follow the smaller Correios layout; the 10x10 extras sit low so
 # that the addressee gets six lines.
 G_10X10 = Geometry(ox=0, top=2, dm=20, trk=22.6, bar=27, barh=16.5, rcv=44.2, dst=52.5, dsth=23,
@@ -122,33 +122,50 @@ def top_boxes(g, carta=False):
 
 
 def service_row(g, model):
-    """Invoice/order lines, contract and service name, volume, weight, date, label number."""
+    """Invoice/order lines, contract and service name, volume, weight, date, label number.
+
+    The service name gets two lines of 9 pt across the middle 52 mm: without a contract the
+    handlers write the service code before the name ("20014 - Impresso Urgente Registrado"),
+    and the tracking code starts below that."""
     ox, y = g.ox, g.svc
-    out = [memo("txtNF", ox + 2, y, 30, 9, ["NF: [not_num]", "Ped: [nro_pedido]"], size=7),
-           memo("txtContrato", ox + 32, y, 36, 3.6, "Contrato: [ctt_nro]", size=9, bold=True,
+    side = 21
+    mid_x, mid_w = ox + 2 + side + 0.5, 96 - 2 * side - 1
+    out = [memo("txtNF", ox + 2, y, side, g.trk - y, ["NF: [not_num]", "Ped: [nro_pedido]"],
+                size=7),
+           memo("txtContrato", mid_x, y, mid_w, 3.3, "Contrato: [ctt_nro]", size=8, bold=True,
                 align="center")]
     service = "lblServicoItalico" if model == "m2" else "lblservico"
-    out.append(memo(service, ox + 32, y + 3.6, 36, 3.8, "[ser_dsc]", size=9, bold=True,
-                    italic=(model == "m2") or None, align="center"))
+    service_y, service_h = y + 3.3, g.trk - y - 3.3
+    out.append(memo(service, mid_x, service_y, mid_w, service_h, "[ser_dsc]", size=9, bold=True,
+                    italic=(model == "m2") or None, align="center", wrap=True))
+    if model == "m2":
+        # Model 2 prints the service in italics; without a contract the handlers empty the
+        # italic name and show lblservico with the service code instead.
+        out.append(memo("lblservico", mid_x, service_y, mid_w, service_h, "[ser_dsc]", size=9,
+                        bold=True, align="center", wrap=True, visible=False))
+    right_x = ox + 98 - side
     if model == "plain":
-        out += [memo("txtVolume", ox + 68, y, 30, 3, "Volume: [vol_pos]/[vol_qtd]", size=7,
+        out += [memo("txtVolume", right_x, y, side, 3.3, "Volume: [vol_pos]/[vol_qtd]", size=7,
                      align="right"),
-                memo("txtPeso", ox + 68, y + 3, 30, 3, "Peso (g): [vol_pes]", size=7,
+                memo("txtPeso", right_x, y + 3.3, side, 3.3, "Peso (g): [vol_pes]", size=7,
                      align="right")]
     else:
-        out.append(memo("txtVolumePeso", ox + 68, y, 30, 6,
+        out.append(memo("txtVolumePeso", right_x, y, side, 6.6,
                         ["Volume: [vol_pos]/[vol_qtd]", "Peso (g): [vol_pes]"], size=7,
                         align="right"))
-    out += [memo("txtData", ox + 68, y + 6, 18, 3, "[dta_ar]", size=7, align="right"),
-            memo("NroEtq", ox + 86, y + 6, 12, 3, "[NroEtq]", size=7, bold=True, align="right")]
+    # The label number sits right of the tracking code's digits.
+    out += [memo("txtData", right_x, y + 6.7, side, 3.3, "[dta_ar]", size=7, align="right"),
+            memo("NroEtq", ox + 86, g.trk, 12, 3.3, "[NroEtq]", size=7, bold=True,
+                 align="right")]
     return out
 
 
-def tracking(ox, y_text, y_bar, bar_h, text_size=12, acronym_size=10):
-    """Tracking code in large type, its Code128 (80 mm) and the additional-service acronyms."""
+def tracking(ox, y_text, y_bar, bar_h, text_size=11, acronym_size=10):
+    """Tracking code in 11 pt bold (10 on the small labels), its Code128 (80 mm) and the
+    additional-service acronyms."""
     return [
-        memo("txtObjeto", ox + 5, y_text, 80, 4.6, "[ect_reg]", size=text_size, bold=True,
-             align="center"),
+        memo("txtObjeto", ox + 5, y_text, 80, y_bar - y_text, "[ect_reg]", size=text_size,
+             bold=True, align="center", valign="bottom"),
         barcode("BarObjeto", ox + 5, y_bar, 80, bar_h, "[ect_reg]"),
         memo("txtServAdicionais", ox + 89.5, y_bar, 9, bar_h, "[ect_adc]", size=acronym_size,
              bold=True, wrap=True),
@@ -283,7 +300,7 @@ def atm_caption(g):
 
 def correios_10x15_blocks(g, model, mercado=False, atm=False):
     return (top_boxes(g) + service_row(g, model) +
-            tracking(g.ox, g.trk, g.bar, g.barh, text_size=11 if g.compact_sender else 12) +
+            tracking(g.ox, g.trk, g.bar, g.barh) +
             receiver(g.ox, g.rcv) + addressee_10x15(g, model) + sender_10x15(g) +
             extras_10x15(g, model, mercado, atm) + (atm_caption(g) if atm else []))
 
@@ -301,10 +318,13 @@ def top_10x10(g, model, datamatrix=True, volume_object=False):
            memo("txtContrato", ox + 26, t + 4.4, 30, 3.4, "Contrato: [ctt_nro]", size=8,
                 bold=True, align="center")]
     service = "lblServicoItalico" if model == "m2" else "lblservico"
-    out += [memo(service, ox + 26, t + 8, 30, 4, "[ser_dsc]", size=9, bold=True,
-                 italic=(model == "m2") or None, align="center"),
-            memo("txtEtqSigla", ox + 26, t + 13.4, 30, 5.5, "[EtqSigla]", size=12, bold=True,
-                 align="center", valign="center")]
+    out.append(memo(service, ox + 26, t + 8, 30, 4, "[ser_dsc]", size=9, bold=True,
+                    italic=(model == "m2") or None, align="center"))
+    if model == "m2":  # the "no contract" name, shown by the handler
+        out.append(memo("lblservico", ox + 26, t + 8, 30, 4, "[ser_dsc]", size=9, bold=True,
+                        align="center", visible=False))
+    out.append(memo("txtEtqSigla", ox + 26, t + 13.4, 30, 5.5, "[EtqSigla]", size=12, bold=True,
+                    align="center", valign="center"))
     # 6 pt keeps a long invoice number inside the 23 mm column; wrapped if longer still.
     if volume_object:  # the logo handler keeps volume and weight out of txtNF
         out += [memo("txtNF", ox + 57, t, 23, 8.5, ["NF: [not_num]", "Ped: [nro_pedido]"],

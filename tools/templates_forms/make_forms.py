@@ -267,7 +267,7 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     elif kind in ("electronic", "label2d"):
         # The label's 2D symbol (module >= 0.35 mm) at the top of the right column, 3 mm
         # clear of the rules and of the text below.
-        symbol = min(24.0, right_w - 7.5, (body_bottom - body_top) * 0.55)
+        symbol = min(21.0, right_w - 7.5, (body_bottom - body_top) * 0.55)
         sx, top = right_x - 1 + (right_w + 1 - symbol) / 2, body_top + 3.5
         t.picture("DataMatrix", sx, top, symbol, symbol)
         if kind == "electronic":
@@ -294,9 +294,13 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
                size=6.5 if narrow else 7, wrap=True)
         y += unit_h - 7
     y += 10.5
-    if y < body_bottom - 8:
+    # The delivery unit's stamp box is on every card; below a 2D symbol its caption takes one
+    # line.
+    if y < body_bottom - 3:
         t.hline(right_x - 1, y, right_w + 1.5)
-        t.memo("", right_x, y + 0.6, right_w, 6, ["CARIMBO", "UNIDADE DE ENTREGA"], size=6,
+        stamp = (["CARIMBO", "UNIDADE DE ENTREGA"] if y < body_bottom - 8
+                 else ["CARIMBO UNIDADE DE ENTREGA"])
+        t.memo("", right_x, y + 0.6, right_w, min(6, body_bottom - y - 0.8), stamp, size=6,
                bold=True)
     t.hline(glue, body_bottom, w - glue)
 
@@ -470,9 +474,11 @@ def label_tall(t, w, h, extras_right=False, handler=True):
     t.memo("txtNF", 3, 28, 30, 9, ["NF: [not_num]", "Ped: [nro_pedido]"], size=7)
     t.memo("txtPLP", 3, 34, 30, 3, "", size=7)
     t.memo("", w / 2 - 19, 28, 38, 3.5, "Contrato: [ctt_nro]", size=8, bold=True, align="center")
+    # lblservico prints the service in both branches of the handlers; the italic twin in the
+    # same box stays hidden (the handlers never show it), so the name never prints twice.
     t.memo("lblservico", w / 2 - 19, 31.5, 38, 4, "[ser_dsc]", size=9, bold=True, align="center",
            wrap=True)
-    t.memo("lblServicoItalico", w / 2 - 19, 31.5, 38, 4, "", size=9, align="center")
+    t.memo("lblServicoItalico", w / 2 - 19, 31.5, 38, 4, "", size=9, align="center", visible=False)
     t.memo("txtVolumePeso", w - 33, 28, 30, 7, ["Volume: [vol_pos]/[vol_qtd]"], size=7,
            align="right")
     t.memo("txtData" if handler else "txtDataEtq", w - 33, 34.5, 15, 3, "[dta_ar]", size=6.5,
@@ -549,7 +555,7 @@ def label_short(t, w, h, neighbour=False):
     t.memo("", mid_x, 2, mid_w, 3.5, "Contrato: [ctt_nro]", size=7, bold=True, align="center")
     t.memo("lblservico", mid_x, 5.5, mid_w, 3.5, "[ser_dsc]", size=8, bold=True,
            align="center")
-    t.memo("lblServicoItalico", mid_x, 5.5, mid_w, 3.5, "", size=8, align="center")
+    t.memo("lblServicoItalico", mid_x, 5.5, mid_w, 3.5, "", size=8, align="center", visible=False)
     t.memo("txtNF", mid_x, 9.3, mid_w, dm - 8.5,
            ["NF: [not_num]  Ped: [nro_pedido]", "Volume: [vol_pos]/[vol_qtd]"], size=6.5,
            wrap=True)
@@ -618,7 +624,8 @@ def label_compact(t, w, h, neighbour=False):
     t.memo("", side_x, 15.2, 28, 3, "Contrato: [ctt_nro]", size=6.5, bold=True)
     t.memo("lblservico", side_x + 28, 15.2, w - side_x - 28 - sym - 5, 3, "[ser_dsc]", size=6.5,
            bold=True)
-    t.memo("lblServicoItalico", side_x + 28, 15.2, w - side_x - 28 - sym - 5, 3, "", size=6.5)
+    t.memo("lblServicoItalico", side_x + 28, 15.2, w - side_x - 28 - sym - 5, 3, "", size=6.5,
+           visible=False)
     t.memo("txtData", w - sym - 4, 18.6, sym + 2, 3, "[dta_ar]", size=6, align="right")
     t.memo("", side_x, 18.6, w - side_x - sym - 5, 3,
            "Receb.: " + "_" * 16 + " Ass.: " + "_" * 12 + " Doc.: " + "_" * 10, size=6)
@@ -927,10 +934,10 @@ def make_ar():
     ar_card(t.origin(35, 20), 145, 100)
     t.write("ARCompacto.lrf")
 
-    # Both layout codes of this form print it on an upright 10x15 label (the thermal one
-    # loads the label 2D symbol).
-    t = thermal(100, 150)
-    ar_card_portrait(t.origin(1, 1), 98, 148)
+    # Both layout codes of this form turn the label and print the card across it (the one of
+    # code 47 loads the label 2D symbol).
+    t = thermal(100, 150, "landscape")
+    ar_card(t.origin(1, 1), 148, 98, "label2d")
     t.write("ARCompacto10x15.lrf")
 
     for digits in (2, 3):
