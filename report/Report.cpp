@@ -7,6 +7,7 @@
 #include "SdfDataSet.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
@@ -80,6 +81,27 @@ QImage withBlackFirst(QImage image) {
     return image;
 }
 
+// How much room a text takes when the page is painted at `dpi`: the same painter text layout
+// as PreparedPages::paint (fonts in points on a device of that resolution, the box in device
+// pixels), answered in 1/96 inch. Glyph advances are whole device pixels, so the result
+// depends a little on the resolution.
+QSizeF laidOutTextSize(const QFont& font, const QSizeF& box, int flags, const QString& text,
+                       int dpi) {
+    QImage device(1, 1, QImage::Format_Mono);
+    const int dotsPerMeter = qRound(dpi / 0.0254);
+    device.setDotsPerMeterX(dotsPerMeter);
+    device.setDotsPerMeterY(dotsPerMeter);
+    QPainter painter(&device);
+    painter.setFont(font);
+    const double k = dpi / 96.0;
+    const QRectF needed =
+        painter.boundingRect(QRectF(0, 0, box.width() * k, box.height() * k), flags, text);
+    return needed.size() / k;
+}
+
+// Resolution the PDF export lays text out at.
+constexpr int pdfResolution = 1200;
+
 } // namespace
 
 // Builds the prepared pages of one job: walks the records, calls the fill handler and turns
@@ -116,12 +138,15 @@ private:
     int imageIndex(const ReportObject& object);
     QString substitute(const QString& text) const;
     DisplayItem& add(DisplayItem::Type type);
+    void traceMemo(const ReportObject& object, const QRectF& box, const QString& text, int flags);
 
     Report& report_;
     SdfDataSet& data_;
     PreparedPages& out_ = report_.prepared_;
     Grid grid_;
     PreparedPage* page_ = nullptr;
+    // The object being traced (tracing on only); valid during renderObject.
+    TracedObject* traced_ = nullptr;
     QHash<QString, int> fileImages_;
     QHash<qint64, int> memoryImages_;
 };
@@ -219,6 +244,8 @@ void Report::Builder::run() {
 void Report::Builder::startPage() {
     out_.pages.emplace_back();
     page_ = &out_.pages.back();
+    if (report_.traceEnabled_)
+        report_.trace_.pages.emplace_back();
 }
 
 void Report::Builder::renderBand(BandKind kind, QPointF origin) {
@@ -233,9 +260,21 @@ void Report::Builder::renderObject(ReportObject& object, QPointF origin) {
     object.restoreTemplateState();
     if (report_.fillHandler_)
         report_.fillHandler_(object.lines(), object);
+    const QRectF box = object.geometry().translated(origin);
+    traced_ = nullptr;
+    if (report_.traceEnabled_) {
+        TracedObject& traced = report_.trace_.pages.back().objects.emplace_back();
+        traced.name = object.name();
+        traced.kind = object.kind();
+        traced.band = object.band();
+        traced.role = object.role();
+        traced.visible = object.visible();
+        traced.record = data_.recNo();
+        traced.box = box;
+        traced_ = &traced;
+    }
     if (!object.visible())
         return;
-    const QRectF box = object.geometry().translated(origin);
     switch (object.kind()) {
     case ObjectKind::Memo:
         addMemo(object, box);
@@ -299,11 +338,38 @@ void Report::Builder::addMemo(const ReportObject& object, const QRectF& box) {
     // Fill below the text, frame above it.
     addFill(object, box);
     const QString text = substitute(object.text());
-    if (!text.isEmpty()) {
-        const int flags = object.alignment() | (object.wordWrap() ? Qt::TextWordWrap : 0);
+    const int flags = object.alignment() | (object.wordWrap() ? Qt::TextWordWrap : 0);
+    if (!text.isEmpty())
         addText(object, box, text, flags, object.rotation());
-    }
     addFrame(object, box);
+    if (traced_)
+        traceMemo(object, box, text, flags);
+}
+
+void Report::Builder::traceMemo(const ReportObject& object, const QRectF& box, const QString& text,
+                                int flags) {
+    TracedMemo& memo = traced_->memo;
+    const QFont font = fontOf(object);
+    memo.text = text;
+    memo.fontFamily = object.fontFamily();
+    memo.resolvedFamily = QFontInfo(font).family();
+    memo.fontSize = object.fontSize();
+    memo.bold = object.bold();
+    memo.italic = object.italic();
+    memo.wordWrap = object.wordWrap();
+    memo.rotation = object.rotation();
+    memo.availableSize = object.rotation() % 180 == 0 ? box.size() : box.size().transposed();
+    if (text.isEmpty())
+        return;
+    // The larger of the printer's and the PDF's layout: the text must fit on both.
+    const QSizeF atOutput =
+        laidOutTextSize(font, memo.availableSize, flags, text, report_.outputResolution_);
+    const QSizeF atPdf = laidOutTextSize(font, memo.availableSize, flags, text, pdfResolution);
+    memo.neededSize = atOutput.expandedTo(atPdf);
+    // Half a pixel at 1200 dpi of slack: the painter clips on whole device pixels.
+    constexpr double slack = 0.05;
+    memo.clippedHorizontally = memo.neededSize.width() > memo.availableSize.width() + slack;
+    memo.clippedVertically = memo.neededSize.height() > memo.availableSize.height() + slack;
 }
 
 void Report::Builder::addText(const ReportObject& object, const QRectF& box, const QString& text,
@@ -364,13 +430,23 @@ void Report::Builder::addPicture(const ReportObject& object, const QRectF& box) 
         DisplayItem& item = add(DisplayItem::Image);
         item.rect = target;
         item.style = quint32(index);
+        if (traced_) {
+            traced_->picture.pixelSize = image.size();
+            traced_->picture.imageBox = target;
+        }
     }
+    if (traced_)
+        traced_->picture.file = object.pictureFile();
     addFrame(object, box);
 }
 
 void Report::Builder::addBarcode(const ReportObject& object, const QRectF& box) {
     const QString text = substitute(object.lines().value(0));
     const ZXing::BarcodeFormat format = formatOf(object.barcodeType());
+    if (traced_) {
+        traced_->barcode.symbology = object.barcodeType();
+        traced_->barcode.payload = text;
+    }
     if (text.isEmpty() || format == ZXing::BarcodeFormat::None)
         return;
     ZXing::BitMatrix matrix;
@@ -415,6 +491,18 @@ void Report::Builder::addBarcode(const ReportObject& object, const QRectF& box) 
         }
     }
     item.barsCount = int(out_.bars.size()) - item.barsOffset;
+    if (traced_) {
+        TracedBarcode& traced = traced_->barcode;
+        constexpr double mmPerUnit = 25.4 / 96;
+        traced.drawn = true;
+        traced.columns = matrix.width();
+        traced.rows = rows;
+        traced.moduleWidthMm = moduleWidth * mmPerUnit;
+        traced.barHeightMm = moduleHeight * mmPerUnit;
+        traced.symbolSizeMm = symbol.size() * mmPerUnit;
+        traced.symbolBox = turnInto(symbol, box, turns);
+        traced.quietZoneMm = quietZoneModules(object.barcodeType()) * moduleWidth * mmPerUnit;
+    }
     if (withText) {
         const QRectF textBox(0, local.height() - textHeight, local.width(), textHeight);
         const QRectF onPage = turnInto(textBox, box, turns);
@@ -459,6 +547,7 @@ void Report::loadFromFile(const QString& fileName) {
     // Nothing of the previous template survives a load.
     template_ = std::move(loaded);
     prepared_.clear();
+    trace_.clear();
     paperRequested_ = false;
     marginsInUse_ = false;
     leftPosition_ = 0;
@@ -519,6 +608,7 @@ QPageLayout Report::pageLayout() const {
 bool Report::prepareReport() {
     error_.clear();
     prepared_.clear();
+    trace_.clear();
     if (!template_) {
         error_ = QStringLiteral("Nenhum modelo foi carregado.");
         return false;
@@ -533,6 +623,7 @@ bool Report::prepareReport() {
     } catch (const std::exception& e) {
         error_ = QString::fromStdString(e.what());
         prepared_.clear();
+        trace_.clear();
         return false;
     }
     if (prepared_.isEmpty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectTrace.h"
 #include "PreparedPages.h"
 #include "ReportObject.h"
 #include "ReportTemplate.h"
@@ -87,6 +88,17 @@ public:
     const QString& errorString() const { return error_; }
     const PreparedPages& preparedPages() const { return prepared_; }
 
+    // Resolution of the device the pages go to, in dots per inch (the thermal printer's 203
+    // or 300, the laser's, 203 for PDF files).
+    void setOutputResolution(int dpi) { outputResolution_ = dpi > 0 ? dpi : 203; }
+    int outputResolution() const { return outputResolution_; }
+
+    // Object trace: with tracing on, every preparation also records, per page, every object
+    // the engine handled (see ObjectTrace.h). Off by default; when off it costs nothing.
+    void setTraceEnabled(bool enabled) { traceEnabled_ = enabled; }
+    bool traceEnabled() const { return traceEnabled_; }
+    const ObjectTrace& trace() const { return trace_; }
+
     // Prepares and shows the pages in the modal preview; returns when it is closed.
     void showReport();
     // Shows the pages already prepared.
@@ -118,6 +130,9 @@ private:
     QString printerName_;
     bool printerChosenByEngine_ = false;
     PreparedPages prepared_;
+    int outputResolution_ = 203;
+    bool traceEnabled_ = false;
+    ObjectTrace trace_;
     QString error_;
 };
 

@@ -11,6 +11,10 @@ namespace klb {
 enum class ObjectKind { Memo, Picture, Barcode, Line, Rectangle };
 enum class BandKind { PageHeader, MasterData, PageFooter };
 
+// What an object is to the objects it overlaps: plain content, or a frame or background drawn
+// around or under others on purpose (layout checks accept those overlaps).
+enum class ObjectRole { Content, Frame, Background };
+
 // Sides of a frame drawn around a memo or rectangle.
 enum FrameSide {
     FrameNone = 0,
@@ -34,6 +38,8 @@ public:
     ObjectKind kind() const { return kind_; }
     const QString& name() const { return name_; }
     BandKind band() const { return band_; }
+    ObjectRole role() const { return role_; }
+    void setRole(ObjectRole role) { role_ = role; }
 
     // Memo: its text lines; barcode: the expression (first line is encoded). "[field]" parts are
     // replaced with the current record's values after the fill call.
@@ -125,6 +131,7 @@ private:
     ObjectKind kind_;
     QString name_;
     BandKind band_ = BandKind::MasterData;
+    ObjectRole role_ = ObjectRole::Content;
     QStringList lines_;
     QStringList templateLines_;
     QRectF geometry_;

@@ -249,6 +249,13 @@ private:
     void readCommon(ReportObject& object) {
         object.setGeometry(QRectF(number("x"), number("y"), number("width"), number("height")));
         object.setVisible(flag("visible", true));
+        const QString role = attr("role").trimmed().toLower();
+        if (role == u"frame")
+            object.setRole(ObjectRole::Frame);
+        else if (role == u"background")
+            object.setRole(ObjectRole::Background);
+        else if (!role.isEmpty() && role != u"content")
+            fail(QStringLiteral("papel desconhecido \"%1\"").arg(role));
     }
 
     void readFont(ReportObject& object, double defaultSize) {
