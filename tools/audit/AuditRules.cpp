@@ -100,7 +100,8 @@ public:
                 checkObject(object);
         checkOverlaps();
         checkQuietZones();
-        checkServiceNames();
+        if (context_.serviceNamesKnown)
+            checkServiceNames();
         return std::move(findings_);
     }
 

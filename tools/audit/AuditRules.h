@@ -51,6 +51,7 @@ struct PageContext {
     bool laserPaper = false;   // an office sheet: its printer loses the edge
     std::vector<QRectF> cells; // label cells (the page itself for a single label)
     QHash<QString, MemoStyle> memoStyles;
+    bool serviceNamesKnown = true; // false: the records' services have no catalogue name
 };
 
 struct Finding {

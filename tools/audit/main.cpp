@@ -310,6 +310,8 @@ public:
         const QSizeF pageSize = report->preparedPages().pageSize();
         context.cells = cellsOf(*report->reportTemplate(), pageSize, context.family);
         context.memoStyles = memoStylesOf(*report);
+        // The third copies' service codes have no name in the catalogue.
+        context.serviceNamesKnown = !variant.thirdCopy;
 
         QStringList names;
         for (const ReportObject* object : report->objects())
@@ -450,8 +452,12 @@ int main(int argc, char** argv) {
     setClock(&fixedClock);
     setProgramFolder(program.path() + "/");
 
-    std::map<QString, Finding> found; // one line per rule, template, option set and object
-    std::map<QString, int> pages;
+    // One line per rule, template and object; the option sets it happens in are listed.
+    struct Line {
+        Finding finding;
+        QStringList optionSets;
+    };
+    std::map<QString, Line> found;
     int jobs = 0;
     {
         Audit audit(program.path(), program.path() + "/pdf");
@@ -466,8 +472,12 @@ int main(int argc, char** argv) {
                 for (Models model : models) {
                     ++jobs;
                     for (const Finding& finding : audit.run(job, variant, model)) {
-                        found.emplace(finding.key(), finding);
-                        ++pages[finding.key()];
+                        const QString key = QStringLiteral("%1 | %2 | %3")
+                                                .arg(finding.ruleId, finding.templateName,
+                                                     finding.object);
+                        Line& line = found.try_emplace(key, Line{finding, {}}).first->second;
+                        if (!line.optionSets.contains(finding.optionSet))
+                            line.optionSets << finding.optionSet;
                     }
                 }
             }
@@ -477,20 +487,26 @@ int main(int argc, char** argv) {
 
     int failures = 0, excepted = 0, warnings = 0;
     std::set<const KnownException*> used;
-    for (const auto& [key, finding] : found) {
-        if (finding.severity == Severity::Warning) {
+    const auto print = [](const char* tag, const QString& key, const Line& line) {
+        std::printf("%s %s: %s [%s]\n", tag, qPrintable(key), qPrintable(line.finding.detail),
+                    qPrintable(line.optionSets.join(QStringLiteral("; "))));
+    };
+    for (const auto& [key, line] : found) {
+        if (line.finding.severity == Severity::Warning) {
             ++warnings;
             if (showWarnings)
-                std::printf("warning  %s: %s\n", qPrintable(key), qPrintable(finding.detail));
+                print("warning ", key, line);
             continue;
         }
-        if (const KnownException* exception = exceptionFor(finding)) {
+        if (const KnownException* exception = exceptionFor(line.finding)) {
             ++excepted;
             used.insert(exception);
+            if (showWarnings)
+                print("known   ", key, line);
             continue;
         }
         ++failures;
-        std::printf("FAIL     %s: %s\n", qPrintable(key), qPrintable(finding.detail));
+        print("FAIL    ", key, line);
     }
     for (const KnownException& exception : knownExceptions())
         if (!used.count(&exception) && filter.pattern() == QLatin1String(".*"))

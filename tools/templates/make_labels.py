@@ -50,8 +50,8 @@ G_4UP = Geometry(ox=3.18, top=3.5, box=22, svc=25.7, trk=36.3, bar=40.8, barh=18
                  dsth=43.4, rem=110.9, remh=12, ext=132.6, compact_sender=True)
 # 10x10 label and 6-up cell follow the smaller Correios layout; the 10x10 extras sit low so
 # that the addressee gets six lines.
-G_10X10 = Geometry(ox=0, top=2, dm=20, trk=22.6, bar=27, barh=16.5, rcv=44.2, dst=52.5, dsth=23,
-                   rem=75.5, ext=86.5)
+G_10X10 = Geometry(ox=0, top=2, dm=20, trk=20.7, bar=25.2, barh=18, rcv=43.6, dst=51.8, dsth=23.5,
+                   rem=75.5, ext=86.5, text_x=26, tracking_size=11)
 # 10x15 with its declaration: a 10x10 label with a smaller 2D symbol and bars over the top 91 mm
 # (the neighbour shift included), the declaration below.
 # The closing line sits beside the sender's name, which gives the addressee 2.8 mm more.
@@ -61,10 +61,11 @@ G_INTEGRATED = Geometry(ox=0, top=2, dm=18, trk=21.4, bar=25.6, barh=14, rcv=40,
 # Letters on the 6-up sheet: no 2D symbol, so the indicia gets 22 mm and the bars 13 mm.
 # On the 6-up cell the closing line sits beside the sender's name, and the addressee gets the
 # room for six lines.
-G_6UP_CARTA = Geometry(ox=0.8, top=3, dm=22, trk=25.4, bar=29.6, barh=13, rcv=43, dst=50.8,
-                       dsth=22.4, rem=73.2, ext=None, compact_sender=True)
-G_6UP = Geometry(ox=0.8, top=3, dm=19, trk=22.4, bar=26.6, barh=15, rcv=42.2, dst=50, dsth=23.2,
-                 rem=73.2, ext=None, compact_sender=True)
+G_6UP_CARTA = Geometry(ox=0.8, top=2.5, dm=18, trk=20.5, bar=25, barh=18, rcv=43.3, dst=51.3,
+                       dsth=22, rem=73.6, ext=None, compact_sender=True, text_x=26,
+                       tracking_size=10)
+G_6UP = Geometry(ox=0.8, top=2.5, dm=20, trk=21.2, bar=25.7, barh=18, rcv=44, dst=52, dsth=21.6,
+                 rem=73.6, ext=None, compact_sender=True, text_x=26, tracking_size=10)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -74,9 +75,12 @@ G_6UP = Geometry(ox=0.8, top=3, dm=19, trk=22.4, bar=26.6, barh=15, rcv=42.2, ds
 def symbol_stack(x, y, w, h):
     """Service symbol box: the record's symbol, the four stacked symbols (one shown by the
     handler) and the contract indicia text over a letter's indicia picture."""
-    out = [picture("SimboloRemessa", x, y, w, h)]
+    # The record's symbol and the four stacked alternatives share one place (the handlers show
+    # the same picture in at most two of them); the indicia texts print over the indicia.
+    out = [picture("SimboloRemessa", x, y, w, h, role="background")]
     for name, file in SYMBOLS:
-        out.append(picture(name, x, y, w, h, file=f"../img/{file}", visible=False))
+        out.append(picture(name, x, y, w, h, file=f"../img/{file}", visible=False,
+                           role="background"))
     s = min(w, h)
     sx, sy = x + (w - s) / 2, y + (h - s) / 2
     out.append(memo("chancelacontrato", sx + 0.05 * s, sy + 0.36 * s, 0.9 * s, 0.44 * s,
@@ -90,7 +94,7 @@ def indicia(x, y, w, h):
     s = min(w, h)
     sx, sy = x + (w - s) / 2, y + (h - s) / 2
     return [
-        picture("SimboloRemessa", x, y, w, h),
+        picture("SimboloRemessa", x, y, w, h, role="background"),
         memo("lblcontrato", sx, sy + 0.36 * s, s, 0.1 * s, "[ctt_nro]/[AnoContrato]-[ctt_der]",
              size=6, bold=True, align="center"),
         memo("nomechancela", sx + 0.1 * s, sy + 0.47 * s, 0.8 * s, 0.17 * s, "[nomechancela]",
@@ -106,16 +110,22 @@ def top_boxes(g, carta=False):
     """Sender logo, label DataMatrix, acronym and the symbol (or indicia) box, y top..top+box."""
     ox, y, b = g.ox, g.top, g.box
     dm_x = ox + 50 - b / 2
+    # The reverse-logistics index reads up the gap between the logo and the 2D symbol.
     out = [picture("UsrLogo", ox + 2, y, b, b),
-           memo("rfx_idx", ox + 2, y + b - 2.8, b, 2.8, "[rfxidx]", size=6, align="center")]
+           memo("rfx_idx", ox + 2 + b + 0.3, y, 2.8, b, "[rfxidx]", size=6, align="center",
+                rotation=90)]
     if carta:
         # No 2D symbol on the letters: the acronym takes the centre.
         out.append(memo("txtEtqSigla", dm_x, y + 4, b, 14, "[EtqSigla]", size=28, bold=True,
                         align="center", valign="center"))
         out += indicia(ox + 98 - 35, y, 35, b)
     else:
-        out.append(picture("DataMatrix", dm_x, y, b, b))
-        out.append(memo("txtEtqSigla", dm_x + b + 0.5, y + 7, 98 - b - (dm_x + b + 0.5 - ox), 10,
+        # The symbol (21 mm, no margin of its own) keeps 3 mm clear to the service row below
+        # and to the acronym beside it.
+        side = min(21, b - 0.5)
+        out.append(picture("DataMatrix", ox + 50 - side / 2, y + 0.5, side, side))
+        sigla_x = ox + 50 + side / 2 + 3.2
+        out.append(memo("txtEtqSigla", sigla_x, y + 7, ox + 98 - b - 0.3 - sigla_x, 10,
                         "[EtqSigla]", size=14, bold=True, align="center", valign="center"))
         out += symbol_stack(ox + 98 - b, y, b, b)
     return out
@@ -160,14 +170,15 @@ def service_row(g, model):
     return out
 
 
-def tracking(ox, y_text, y_bar, bar_h, text_size=11, acronym_size=10):
-    """Tracking code in 11 pt bold (10 on the small labels), its Code128 (80 mm) and the
-    additional-service acronyms."""
+def tracking(ox, y_text, y_bar, bar_h, text_size=11, acronym_size=10, text_x=5):
+    """Tracking code in 11 pt bold (10 on the 6-up cells), its Code128 (78 mm: 4 dots a module
+    at 203 dpi) and the additional-service acronyms beyond its quiet zone. On the small labels
+    the text sits right of the 2D symbol, whose lower edge it shares."""
     return [
-        memo("txtObjeto", ox + 5, y_text, 80, y_bar - y_text, "[ect_reg]", size=text_size,
-             bold=True, align="center", valign="bottom"),
-        barcode("BarObjeto", ox + 5, y_bar, 80, bar_h, "[ect_reg]"),
-        memo("txtServAdicionais", ox + 89.5, y_bar, 9, bar_h, "[ect_adc]", size=acronym_size,
+        memo("txtObjeto", ox + text_x, y_text, 85 - text_x, y_bar - y_text, "[ect_reg]",
+             size=text_size, bold=True, align="center", valign="bottom"),
+        barcode("BarObjeto", ox + 5, y_bar, 78, bar_h, "[ect_reg]"),
+        memo("txtServAdicionais", ox + 88.3, y_bar, 9.7, bar_h, "[ect_adc]", size=acronym_size,
              bold=True, wrap=True),
     ]
 
@@ -209,7 +220,7 @@ def addressee_10x15(g, model):
     cep_y = y + 5.5 + text_h + 0.2
     bar_h = h - (cep_y + 5.5 - y) - 0.5
     return neighbour(ox, y, 96) + [
-        rect("DivDest", ox + 2, y, 96, h),
+        rect("DivDest", ox + 2, y, 96, h, role="frame"),
         memo("TitDest", ox + 2, y, 36, 5, "DESTINATÁRIO", size=10, bold=True, align="center",
              valign="center", fill=BLACK, color=WHITE),
         memo("ImgDest", ox + 39, y, 30, 5, "CORREIOS", size=9, bold=True, italic=True,
@@ -219,8 +230,8 @@ def addressee_10x15(g, model):
              valign="center"),
         memo("txtCepDest", ox + 26, cep_y, 70, 5, "[des_cid] / [des_uf]", size=10,
              valign="center"),
-        barcode("BarDest", ox + 5, y + h - bar_h - 0.5, 40, bar_h, "[des_cep]"),
-        memo("ObsDest", ox + 49, cep_y + 5.5, 47, y + h - cep_y - 6.5,
+        barcode("BarDest", ox + 7.5, y + h - bar_h - 0.5, 40, bar_h, "[des_cep]"),
+        memo("ObsDest", ox + 53, cep_y + 5.5, 43, y + h - cep_y - 6.5,
              ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"], size=7, wrap=True),
     ]
 
@@ -282,7 +293,9 @@ def extras_10x15(g, model, mercado, atm=False):
                          size=6)]
         return out
     alone = not (mercado or atm or model == "plain")
-    out = [barcode("CodRast", ox + 5, y, 44, 6.6, "[cod_rast]"),
+    # Barcodes keep 5 mm from the label edge, the shipper's code too: its bars end at 145 mm
+    # (the band above is the neighbour shift's).
+    out = [barcode("CodRast", ox + 5, y, 40, 145 - y, "[cod_rast]"),
            memo("NomAcf", ox + 52, y, 46, 6.2 if alone else 3, "[nom_acf]", size=7,
                 wrap=alone or None)]
     if model == "plain":
@@ -349,22 +362,26 @@ def lower_10x10(g, endereco=False):
     `compact_sender` puts the closing authorisation beside the sender's name, so that the
     block is one line shorter and the addressee gets that line."""
     ox, y, h = g.ox, g.dst, g.dsth
-    bar_h = h - 5.5
+    # CEP bars 40 x 18 mm on the right; the address keeps their 5 mm quiet zone free.
+    bar_x, bar_h = ox + 55, 18
+    text_w = bar_x - 5.5 - (ox + 3)
     out = [hline(ox + 2, y, 96, name="DivDest"),
            memo("TitDest", ox + 2, y + 0.4, 30, 4, "DESTINATÁRIO", size=9, bold=True,
                 align="center", valign="center", fill=BLACK, color=WHITE)]
     if endereco:
-        out += [memo("txtNomeDest", ox + 3, y + 4.8, 52, 3.6, "[des_nom]", size=8, bold=True),
-                memo("txtendereco", ox + 3, y + 8.5, 52, h - 9,
+        out += [memo("txtNomeDest", ox + 3, y + 4.8, text_w, 3.6, "[des_nom]", size=8,
+                     bold=True),
+                memo("txtendereco", ox + 3, y + 8.5, text_w, h - 12.2,
                      ["[des_log] [des_cpl] [des_brr]"], size=8, wrap=True)]
     else:
         # Name, attention, street, complement and district beside the CEP bars, small enough
         # that a long attention or joined street line can wrap.
-        out.append(memo("txtDestinatario", ox + 3, y + 4.8, 52, h - 5, addressee_lines(),
+        out.append(memo("txtDestinatario", ox + 3, y + 4.8, text_w, h - 8.4, addressee_lines(),
                         size=getattr(g, "addressee_size", 7), wrap=True))
-    out += [barcode("BarDest", ox + 57, y + 1, 38, bar_h, "[des_cep]"),
-            memo("CepDest", ox + 57, y + 1.4 + bar_h, 14, 3.4, "[des_cep]", size=8, bold=True),
-            memo("txtCepDest", ox + 71, y + 1.4 + bar_h, 27, 3.4, "[des_cid]/[des_uf]", size=7)]
+    out += [barcode("BarDest", bar_x, y + 1, 40, bar_h, "[des_cep]"),
+            memo("CepDest", ox + 3, y + h - 3.5, 16.5, 3.4, "[des_cep]", size=8, bold=True),
+            memo("txtCepDest", ox + 19.8, y + h - 3.5, text_w - 16.8, 3.4,
+                 "[des_cid]/[des_uf]", size=7)]
     y = g.rem
     compact = getattr(g, "compact_sender", False)
     out += [memo("TitRem", ox + 2, y + 0.3, 16, 3.4, "Remetente:", size=8, bold=True,
@@ -391,13 +408,14 @@ def extras_10x10(g, mercado):
     if mercado:
         out += mercado_fields(ox + 52, y + 0.4, 46, size=7, three_lines=True)
     else:
-        out.append(barcode("CodRast", ox + 52, y + 0.8, 44, 8, "[cod_rast]"))
+        out.append(barcode("CodRast", ox + 55, y + 0.8, 38, 95 - y - 0.8, "[cod_rast]"))
     return out
 
 
 def correios_10x10_blocks(g, model, mercado=False, datamatrix=True, endereco=False):
     out = top_10x10(g, model, datamatrix)
-    out += tracking(g.ox, g.trk, g.bar, g.barh, text_size=11, acronym_size=9)
+    out += tracking(g.ox, g.trk, g.bar, g.barh, text_size=g.tracking_size, acronym_size=9,
+                    text_x=g.text_x)
     out += receiver(g.ox, g.rcv, size=8)
     out += lower_10x10(g, endereco)
     if g.ext is not None:
@@ -431,7 +449,8 @@ def carta_6up_blocks(g):
            memo("NroEtq", ox + 50, t + b - 6, 14, 6, "[NroEtq]", size=7, align="right",
                 valign="center")]
     out += indicia(ox + 98 - 30, t, 30, b)
-    out += tracking(ox, g.trk, g.bar, g.barh, text_size=11, acronym_size=9)
+    out += tracking(ox, g.trk, g.bar, g.barh, text_size=g.tracking_size, acronym_size=9,
+                    text_x=g.text_x)
     out += receiver(ox, g.rcv, size=8)
     out += lower_10x10(g)
     return out

@@ -52,7 +52,7 @@ class Template:
 
     def memo(self, name, x, y, w, h, lines, size=8, bold=False, align="left", valign="top",
              wrap=False, fill=None, frame=None, color=None, rotation=0, visible=True,
-             frame_width=1):
+             frame_width=1, role=None):
         if isinstance(lines, str):
             lines = [lines]
         attrs = ['<memo%s %s size="%s"' % (self._name(name), self._geometry(x, y, w, h), size)]
@@ -76,6 +76,8 @@ class Template:
             attrs.append('rotation="%d"' % rotation)
         if not visible:
             attrs.append('visible="false"')
+        if role:
+            attrs.append('role="%s"' % role)
         body = "".join("\n        <line>%s</line>" % escape(line) if line else "\n        <line/>"
                        for line in lines)
         self.objects.append(" ".join(attrs) + ">" + body + "\n      </memo>")
@@ -83,8 +85,10 @@ class Template:
     def caption(self, x, y, w, text, size=6, bold=True, h=None, align="left"):
         self.memo("", x, y, w, h or size * 0.5 + 0.6, text, size=size, bold=bold, align=align)
 
-    def picture(self, name, x, y, w, h, file="", frame=None, visible=True):
+    def picture(self, name, x, y, w, h, file="", frame=None, visible=True, role=None):
         attrs = ['<picture%s %s' % (self._name(name), self._geometry(x, y, w, h))]
+        if role:
+            attrs.append('role="%s"' % role)
         if file:
             attrs.append('file=%s' % quoteattr(file))
         if frame:
@@ -119,8 +123,12 @@ class Template:
             self.hline(position, y, min(dash, x + w - position))
             position += dash + gap
 
-    def rect(self, name, x, y, w, h, fill=None, frame_width=1):
+    def rect(self, name, x, y, w, h, fill=None, frame_width=1, role=None):
+        """A rectangle: an outline around other objects unless it has a fill, which makes it
+        the background of what is printed on it."""
         attrs = ['<rectangle%s %s' % (self._name(name), self._geometry(x, y, w, h))]
+        role = role or ("background" if fill else "frame")
+        attrs.append('role="%s"' % role)
         if fill:
             attrs.append('fill="%s"' % fill)
         if frame_width != 1:
@@ -441,9 +449,10 @@ def symbol_box(t, x, y, w, h):
     """Service symbol: one picture per symbol (the handler shows the right one), the generic
     SimboloRemessa picture, the indicia picture and the label acronym."""
     for name in SYMBOLS:
-        t.picture(name, x, y, w, h, "../img/" + SYMBOL_FILES[name], visible=False)
-    t.picture("SimboloRemessa", x, y, w, h)
-    t.picture("chancelacontrato", x, y, w, h, visible=False)
+        t.picture(name, x, y, w, h, "../img/" + SYMBOL_FILES[name], visible=False,
+                  role="background")
+    t.picture("SimboloRemessa", x, y, w, h, role="background")
+    t.picture("chancelacontrato", x, y, w, h, visible=False, role="background")
     t.memo("txtEtqSigla", x, y + h - 6, w, 6, "[EtqSigla]", size=14, bold=True, align="right")
 
 
