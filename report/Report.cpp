@@ -1,5 +1,6 @@
 #include "Report.h"
 
+#include "DisplayFormats.h"
 #include "ReportDataSource.h"
 #include "ReportError.h"
 #include "ReportPreview.h"
@@ -137,6 +138,7 @@ private:
                  int rotation);
     int imageIndex(const ReportObject& object);
     QString substitute(const QString& text) const;
+    QString textOf(const ReportObject& object, qsizetype lineCount) const;
     DisplayItem& add(DisplayItem::Type type);
     void traceMemo(const ReportObject& object, const QRectF& box, const QString& text, int flags);
 
@@ -337,7 +339,7 @@ void Report::Builder::addFrame(const ReportObject& object, const QRectF& box) {
 void Report::Builder::addMemo(const ReportObject& object, const QRectF& box) {
     // Fill below the text, frame above it.
     addFill(object, box);
-    const QString text = substitute(object.text());
+    const QString text = textOf(object, object.lines().size());
     const int flags = object.alignment() | (object.wordWrap() ? Qt::TextWordWrap : 0);
     if (!text.isEmpty())
         addText(object, box, text, flags, object.rotation());
@@ -441,7 +443,7 @@ void Report::Builder::addPicture(const ReportObject& object, const QRectF& box) 
 }
 
 void Report::Builder::addBarcode(const ReportObject& object, const QRectF& box) {
-    const QString text = substitute(object.lines().value(0));
+    const QString text = textOf(object, 1);
     const ZXing::BarcodeFormat format = formatOf(object.barcodeType());
     if (traced_) {
         traced_->barcode.symbology = object.barcodeType();
@@ -510,6 +512,21 @@ void Report::Builder::addBarcode(const ReportObject& object, const QRectF& box) 
     }
 }
 
+// Field references belong to the template: they are expanded in the lines that are still the
+// template's own (the handler left them in place), never in a line the handler wrote, since
+// that text comes from a record and must print exactly as the record has it.
+QString Report::Builder::textOf(const ReportObject& object, qsizetype lineCount) const {
+    const QStringList& lines = object.lines();
+    lineCount = qMin(lineCount, lines.size());
+    QString text;
+    for (qsizetype i = 0; i < lineCount; ++i) {
+        if (i > 0)
+            text.append(QLatin1Char('\n'));
+        text.append(object.isTemplateLine(lines[i]) ? substitute(lines[i]) : lines[i]);
+    }
+    return text;
+}
+
 QString Report::Builder::substitute(const QString& text) const {
     if (!text.contains(QLatin1Char('[')))
         return text;
@@ -517,19 +534,28 @@ QString Report::Builder::substitute(const QString& text) const {
     result.reserve(text.size() + 32);
     qsizetype position = 0;
     while (position < text.size()) {
-        const qsizetype open = text.indexOf(QLatin1Char('['), position);
+        qsizetype open = text.indexOf(QLatin1Char('['), position);
         const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1Char(']'), open + 1);
         if (close < 0) {
             result.append(QStringView(text).mid(position));
             break;
         }
+        // "Ped: [x [not_num]": the reference is the innermost bracket before the "]".
+        open = text.lastIndexOf(QLatin1Char('['), close);
         result.append(QStringView(text).mid(position, open - position));
-        const QString name = text.mid(open + 1, close - open - 1);
+        const QString reference = text.mid(open + 1, close - open - 1);
+        const qsizetype colon = reference.indexOf(QLatin1Char(':'));
+        const QString name = colon < 0 ? reference : reference.left(colon);
+        std::optional<QString> value;
         if (data_.hasField(name))
-            result.append(data_.fieldByName(name));
+            value = data_.fieldByName(name);
         else if (name == u"PAGE#")
-            result.append(QString::number(out_.count()));
-        else
+            value = QString::number(out_.count());
+        if (value && colon >= 0)
+            value = applyDisplayFormat(reference.mid(colon + 1), *value);
+        if (value)
+            result.append(*value);
+        else // not a field, or a format of no such name: printed as written
             result.append(QStringView(text).mid(open, close - open + 1));
         position = close + 1;
     }

@@ -30,4 +30,11 @@ void ReportObject::restoreTemplateState() {
     geometry_.moveTopLeft(templateGeometry_.topLeft());
 }
 
+bool ReportObject::isTemplateLine(const QString& line) const {
+    for (const QString& own : templateLines_)
+        if (own.isSharedWith(line))
+            return true;
+    return false;
+}
+
 } // namespace klb

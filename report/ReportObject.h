@@ -41,8 +41,9 @@ public:
     ObjectRole role() const { return role_; }
     void setRole(ObjectRole role) { role_ = role; }
 
-    // Memo: its text lines; barcode: the expression (first line is encoded). "[field]" parts are
-    // replaced with the current record's values after the fill call.
+    // Memo: its text lines; barcode: the expression (first line is encoded). "[field]" parts of
+    // the template's own lines are replaced with the current record's values after the fill
+    // call; lines the handler wrote print exactly as written.
     QStringList& lines() { return lines_; }
     const QStringList& lines() const { return lines_; }
     void setLines(const QStringList& lines) { lines_ = lines; }
@@ -125,6 +126,10 @@ public:
     // The template's own text and position; the engine restores them before every fill call.
     void setTemplateState(const QStringList& lines, const QRectF& geometry);
     void restoreTemplateState();
+    // Whether a line is one of the template's own, as handed to the fill handler and left in
+    // place (the same string, not a copy rebuilt from other text): only such lines have their
+    // field references expanded.
+    bool isTemplateLine(const QString& line) const;
     void setBand(BandKind band) { band_ = band; }
 
 private:

@@ -56,7 +56,8 @@ TEST(FillCallback, TextAndPositionStartFromTheTemplateEveryRecord) {
     const PreparedPages& pages = f.report.preparedPages();
     const DisplayItem* moved = textItem(pages, 0, QStringLiteral("trocado"));
     ASSERT_NE(moved, nullptr);
-    EXPECT_EQ(moved->text, QStringLiteral("trocado\nNome 1"));
+    // What the handler wrote prints as written: references are the template's business.
+    EXPECT_EQ(moved->text, QStringLiteral("trocado\n[des_nom]"));
     EXPECT_EQ(moved->rect.topLeft(), QPointF(5, 56));
     const DisplayItem* back = textItem(pages, 1, QStringLiteral("A 2"));
     ASSERT_NE(back, nullptr);
