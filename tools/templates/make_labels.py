@@ -95,9 +95,11 @@ def indicia(x, y, w, h):
     sx, sy = x + (w - s) / 2, y + (h - s) / 2
     return [
         picture("SimboloRemessa", x, y, w, h, role="background"),
-        memo("lblcontrato", sx, sy + 0.36 * s, s, 0.1 * s, "[ctt_nro]/[AnoContrato]-[ctt_der]",
+        # lblcontrato, lblcorreios and LogoPequeno drop 5-6 units for some contracts: the
+        # client's name keeps out of their way.
+        memo("lblcontrato", sx, sy + 0.3 * s, s, 0.1 * s, "[ctt_nro]/[AnoContrato]-[ctt_der]",
              size=6, bold=True, align="center"),
-        memo("nomechancela", sx + 0.1 * s, sy + 0.47 * s, 0.8 * s, 0.17 * s, "[nomechancela]",
+        memo("nomechancela", sx + 0.1 * s, sy + 0.47 * s, 0.8 * s, 0.18 * s, "[nomechancela]",
              size=7, bold=True, align="center", wrap=True),
         memo("LogoPequeno", sx + 0.2 * s, sy + 0.66 * s, 0.1 * s, 0.1 * s, "C", size=6,
              bold=True, align="center", valign="center", fill=BLACK, color=WHITE),
@@ -122,8 +124,8 @@ def top_boxes(g, carta=False):
     else:
         # The symbol (21 mm, no margin of its own) keeps 3 mm clear to the service row below
         # and to the acronym beside it.
-        side = min(21, b - 0.5)
-        out.append(picture("DataMatrix", ox + 50 - side / 2, y + 0.5, side, side))
+        side = min(21, g.svc - 3.2 - 2)
+        out.append(picture("DataMatrix", ox + 50 - side / 2, g.svc - 3.2 - side, side, side))
         sigla_x = ox + 50 + side / 2 + 3.2
         out.append(memo("txtEtqSigla", sigla_x, y + 7, ox + 98 - b - 0.3 - sigla_x, 10,
                         "[EtqSigla]", size=14, bold=True, align="center", valign="center"))
@@ -175,7 +177,7 @@ def tracking(ox, y_text, y_bar, bar_h, text_size=11, acronym_size=10, text_x=5):
     at 203 dpi) and the additional-service acronyms beyond its quiet zone. On the small labels
     the text sits right of the 2D symbol, whose lower edge it shares."""
     return [
-        memo("txtObjeto", ox + text_x, y_text, 85 - text_x, y_bar - y_text, "[ect_reg]",
+        memo("txtObjeto", ox + text_x, y_text, 85 - text_x, y_bar - y_text, "[ect_reg:tracking]",
              size=text_size, bold=True, align="center", valign="bottom"),
         barcode("BarObjeto", ox + 5, y_bar, 78, bar_h, "[ect_reg]"),
         memo("txtServAdicionais", ox + 88.3, y_bar, 9.7, bar_h, "[ect_adc]", size=acronym_size,
@@ -212,13 +214,15 @@ def neighbour(ox, y, w):
 def addressee_10x15(g, model):
     """DESTINATÁRIO block: bar, address, CEP with city, CEP barcode and observations."""
     ox, y, h = g.ox, g.dst, g.dsth
-    name = "txtDestinatario1" if model == "m2" else "txtDestinatario"
+    # Model 2 too prints the addressee in txtDestinatario: it is the object the neighbour shift
+    # moves with its title.
+    name = "txtDestinatario"
     size = 11 if model in ("old", "plain") else 9
-    # Room for five lines of 11 pt: name, a wrapped attention line, street, complement and
-    # district. The CEP row and its bars share what is left.
-    text_h = 22.5
-    cep_y = y + 5.5 + text_h + 0.2
-    bar_h = h - (cep_y + 5.5 - y) - 0.5
+    # The CEP bars take their 40 x 18 mm at the bottom, the CEP row above them; the address
+    # gets the rest.
+    bar_h = 18.3
+    cep_y = y + h - 0.5 - bar_h - 5.3
+    text_h = cep_y - 0.2 - (y + 5.5)
     return neighbour(ox, y, 96) + [
         rect("DivDest", ox + 2, y, 96, h, role="frame"),
         memo("TitDest", ox + 2, y, 36, 5, "DESTINATÁRIO", size=10, bold=True, align="center",
@@ -226,11 +230,11 @@ def addressee_10x15(g, model):
         memo("ImgDest", ox + 39, y, 30, 5, "CORREIOS", size=9, bold=True, italic=True,
              valign="center"),
         memo(name, ox + 4, y + 5.5, 92, text_h, addressee_lines(), size=size, wrap=True),
-        memo("CepDest", ox + 4, cep_y, 22, 5, "[des_cep]", size=12, bold=True,
+        memo("CepDest", ox + 4, cep_y, 22, 5, "[des_cep:cep]", size=12, bold=True,
              valign="center"),
         memo("txtCepDest", ox + 26, cep_y, 70, 5, "[des_cid] / [des_uf]", size=10,
              valign="center"),
-        barcode("BarDest", ox + 7.5, y + h - bar_h - 0.5, 40, bar_h, "[des_cep]"),
+        barcode("BarDest", ox + 7.5, y + h - bar_h - 0.5, 40, bar_h, "[des_cep:cepDigits]"),
         memo("ObsDest", ox + 53, cep_y + 5.5, 43, y + h - cep_y - 6.5,
              ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"], size=7, wrap=True),
     ]
@@ -243,7 +247,7 @@ def sender_10x15(g):
            memo("txtNomRem", ox + 22, y + 0.2, 45 if g.compact_sender else 76, 4.2, "[rem_nom]",
                 size=9, bold=True)]
     address = ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
-               "[rem_cep]  [rem_cid] - [rem_uf]"]
+               "[rem_cep:cep]  [rem_cid] - [rem_uf]"]
     out.append(memo("txtEndRem", ox + 2, y + 4.6, 96, 7, address, size=8))
     if g.compact_sender:
         out.append(memo("Fechamento", ox + 68, y, 30, 5, FECHAMENTO, size=6, wrap=True,
@@ -281,8 +285,8 @@ def extras_10x15(g, model, mercado, atm=False):
     The agent's name wraps into the line below when nothing else prints there."""
     ox, y = g.ox, g.ext
     if g.compact_sender:  # 4-up: one band of small type at the bottom of the cell
-        out = [memo("NomAcf", ox + 2, y, 47, 2.6 if mercado else 5.2, "[nom_acf]", size=6,
-                    wrap=not mercado or None)]
+        # One line: the next cell's 2D symbol keeps 3 mm clear below it.
+        out = [memo("NomAcf", ox + 2, y, 47 if mercado else 96, 2.6, "[nom_acf]", size=6)]
         if mercado:
             out += [memo("mlivre_sku", ox + 50, y, 24, 2.6, "SKU: [mlivre_sku]", size=6),
                     memo("mlivre_quantidade", ox + 74, y, 24, 2.6, "Qtd: [mlivre_quantidade]",
@@ -325,18 +329,20 @@ def correios_10x15_blocks(g, model, mercado=False, atm=False):
 def top_10x10(g, model, datamatrix=True, volume_object=False):
     """DataMatrix, contract and service, invoice lines and the symbol box (20 mm high)."""
     ox, t, d = g.ox, g.top, g.dm
+    # The centre column keeps 3 mm clear of the 2D symbol.
+    cx, cw = ox + 27.3, 29.4
     out = [picture("DataMatrix" if datamatrix else "UsrLogo", ox + 4, t, d, d),
-           memo("Picture1", ox + 26, t, 30, 4, "CORREIOS", size=9, bold=True, italic=True,
+           memo("Picture1", cx, t, cw, 4, "CORREIOS", size=9, bold=True, italic=True,
                 align="center"),
-           memo("txtContrato", ox + 26, t + 4.4, 30, 3.4, "Contrato: [ctt_nro]", size=8,
+           memo("txtContrato", cx, t + 4.4, cw, 3.4, "Contrato: [ctt_nro]", size=8,
                 bold=True, align="center")]
     service = "lblServicoItalico" if model == "m2" else "lblservico"
-    out.append(memo(service, ox + 26, t + 8, 30, 4, "[ser_dsc]", size=9, bold=True,
+    out.append(memo(service, cx, t + 8, cw, 4, "[ser_dsc]", size=9, bold=True,
                     italic=(model == "m2") or None, align="center"))
     if model == "m2":  # the "no contract" name, shown by the handler
-        out.append(memo("lblservico", ox + 26, t + 8, 30, 4, "[ser_dsc]", size=9, bold=True,
+        out.append(memo("lblservico", cx, t + 8, cw, 4, "[ser_dsc]", size=9, bold=True,
                         align="center", visible=False))
-    out.append(memo("txtEtqSigla", ox + 26, t + 13.4, 30, 5.5, "[EtqSigla]", size=12, bold=True,
+    out.append(memo("txtEtqSigla", cx, t + 13.4, cw, 5.2, "[EtqSigla]", size=12, bold=True,
                     align="center", valign="center"))
     # 6 pt keeps a long invoice number inside the 23 mm column; wrapped if longer still.
     if volume_object:  # the logo handler keeps volume and weight out of txtNF
@@ -345,11 +351,13 @@ def top_10x10(g, model, datamatrix=True, volume_object=False):
                 memo("txtVolumePeso", ox + 57, t + 8.2, 23, 6,
                      ["Volume: [vol_pos]/[vol_qtd]", "Peso (g): [vol_pes]"], size=7)]
     else:
-        out.append(memo("txtNF", ox + 57, t, 23, d - 3,
+        out.append(memo("txtNF", ox + 57, t, 23, d - 5.8,
                         ["NF: [not_num]", "Ped: [nro_pedido]", "Volume: [vol_pos]/[vol_qtd]"],
                         size=6, wrap=True))
-    out += [memo("txtData", ox + 57, t + d - 2.8, 14, 2.8, "[dta_ar]", size=6),
-            memo("NroEtq", ox + 71, t + d - 2.8, 9, 2.8, "[NroEtq]", size=6, bold=True,
+    # The date and the label number end above the tracking code's digits.
+    date_y = t + d - (2.8 if volume_object else 5.6)
+    out += [memo("txtData", ox + 57, date_y, 14, 2.8, "[dta_ar]", size=6),
+            memo("NroEtq", ox + 71, date_y, 9, 2.8, "[NroEtq]", size=6, bold=True,
                  align="right")]
     out += symbol_stack(ox + 81, t, 17, d)
     out.append(memo("rfx_idx", ox + 81, t + d + 0.2, 17, 2.6, "[rfxidx]", size=6,
@@ -378,8 +386,8 @@ def lower_10x10(g, endereco=False):
         # that a long attention or joined street line can wrap.
         out.append(memo("txtDestinatario", ox + 3, y + 4.8, text_w, h - 8.4, addressee_lines(),
                         size=getattr(g, "addressee_size", 7), wrap=True))
-    out += [barcode("BarDest", bar_x, y + 1, 40, bar_h, "[des_cep]"),
-            memo("CepDest", ox + 3, y + h - 3.5, 16.5, 3.4, "[des_cep]", size=8, bold=True),
+    out += [barcode("BarDest", bar_x, y + 1, 40, bar_h, "[des_cep:cepDigits]"),
+            memo("CepDest", ox + 3, y + h - 3.5, 16.5, 3.4, "[des_cep:cep]", size=8, bold=True),
             memo("txtCepDest", ox + 19.8, y + h - 3.5, text_w - 16.8, 3.4,
                  "[des_cid]/[des_uf]", size=7)]
     y = g.rem
@@ -390,7 +398,7 @@ def lower_10x10(g, endereco=False):
                  bold=True),
             memo("txtEndRem", ox + 2, y + 3.7, 96, 6,
                  ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
-                  "[rem_cep]  [rem_cid] - [rem_uf]"], size=7)]
+                  "[rem_cep:cep]  [rem_cid] - [rem_uf]"], size=7)]
     if compact:
         out.append(memo("Fechamento", ox + 69, y + 0.1, 29, 3.6, FECHAMENTO, size=5, wrap=True,
                         visible=False))
@@ -491,9 +499,9 @@ def party_box(x, y, w, title, prefix, size, compact):
         address = "ENDEREÇO: [rem_log], [rem_nro] [rem_cpl] - [rem_brr]"
     else:
         address = "ENDEREÇO: [des_log] [des_cpl] - [des_brr]"
-    city = f"CIDADE: [{prefix}_cid]   UF: [{prefix}_uf]   CEP: [{prefix}_cep]"
+    city = f"CIDADE: [{prefix}_cid]   UF: [{prefix}_uf]   CEP: [{prefix}_cep:cep]"
     if compact:  # the CEP first: a long city name is what the narrow box may cut
-        city = f"CEP: [{prefix}_cep]  UF: [{prefix}_uf]  CIDADE: [{prefix}_cid]"
+        city = f"CEP: [{prefix}_cep:cep]  UF: [{prefix}_uf]  CIDADE: [{prefix}_cid]"
     doc = f"CPF/CNPJ: [{prefix}_doc]"
     # The compact boxes are too narrow for the document after the CEP: it gets its own line.
     lines = [f"NOME: [{prefix}_nom]", address, city, doc]
@@ -504,7 +512,7 @@ def party_box(x, y, w, title, prefix, size, compact):
     tag = "Rem" if prefix == "rem" else "Des"
     return [memo(f"lbl{tag}Decl", x, y, w, title_h, title, size=size, bold=True, align="center",
                  valign="center", fill=BLACK, color=WHITE),
-            rect(None, x, y, w, h),
+            rect(None, x, y, w, h, role="frame"),
             memo(f"txt{tag}Decl", x + 0.8, y + title_h + 0.2, w - 1.6, h - title_h - 0.2, lines,
                  size=size, wrap=wrap or None)], h
 
@@ -653,7 +661,7 @@ def declaration(x, y, w, rows, row_h, item_prefix, size, small, compact=False, n
 # ---------------------------------------------------------------------------------------------
 
 LUMO_LINES = ["[des_nom]", "[des_log]", "[des_cpl] - [des_brr]", "[des_cid] - [des_uf]",
-              "[des_cep]"]
+              "[des_cep:cep]"]
 
 
 def lumo_brand(x, y, w, h, size):
@@ -674,7 +682,7 @@ def lumo_blocks(ox, big, atm=False):
                      align="right", valign="center"),
                 barcode("BarLumo", ox + 15, 35, 70, 15, "[lumo]"),
                 memo("txtServico", ox + 2, 51, 96, 4.5, "[ser_dsc]", size=10, bold=True),
-                rect("DivDest", ox + 2, 56.5, 96, 41),
+                rect("DivDest", ox + 2, 56.5, 96, 41, role="frame"),
                 memo("TitDest", ox + 2, 56.5, 40, 5.5, "DESTINATÁRIO", size=11, bold=True,
                      align="center", valign="center", fill=BLACK, color=WHITE),
                 memo("txtDestinatario", ox + 4, 63, 92, 33.5, LUMO_LINES, size=11),
@@ -682,14 +690,14 @@ def lumo_blocks(ox, big, atm=False):
                      frame="bottom"),
                 memo("txtRemetente", ox + 2, 104.5, 96, 11,
                      ["[rem_nom]", "[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
-                      "[rem_cid] - [rem_uf]  [rem_cep]"], size=9),
+                      "[rem_cid] - [rem_uf]  [rem_cep:cep]"], size=9),
                 memo("txtInfo", ox + 2, 116, 96, 4, "Tel.: [des_tel]    Pedido: [nro_pedido]    "
                      "NF: [not_num]", size=8)]
         if atm:
             out.append(memo("txtPrePostagem", ox + 2, 121, 96, 4.5,
                             "PRÉ-POSTAGEM · apresente esta etiqueta no ponto de coleta",
                             size=8, bold=True, align="center", valign="center", frame="all"))
-        out += [rect("DivRecebimento", ox + 2, 126.5, 96, 9),
+        out += [rect("DivRecebimento", ox + 2, 126.5, 96, 9, role="frame"),
                 memo("lblRecebimento", ox + 3, 127, 94, 8.5,
                      ["Recebedor: ________________________________  Documento: ______________",
                       "Data: ____/____/______   Assinatura: _________________________________"],
@@ -699,16 +707,16 @@ def lumo_blocks(ox, big, atm=False):
     out += [memo("txtLumo", ox + 25, 13.4, 45, 4, "[lumo]", size=11, bold=True),
             memo("txtVolume", ox + 70, 13.4, 28, 4, "Volume [vol_pos]/[vol_qtd]", size=8,
                  align="right", valign="center"),
-            barcode("BarLumo", ox + 25, 17.5, 70, 10, "[lumo]"),
+            barcode("BarLumo", ox + 27, 17.5, 66, 10, "[lumo]"),
             memo("txtServico", ox + 3, 28.3, 95, 3.8, "[ser_dsc]", size=8, bold=True),
-            rect("DivDest", ox + 3, 32.5, 95, 29),
+            rect("DivDest", ox + 3, 32.5, 95, 29, role="frame"),
             memo("TitDest", ox + 3, 32.5, 34, 4.4, "DESTINATÁRIO", size=9, bold=True,
                  align="center", valign="center", fill=BLACK, color=WHITE),
             memo("txtDestinatario", ox + 5, 37.3, 91, 24, LUMO_LINES, size=9),
             memo("TitRem", ox + 3, 62.5, 95, 3.6, "REMETENTE: [rem_nom]", size=8, bold=True),
             memo("txtRemetente", ox + 3, 66.1, 95, 6.4,
                  ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
-                  "[rem_cid] - [rem_uf]  [rem_cep]"], size=7),
+                  "[rem_cid] - [rem_uf]  [rem_cep:cep]"], size=7),
             memo("txtInfo", ox + 3, 72.6, 95, 3.2,
                  "Tel.: [des_tel]   Pedido: [nro_pedido]   NF: [not_num]", size=7)]
     if atm:
@@ -725,7 +733,7 @@ def addressing_blocks(ox, cell_h, vizinho):
     if not small and cell_h < 145:
         frame_h = 45 if vizinho else 52
     y = 2.5 if small else 2
-    out = [rect("DivUsoCorreios", ox + 2, y, 96, frame_h),
+    out = [rect("DivUsoCorreios", ox + 2, y, 96, frame_h, role="frame"),
            memo("lblUsoCorreios", ox + 2, y, 96, 4.5, "USO EXCLUSIVO DOS CORREIOS", size=8,
                 bold=True, align="center", valign="center", fill=BLACK, color=WHITE),
            memo("lblColeAqui", ox + 6, y + 4.5, 88, frame_h - 4.5,
@@ -748,12 +756,13 @@ def addressing_blocks(ox, cell_h, vizinho):
     text_size = 8 if small else 10
     bar_h = 8 if small else 12
     side = 20 if small else 25
-    out += [rect("DivDest", ox + 2, y, 71, dest_h),
+    out += [rect("DivDest", ox + 2, y, 71, dest_h, role="frame"),
             memo("TitDest", ox + 2, y, 36, 4.6, "DESTINATÁRIO", size=9, bold=True,
                  align="center", valign="center", fill=BLACK, color=WHITE),
             memo("txtDestinatario", ox + 4, y + 5, 68, dest_h - bar_h - 6, LUMO_LINES,
                  size=text_size),
-            barcode("BarDest", ox + 7, y + dest_h - bar_h - 0.8, 40, bar_h, "[des_cep]"),
+            barcode("BarDest", ox + 7.5, y + dest_h - bar_h - 0.8, 40, bar_h,
+                    "[des_cep:cepDigits]"),
             picture("UsrLogo", ox + 98 - side, y, side, side),
             memo("txtPedido", ox + 75, y + side + 1, 23, dest_h - side - 1,
                  ["Pedido:", "[nro_pedido]", "NF: [not_num]"], size=7, wrap=True)]
@@ -762,7 +771,7 @@ def addressing_blocks(ox, cell_h, vizinho):
             memo("txtNomRem", ox + 22, y, 76, 4, "[rem_nom]", size=9, bold=True),
             memo("txtEndRem", ox + 2, y + 4, 96, 7,
                  ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
-                  "[rem_cep]  [rem_cid] - [rem_uf]"], size=8)]
+                  "[rem_cep:cep]  [rem_cid] - [rem_uf]"], size=8)]
     return out
 
 

@@ -179,7 +179,7 @@ def thermal(width=100, height=150, orientation="portrait"):
 
 # The addressee as the common AR's handler writes it; the template prints the same beforehand.
 AR_ADDRESSEE = ["[des_nom]", "[des_log] [des_cpl] [des_brr]",
-                "[des_cep]  -  [des_cid] - [des_uf]"]
+                "[des_cep:cep]  -  [des_cid] - [des_uf]"]
 
 
 def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="txtData", digits=3):
@@ -227,14 +227,16 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     t.caption(x0, y, left_w, "DESTINATÁRIO")
     lines = AR_ADDRESSEE
     if addressee == "txtDestinatario1":
-        lines = ["[des_nom]", "[des_log] [des_cpl] - [des_brr]", "[des_cep] - [des_cid]/[des_uf]"]
+        lines = ["[des_nom]", "[des_log] [des_cpl] - [des_brr]",
+                 "[des_cep:cep] - [des_cid]/[des_uf]"]
     # Name, a care-of line and the street may each wrap: the CEP line must still show above
     # the tracking code, so the block gets seven lines of the small font.
     grow = min(sy, 1.15)
     t.memo(addressee, x0, y + 3.2, left_w - 1, 20.6 * grow, lines, size=6.5, wrap=True)
     y += 24 * grow
     bar_h = 7.5 * grow
-    t.memo("txtObjetoAR", x0, y, left_w, 4.2, "[ect_reg]", size=10, bold=True, align="center")
+    t.memo("txtObjetoAR", x0, y, left_w, 4.2, "[ect_reg:tracking]", size=10, bold=True,
+           align="center")
     code_w = min(58.0, left_w - 12)
     t.barcode("CodBarAR", x0 + (left_w - code_w) / 2, y + 4.4, code_w, bar_h, "[ect_reg]")
     y += 5 + bar_h + 0.6
@@ -242,7 +244,7 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     t.caption(x0, y + 0.6, left_w, "ENDEREÇO PARA DEVOLUÇÃO DO AR")
     t.memo("txtRemetenteAR", x0, y + 3.6, left_w - 1, body_bottom - y - 3.8,
            ["[rem_nom]", "[rem_log] [rem_nro] [rem_cpl] - [rem_brr]",
-            "[rem_cep]  -  [rem_cid] - [rem_uf]"], size=6.5, wrap=True)
+            "[rem_cep:cep]  -  [rem_cid] - [rem_uf]"], size=6.5, wrap=True)
 
     # Middle column: delivery attempts and reasons for return.
     y = body_top + 1
@@ -376,7 +378,7 @@ def ar_card_portrait(t, w, h):
     t.memo("txtDestinatarioAR", x0, y + 3.2, sx - clear - x0, 22, AR_ADDRESSEE, size=7,
            wrap=True)
     y = head + clear + symbol + clear + 1
-    t.memo("txtObjetoAR", x0, y, cw, 4.6, "[ect_reg]", size=11, bold=True, align="center")
+    t.memo("txtObjetoAR", x0, y, cw, 4.6, "[ect_reg:tracking]", size=11, bold=True, align="center")
     code_w = 70.0
     t.barcode("CodBarAR", x0 + (cw - code_w) / 2, y + 4.8, code_w, 12, "[ect_reg]")
     y += 4.8 + 12 + 1
@@ -384,7 +386,7 @@ def ar_card_portrait(t, w, h):
     t.caption(x0, y + 0.6, cw, "ENDEREÇO PARA DEVOLUÇÃO DO AR")
     t.memo("txtRemetenteAR", x0, y + 3.6, cw, 9.5,
            ["[rem_nom]", "[rem_log] [rem_nro] [rem_cpl] - [rem_brr]",
-            "[rem_cep]  -  [rem_cid] - [rem_uf]"], size=6.5, wrap=True)
+            "[rem_cep:cep]  -  [rem_cid] - [rem_uf]"], size=6.5, wrap=True)
     y += 13.5
     t.hline(glue, y, w - glue)
 
@@ -496,7 +498,7 @@ def label_tall(t, w, h, extras_right=False, handler=True):
     t.memo("NroEtq", w - 33, 24.5, 30, 3, "[vol_pos]/[vol_qtd]", size=6, align="right",
            visible=False)
     # Tracking code.
-    t.memo("txtObjeto", 6, 37.5, 80, 4.5, "[ect_reg]", size=11, bold=True, align="center")
+    t.memo("txtObjeto", 6, 37.5, 80, 4.5, "[ect_reg:tracking]", size=11, bold=True, align="center")
     t.barcode("CodBarObjeto", 6, 42, 80, 18, "[ect_reg]")
     t.memo("txtAdicionais", 88, 42, w - 90, 18, "[ect_adc]", size=11, bold=True, wrap=True)
     recipient_rows(t, 3, 61, w - 6)
@@ -513,9 +515,9 @@ def label_tall(t, w, h, extras_right=False, handler=True):
            ["[des_nom]", "[des_log]", "[des_cpl] [des_brr]"], size=9, wrap=True)
     t.memo("ObsDest", w - 34, top + 6.5, 31, 18, ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"],
            size=7, wrap=True)
-    t.memo("CepDest", 3, top + 25, 22, 4.5, "[des_cep]", size=10, bold=True)
+    t.memo("CepDest", 3, top + 25, 22, 4.5, "[des_cep:cep]", size=10, bold=True)
     t.memo("txtCepDest", 26, top + 25, w - 30, 4.5, "[des_cid] - [des_uf]", size=9)
-    t.barcode("BarDest", 6, top + 30, 40, 13, "[des_cep]")
+    t.barcode("BarDest", 6, top + 30, 40, 13, "[des_cep:cepDigits]")
     # Below the strip txtCepDest sweeps when the neighbour box shows: NomAcf does not move.
     t.memo("NomAcf", 50, top + 39.3, w - 53, 5.5, "[nom_acf]", size=6, wrap=True)
     # Sender: the closing note shares the title's line.
@@ -526,7 +528,7 @@ def label_tall(t, w, h, extras_right=False, handler=True):
            "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6.5, visible=False)
     t.memo("txtNomRem", 3, top + 4.6, text_w, 4, "[rem_nom]", size=9)
     t.memo("txtEndRem", 3, top + 8.6, text_w, 6.5,
-           ["[rem_log] [rem_nro] [rem_cpl] - [rem_brr]", "[rem_cep]  [rem_cid] - [rem_uf]"],
+           ["[rem_log] [rem_nro] [rem_cpl] - [rem_brr]", "[rem_cep:cep]  [rem_cid] - [rem_uf]"],
            size=7.5)
 
 
@@ -573,7 +575,7 @@ def label_short(t, w, h, neighbour=False):
     symbol_box(t, w - dm * 0.85 - 3, 2, dm * 0.85, dm)
     t.memo("rfx_idx", w - 20, 0.2, 18, 2.4, "[rfxidx]", size=6, align="right", visible=False)
     y = dm + 5
-    t.memo("txtObjeto", 5, y, 80, 4.3, "[ect_reg]", size=10 if roomy else 9, bold=True,
+    t.memo("txtObjeto", 5, y, 80, 4.3, "[ect_reg:tracking]", size=10 if roomy else 9, bold=True,
            align="center")
     t.barcode("CodBarObjeto", 6, y + 4.5, 78 if w >= 98 else w - 22, bar_h, "[ect_reg]")
     t.memo("txtAdicionais", w - 13.5, y + 4.5, 12, bar_h, "[ect_adc]", size=9, bold=True,
@@ -599,15 +601,16 @@ def label_short(t, w, h, neighbour=False):
     t.memo("txtDestinatario", 3, y + 5, w - cep_w - 9, dest_h - 5.5 - line,
            ["[des_nom]", "[des_log] [des_cpl]", "[des_brr]"], size=7, wrap=True)
     t.memo("CepDest", 3, y + dest_h - line - 0.3, w - cep_w - 9, line,
-           "[des_cep]  [des_cid] - [des_uf]", size=8 if roomy else 7, bold=True)
-    t.barcode("BarDest", w - cep_w - 4, y + 1, cep_w, min(dest_h - 2, 14), "[des_cep]")
+           "[des_cep:cep]  [des_cid] - [des_uf]", size=8 if roomy else 7, bold=True)
+    t.barcode("BarDest", w - cep_w - 4, y + 1, cep_w, min(dest_h - 2, 14),
+              "[des_cep:cepDigits]")
     y += dest_h
     if not neighbour:
         t.hline(0, y, w, 0.8)
     t.memo("TitRem", 3, y + 0.5, 17, 3.5, "Remetente:", size=8 if roomy else 7, bold=True)
     t.memo("txtNomRem", 20, y + 0.5, w - 23, 3.5, "[rem_nom]", size=8 if roomy else 7)
     t.memo("txtEndRem", 3, y + 4, w - 6, sender_h - 4,
-           "[rem_log] [rem_nro] [rem_cpl] - [rem_brr] - [rem_cep] [rem_cid]-[rem_uf]",
+           "[rem_log] [rem_nro] [rem_cpl] - [rem_brr] - [rem_cep:cep] [rem_cid]-[rem_uf]",
            size=7 if roomy else 6, wrap=roomy)
     t.memo("Fechamento", 3, y + sender_h - 2.5, w - 6, 2.8,
            "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6, visible=False)
@@ -625,7 +628,7 @@ def label_compact(t, w, h, neighbour=False):
     t.memo("rfx_idx", w - 20, 0.2, 18, 2.4, "[rfxidx]", size=6, align="right", visible=False)
     side_x = dm + 6
     bar_w = w - side_x - sym - 6.5
-    t.memo("txtObjeto", side_x, 1.5, bar_w, 3.6, "[ect_reg]", size=8.5, bold=True,
+    t.memo("txtObjeto", side_x, 1.5, bar_w, 3.6, "[ect_reg:tracking]", size=8.5, bold=True,
            align="center")
     t.barcode("CodBarObjeto", side_x + 1, 5.1, bar_w - 2, 9.5, "[ect_reg]")
     t.memo("txtAdicionais", w - sym - 4, 15.3, sym + 2, 3.2, "[ect_adc]", size=7, bold=True,
@@ -647,15 +650,15 @@ def label_compact(t, w, h, neighbour=False):
            fill="black", valign="center")
     t.memo("txtDestinatario", 2.5, y + 4, w - 42, dest_h - 7.2,
            ["[des_nom]", "[des_log] [des_cpl] - [des_brr]"], size=6.5)
-    t.memo("CepDest", 2.5, y + dest_h - 3.3, w - 42, 3, "[des_cep]  [des_cid] - [des_uf]",
+    t.memo("CepDest", 2.5, y + dest_h - 3.3, w - 42, 3, "[des_cep:cep]  [des_cid] - [des_uf]",
            size=6.5, bold=True)
-    t.barcode("BarDest", w - 37, y + 1.2, 33, min(dest_h - 2, 11), "[des_cep]")
+    t.barcode("BarDest", w - 37, y + 1.2, 33, min(dest_h - 2, 11), "[des_cep:cepDigits]")
     y += dest_h
     if not neighbour:
         t.hline(0, y, w, 0.8)
     t.memo("TitRem", 2.5, y + 0.5, 14, 3, "Remetente:", size=6.5, bold=True)
     t.memo("txtEndRem", 16.5, y + 0.5, w - 19, 3,
-           "[rem_nom] - [rem_log] [rem_nro] - [rem_cep] [rem_cid]-[rem_uf]", size=6)
+           "[rem_nom] - [rem_log] [rem_nro] - [rem_cep:cep] [rem_cid]-[rem_uf]", size=6)
     t.memo("Fechamento", 2.5, y + 3.5, w - 5, 2.8,
            "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6, visible=False)
 
@@ -700,7 +703,7 @@ def party_box(t, x, y, w, h, title, prefix, size):
                wrap=caption == "ENDEREÇO:", valign="top" if caption == "ENDEREÇO:" else "center")
         if caption == "CIDADE:":
             cells = ((0.58, 0.06, "UF:", True), (0.64, 0.08, "[%s_uf]" % prefix, False),
-                     (0.72, 0.08, "CEP:", True), (0.8, 0.2, "[%s_cep]" % prefix, False))
+                     (0.72, 0.08, "CEP:", True), (0.8, 0.2, "[%s_cep:cep]" % prefix, False))
             for cx, cw, text, bold in cells:
                 t.memo("", x + w * cx, cy, w * cw - (1 if cx == 0.8 else 0), row_h, text,
                        size=size, bold=bold, valign="center")
@@ -791,7 +794,7 @@ def declaration_full(t, w, rows, row_h=5.0):
     """The A4/Letter declaration (20 or 25 item rows) in w mm from the current origin."""
     t.memo("", 0, 0, w, 12, "DECLARAÇÃO DE CONTEÚDO", size=22, bold=True, align="center",
            valign="center")
-    t.memo("txtObjetoDec", w - 50, 11, 50, 4, "Objeto: [ect_reg]", size=8, align="right")
+    t.memo("txtObjetoDec", w - 50, 11, 50, 4, "Objeto: [ect_reg:tracking]", size=8, align="right")
     half = (w - 4) / 2
     party_box(t, 0, 15, half, 38, "REMETENTE", "rem", 8)
     party_box(t, half + 4, 15, half, 38, "DESTINATÁRIO", "des", 8)
@@ -803,7 +806,7 @@ def declaration_compact(t, w, h):
     """The five-line declaration of the thermal and four-per-sheet models, w x h mm."""
     t.memo("", 0, 0, w, 6, "DECLARAÇÃO DE CONTEÚDO", size=12, bold=True, align="center",
            valign="center")
-    t.memo("txtObjetoDec", 0, 5.5, w, 3, "Objeto: [ect_reg]", size=6, align="center")
+    t.memo("txtObjetoDec", 0, 5.5, w, 3, "Objeto: [ect_reg:tracking]", size=6, align="center")
     party_h = 16.0 if h >= 140 else 15.0
     party_box(t, 0, 8.5, w, party_h, "REMETENTE", "rem", 6)
     party_box(t, 0, 9.5 + party_h, w, party_h, "DESTINATÁRIO", "des", 6)
@@ -848,11 +851,14 @@ def danfe(t, w, h, items=0):
                ["NF-e", "Nº [not_num]", "Série [not_ser]"], size=6, bold=True)
     y += key_h + 0.6
     t.caption(2.5, y, 25, "CHAVE DE ACESSO", size=6)
-    t.memo("txtChaveAcesso", 22, y, w - 24, 3.4, "[chave_acesso]", size=7, bold=True,
+    t.memo("txtChaveAcesso", 22, y, w - 24, 3.4, "[chave_acesso:key]", size=7, bold=True,
            align="right")
     y += 3.4
+    # The record has no authorisation time of its own: the protocol prints with the invoice's
+    # date and time, which SEFAZ stamps within seconds of it.
     t.memo("txtProtocolo", 2.5, y, w - 5, 3.2,
-           "PROTOCOLO DE AUTORIZAÇÃO: [protocolo_autorizacao]", size=6.5, bold=False)
+           "PROTOCOLO DE AUTORIZAÇÃO: [protocolo_autorizacao] [data_notafiscal:dateTime]",
+           size=6.5, bold=False)
     y += 3.6
     t.hline(1, y, w - 2)
     row = 2.9 if strip else 3.4
@@ -867,7 +873,7 @@ def danfe(t, w, h, items=0):
         t.hline(1, y, w - 2)
         t.memo("txtDanfeDest", 2.5, y + 0.3, w - 5, row * 2,
                ["DESTINATÁRIO: [des_nom] - [des_uf]", "CPF/CNPJ: [des_doc]"], size=6)
-        t.memo("txtValorTotal", w - 40, y + 0.3 + row, 37.5, row, "VALOR TOTAL: R$ [not_vlr]",
+        t.memo("txtValorTotal", w - 40, y + 0.3 + row, 37.5, row, "VALOR TOTAL: [not_vlr:money]",
                size=6, bold=True, align="right")
         if not items:
             return
@@ -898,7 +904,7 @@ def danfe(t, w, h, items=0):
     t.memo("txtDanfeDest", 2.5, y + 4, w - 5, row * 3,
            ["[des_nom]", "CPF/CNPJ: [des_doc]   UF: [des_uf]", "[des_cid]"], size=7)
     y += 4.4 + row * 3
-    t.memo("txtValorTotal", 2.5, y, w - 5, 4, "VALOR TOTAL DA NOTA: R$ [not_vlr]", size=8,
+    t.memo("txtValorTotal", 2.5, y, w - 5, 4, "VALOR TOTAL DA NOTA: [not_vlr:money]", size=8,
            bold=True, align="right")
     y += 4.4
     t.hline(1, y, w - 2)
