@@ -120,7 +120,8 @@ TEST(AuditRules, SymbolSizesPayloadsAndQuietZones) {
     EXPECT_TRUE(ids.contains("quiet-zone:BarDest"));
 
     TracedObject edge = code128("CodRast", mmBox(3, 140, 40, 10), 0.375, "MAXI 6");
-    EXPECT_TRUE(ruleIds(checkPage(TracedPage{{edge}}, label10x15())).contains("barcode-edge:CodRast"));
+    EXPECT_TRUE(
+        ruleIds(checkPage(TracedPage{{edge}}, label10x15())).contains("barcode-edge:CodRast"));
 }
 
 TEST(AuditRules, LabelSymbolMustBeSquareAndLargeEnough) {
@@ -155,7 +156,8 @@ TEST(AuditRules, NothingLeavesThePaper) {
     PageContext landscape = label10x15();
     landscape.paper = QSizeF(150 * u, 100 * u);
     TracedObject low = memo("txtRodape", mmBox(10, 120, 50, 5), "cortado");
-    EXPECT_TRUE(ruleIds(checkPage(TracedPage{{low}}, landscape)).contains("outside-paper:txtRodape"));
+    EXPECT_TRUE(
+        ruleIds(checkPage(TracedPage{{low}}, landscape)).contains("outside-paper:txtRodape"));
 }
 
 TEST(AuditRules, PreparedSymbolNeedsItsObject) {
@@ -164,14 +166,30 @@ TEST(AuditRules, PreparedSymbolNeedsItsObject) {
     EXPECT_TRUE(checkTemplate({"txtObjeto"}, false, label10x15()).empty());
 }
 
-TEST(AuditRules, EveryKnownExceptionNamesARuleAndGivesAReason) {
-    QStringList ids;
-    for (const Rule& r : rules())
-        ids << QString::fromLatin1(r.id);
+TEST(AuditRules, EveryKnownExceptionNamesAFailingRuleAndGivesAReason) {
     for (const KnownException& e : knownExceptions()) {
-        EXPECT_TRUE(ids.contains(QString::fromLatin1(e.ruleId))) << e.ruleId;
-        EXPECT_GT(qstrlen(e.reason), 10u) << e.ruleId;
+        const QRegularExpression pattern(
+            QRegularExpression::anchoredPattern(QString::fromUtf8(e.ruleId)));
+        ASSERT_TRUE(pattern.isValid()) << e.ruleId;
+        bool names = false;
+        for (const Rule& r : rules())
+            names = names || (r.severity == Severity::Failure &&
+                              pattern.match(QString::fromLatin1(r.id)).hasMatch());
+        EXPECT_TRUE(names) << e.ruleId;
+        EXPECT_GT(qstrlen(e.reason), 40u) << e.ruleId;
     }
+}
+
+TEST(AuditRules, AKnownExceptionCoversOnlyItsRuleTemplatesAndObjects) {
+    Finding f{QStringLiteral("cep-size"),
+              Severity::Failure,
+              QStringLiteral("MiniDanfeIntegrado10x10"),
+              QStringLiteral("test"),
+              QStringLiteral("BarDest"),
+              {}};
+    EXPECT_NE(exceptionFor(f), nullptr);
+    f.templateName = QStringLiteral("Ect10x15R2");
+    EXPECT_EQ(exceptionFor(f), nullptr);
 }
 
 TEST(WorstCaseRecords, FieldsReachTheirLimits) {

@@ -6,6 +6,23 @@
 #include <algorithm>
 #include <map>
 
+// What the audit measures against, where documents.md leaves a choice or contradicts itself:
+// - Barcodes stay 5 mm from the edge of their label [O], the shipper's code (CodRast) too,
+//   although its band (140-148 mm) would put it 2.7 mm from the bottom: the [O] edge wins, and
+//   its bars end at 145 mm; their 10 mm height [S] only warns.
+// - The edge is the label's: the page of a thermal label, the cell of a 4-up or 6-up sheet, the
+//   sheet of a form. Other content keeps 2 mm from it [S]. The sheet grids' "5 mm inside each
+//   cell" [S] contradicts the 2 mm of the label areas; office sheets get a 4 mm warning from the
+//   paper edge instead, which is what a laser printer loses.
+// - No text under 6 pt warns [S]; on a DANFE (templates named "...Danfe...") it fails [O].
+// - The label 2D symbol is at least 20 x 20 mm on every label: the 25 mm of the 10x15 is its
+//   frame with the 3 mm clear zone. The 6 mm next to address text is not measured.
+// - Registered letters and the combined label models are labels: the 80 x 18 mm tracking and
+//   40 x 18 mm CEP bars apply to them as to any label.
+// - Quiet zones: 10 modules left and right of a linear code; 3 mm around the label 2D symbol.
+//   An outline (role="frame") is print inside a quiet zone; a background is not.
+// - Overlaps compare the laid-out text (its needed size placed by its alignment), not the
+//   generous box, with 0.3 mm of tolerance; frames and backgrounds overlap on purpose.
 namespace klb::audit {
 
 namespace {
@@ -53,8 +70,7 @@ const std::vector<Rule> ruleTable = {
     {"cep-size", Severity::Failure,
      "the CEP Code 128 has bars at least 18 mm tall and modules of at least 4 dots at 203 dpi "
      "(40 x 18 mm)"},
-    {"cep-payload", Severity::Failure,
-     "the CEP Code 128 holds exactly the CEP's eight digits"},
+    {"cep-payload", Severity::Failure, "the CEP Code 128 holds exactly the CEP's eight digits"},
     {"label-2d-size", Severity::Failure,
      "the label 2D symbol (DataMatrix, or the QR of the pre-posting labels) is at least 20 x 20 "
      "mm"},
@@ -65,8 +81,7 @@ const std::vector<Rule> ruleTable = {
     {"prepared-symbol", Severity::Failure,
      "a template whose layout row prepares a symbol has a DataMatrix object to show it"},
     {"barcode-edge", Severity::Failure, "barcodes stay 5 mm from the edge of their label"},
-    {"outside-paper", Severity::Failure,
-     "everything lies on the paper the layout row prints on"},
+    {"outside-paper", Severity::Failure, "everything lies on the paper the layout row prints on"},
     {"danfe-font", Severity::Failure, "no text under 6 pt on a DANFE"},
     {"cep-display", Severity::Failure, "the addressee's CEP prints as 00000-000 (CepDest)"},
     {"tracking-display", Severity::Failure,
@@ -108,9 +123,8 @@ public:
 private:
     void add(const char* id, const QString& object, const QString& detail) {
         const Rule& r = ruleById(id);
-        findings_.push_back(
-            {QString::fromLatin1(r.id), r.severity, context_.templateName, context_.optionSet,
-             object, detail});
+        findings_.push_back({QString::fromLatin1(r.id), r.severity, context_.templateName,
+                             context_.optionSet, object, detail});
     }
 
     // The parts of an object that put ink on the paper.
@@ -223,14 +237,13 @@ private:
         }
         if (context_.laserPaper && edgeDistance(bounds, paper) < units(laserEdgeMm) - tolerance)
             add("laser-edge", object.name,
-                QStringLiteral("%1 mm from the sheet edge").arg(mm(edgeDistance(bounds, paper)),
-                                                                0, 'f', 1));
+                QStringLiteral("%1 mm from the sheet edge")
+                    .arg(mm(edgeDistance(bounds, paper)), 0, 'f', 1));
         const QRectF* cell = cellOf(bounds);
         if (!cell)
             return;
         const double distance = edgeDistance(bounds, *cell);
-        if (object.kind == ObjectKind::Barcode &&
-            distance < units(barcodeEdgeMm) - tolerance)
+        if (object.kind == ObjectKind::Barcode && distance < units(barcodeEdgeMm) - tolerance)
             add("barcode-edge", object.name,
                 QStringLiteral("%1 mm from the label edge").arg(mm(distance), 0, 'f', 1));
         else if (object.role == ObjectRole::Content && distance < units(contentEdgeMm) - tolerance)
@@ -411,7 +424,8 @@ private:
                 if (other.object == symbol.object || other.object->role == ObjectRole::Background)
                     continue;
                 if (meets({zone}, other.parts, units(0.1))) {
-                    add("quiet-zone", object.name, QStringLiteral("holds %1").arg(nameOf(*other.object)));
+                    add("quiet-zone", object.name,
+                        QStringLiteral("holds %1").arg(nameOf(*other.object)));
                 }
             }
         }

@@ -7,7 +7,7 @@
 namespace klb::audit {
 
 // A failure the audit knows of and accepts for now, with the reason. Patterns are regular
-// expressions matched against the whole template name and the whole object (or pair) name.
+// expressions matched against the whole rule id, template name and object (or pair) name.
 struct KnownException {
     const char* ruleId;
     const char* templates;

@@ -228,8 +228,7 @@ std::vector<QRectF> cellsOf(const ReportTemplate& t, const QSizeF& page, Family 
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
             cells.emplace_back(body.left() + c * (cellWidth + setup.columnGap),
-                               body.top() + r * (cellHeight + setup.rowGap), cellWidth,
-                               cellHeight);
+                               body.top() + r * (cellHeight + setup.rowGap), cellWidth, cellHeight);
     return cells;
 }
 
@@ -239,8 +238,7 @@ QHash<QString, MemoStyle> memoStylesOf(const Report& report) {
         if (object->kind() != ObjectKind::Memo || object->name().isEmpty())
             continue;
         const bool fill = object->fillColor().isValid() && object->fillColor().alpha() > 0;
-        styles.insert(object->name(),
-                      {object->alignment(), fill || object->frame() != FrameNone});
+        styles.insert(object->name(), {object->alignment(), fill || object->frame() != FrameNone});
     }
     return styles;
 }
@@ -437,9 +435,8 @@ int main(int argc, char** argv) {
     }
     const QString source = QDir(arguments.first()).absolutePath();
     const qsizetype only = arguments.indexOf(QStringLiteral("--only"));
-    const QRegularExpression filter(only > 0 && only + 1 < arguments.size()
-                                        ? arguments.at(only + 1)
-                                        : QStringLiteral(".*"));
+    const QRegularExpression filter(only > 0 && only + 1 < arguments.size() ? arguments.at(only + 1)
+                                                                            : QStringLiteral(".*"));
     const bool showWarnings = arguments.contains(QStringLiteral("--warnings"));
 
     QTemporaryDir program;
@@ -472,9 +469,9 @@ int main(int argc, char** argv) {
                 for (Models model : models) {
                     ++jobs;
                     for (const Finding& finding : audit.run(job, variant, model)) {
-                        const QString key = QStringLiteral("%1 | %2 | %3")
-                                                .arg(finding.ruleId, finding.templateName,
-                                                     finding.object);
+                        const QString key =
+                            QStringLiteral("%1 | %2 | %3")
+                                .arg(finding.ruleId, finding.templateName, finding.object);
                         Line& line = found.try_emplace(key, Line{finding, {}}).first->second;
                         if (!line.optionSets.contains(finding.optionSet))
                             line.optionSets << finding.optionSet;

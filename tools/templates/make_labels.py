@@ -113,9 +113,10 @@ def top_boxes(g, carta=False):
     ox, y, b = g.ox, g.top, g.box
     dm_x = ox + 50 - b / 2
     # The reverse-logistics index reads up the gap between the logo and the 2D symbol.
+    index_h = max(b, 24)  # 20 digits at 6 pt
     out = [picture("UsrLogo", ox + 2, y, b, b),
-           memo("rfx_idx", ox + 2 + b + 0.3, y, 2.8, b, "[rfxidx]", size=6, align="center",
-                rotation=90)]
+           memo("rfx_idx", ox + 2 + b + 0.3, y + b - index_h, 2.8, index_h, "[rfxidx]", size=6,
+                align="center", rotation=90)]
     if carta:
         # No 2D symbol on the letters: the acronym takes the centre.
         out.append(memo("txtEtqSigla", dm_x, y + 4, b, 14, "[EtqSigla]", size=28, bold=True,
@@ -218,11 +219,12 @@ def addressee_10x15(g, model):
     # moves with its title.
     name = "txtDestinatario"
     size = 11 if model in ("old", "plain") else 9
-    # The CEP bars take their 40 x 18 mm at the bottom, the CEP row above them; the address
-    # gets the rest.
+    # The CEP bars take their 40 x 18 mm at the bottom left; the CEP, the city and the
+    # observations stand beside them, beyond their quiet zone, so the address keeps the rest.
     bar_h = 18.3
-    cep_y = y + h - 0.5 - bar_h - 5.3
-    text_h = cep_y - 0.2 - (y + 5.5)
+    bar_y = y + h - 0.5 - bar_h
+    text_h = bar_y - 0.3 - (y + 5.5)
+    side_x, side_w = ox + 53, 43
     return neighbour(ox, y, 96) + [
         rect("DivDest", ox + 2, y, 96, h, role="frame"),
         memo("TitDest", ox + 2, y, 36, 5, "DESTINATÁRIO", size=10, bold=True, align="center",
@@ -230,13 +232,12 @@ def addressee_10x15(g, model):
         memo("ImgDest", ox + 39, y, 30, 5, "CORREIOS", size=9, bold=True, italic=True,
              valign="center"),
         memo(name, ox + 4, y + 5.5, 92, text_h, addressee_lines(), size=size, wrap=True),
-        memo("CepDest", ox + 4, cep_y, 22, 5, "[des_cep:cep]", size=12, bold=True,
+        barcode("BarDest", ox + 7.5, bar_y, 40, bar_h, "[des_cep:cepDigits]"),
+        memo("CepDest", side_x, bar_y, side_w, 5, "[des_cep:cep]", size=12, bold=True,
              valign="center"),
-        memo("txtCepDest", ox + 26, cep_y, 70, 5, "[des_cid] / [des_uf]", size=10,
-             valign="center"),
-        barcode("BarDest", ox + 7.5, y + h - bar_h - 0.5, 40, bar_h, "[des_cep:cepDigits]"),
-        memo("ObsDest", ox + 53, cep_y + 5.5, 43, y + h - cep_y - 6.5,
-             ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"], size=7, wrap=True),
+        memo("txtCepDest", side_x, bar_y + 5, side_w, 4.2, "[des_cid] / [des_uf]", size=9),
+        memo("ObsDest", side_x, bar_y + 9.5, side_w, bar_h - 9.5,
+             ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"], size=6, wrap=True),
     ]
 
 
@@ -334,14 +335,17 @@ def top_10x10(g, model, datamatrix=True, volume_object=False):
     out = [picture("DataMatrix" if datamatrix else "UsrLogo", ox + 4, t, d, d),
            memo("Picture1", cx, t, cw, 4, "CORREIOS", size=9, bold=True, italic=True,
                 align="center"),
-           memo("txtContrato", cx, t + 4.4, cw, 3.4, "Contrato: [ctt_nro]", size=8,
+           memo("txtContrato", cx, t + 4.4, cw, 3.4, "Contrato: [ctt_nro]", size=7,
                 bold=True, align="center")]
     service = "lblServicoItalico" if model == "m2" else "lblservico"
-    out.append(memo(service, cx, t + 8, cw, 4, "[ser_dsc]", size=9, bold=True,
-                    italic=(model == "m2") or None, align="center"))
+    # The service code and name of a record without contract wrap into two lines, down to
+    # the tracking digits (over the acronym, which is rarely printed).
+    service_h = g.trk - 0.2 - (t + 8)
+    out.append(memo(service, cx, t + 8, cw, service_h, "[ser_dsc]", size=9, bold=True,
+                    italic=(model == "m2") or None, align="center", wrap=True))
     if model == "m2":  # the "no contract" name, shown by the handler
-        out.append(memo("lblservico", cx, t + 8, cw, 4, "[ser_dsc]", size=9, bold=True,
-                        align="center", visible=False))
+        out.append(memo("lblservico", cx, t + 8, cw, service_h, "[ser_dsc]", size=9, bold=True,
+                        align="center", wrap=True, visible=False))
     out.append(memo("txtEtqSigla", cx, t + 13.4, cw, 5.2, "[EtqSigla]", size=12, bold=True,
                     align="center", valign="center"))
     # 6 pt keeps a long invoice number inside the 23 mm column; wrapped if longer still.
@@ -452,9 +456,9 @@ def carta_6up_blocks(g):
            # the column down to the bars, the acronym and the label number go beside them.
            memo("txtNF", ox + 28, t + 9.3, 22, b - 9.3,
                 ["NF: [not_num]", "Ped: [nro_pedido]"], size=6, wrap=True),
-           memo("txtEtqSigla", ox + 50, t + b - 12, 14, 6, "[EtqSigla]", size=12, bold=True,
+           memo("txtEtqSigla", ox + 50, t + 9.2, 14, 5, "[EtqSigla]", size=12, bold=True,
                 align="right", valign="center"),
-           memo("NroEtq", ox + 50, t + b - 6, 14, 6, "[NroEtq]", size=7, align="right",
+           memo("NroEtq", ox + 50, t + 14.2, 14, b - 14.2, "[NroEtq]", size=7, align="right",
                 valign="center")]
     out += indicia(ox + 98 - 30, t, 30, b)
     out += tracking(ox, g.trk, g.bar, g.barh, text_size=g.tracking_size, acronym_size=9,
@@ -754,7 +758,7 @@ def addressing_blocks(ox, cell_h, vizinho):
         y += viz_h + 1
     dest_h = 34 if small else 45
     text_size = 8 if small else 10
-    bar_h = 8 if small else 12
+    bar_h = 8 if small else 18  # 40 x 18 mm where the block has the room
     side = 20 if small else 25
     out += [rect("DivDest", ox + 2, y, 71, dest_h, role="frame"),
             memo("TitDest", ox + 2, y, 36, 4.6, "DESTINATÁRIO", size=9, bold=True,

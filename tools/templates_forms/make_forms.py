@@ -483,7 +483,8 @@ def label_tall(t, w, h, extras_right=False, handler=True):
     t.memo("rfx_idx", w - 20, 0.3, 18, 2.5, "[rfxidx]", size=6, align="right", visible=False)
     # Service row.
     t.memo("txtNF", 3, 28, 30, 9, ["NF: [not_num]", "Ped: [nro_pedido]"], size=7)
-    t.memo("txtPLP", 3, 34, 30, 3, "", size=7)
+    # txtNF has the PLP line already; txtPLP stays for the plain models' handler only.
+    t.memo("txtPLP", 3, 34, 30, 3, "", size=7, visible=False)
     t.memo("", w / 2 - 19, 28, 38, 3.5, "Contrato: [ctt_nro]", size=8, bold=True, align="center")
     # lblservico prints the service in both branches of the handlers; the italic twin in the
     # same box stays hidden (the handlers never show it), so the name never prints twice.
