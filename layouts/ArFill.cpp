@@ -31,7 +31,7 @@ bool shortAdditionalCode(const FillCall& call) {
 // The electronic AR layouts 44 and 45 always carry the symbol.
 void dataMatrix(FillCall& call) {
     call.clearPicture();
-    call.load(barcodeImagePath(call.field("ect_reg")));
+    call.load(barcodeImagePathForRecord(call.field("ect_reg"), call.recordIndex()));
     const QString report = call.trimmedField("tip_rel");
     call.visibleIff(!shortAdditionalCode(call) || report == QStringLiteral("44") ||
                     report == QStringLiteral("45"));

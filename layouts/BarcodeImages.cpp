@@ -8,13 +8,14 @@
 #include "platform/WaitWindow.h"
 #include "report/ReportError.h"
 #include "report/SdfDataSet.h"
+#include "report/SymbolEncoder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSet>
 #include <ZXing/BitMatrix.h>
-#include <ZXing/MultiFormatWriter.h>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -29,17 +30,15 @@ const char kArDigitalFolderMessage[] =
     "Erro: Não Consegui Criar O Diretório TempDM. Dê Permissão Ao Usuário Logado De Controle "
     "Total No Diretório (E Sub-diretórios) Onde O KLB Foi Instalado";
 
-// Pixels per module: the report pictures scale the bitmap into their frame, so a few pixels per
-// module keep the edges sharp after scaling.
-constexpr int kModulePixels = 8;
+// One pixel per module: the report engine draws a 1-bit picture with every pixel a whole number
+// of the printer's dots, so each module comes out the same width on the label.
+constexpr int kModulePixels = 1;
 
 // Renders payloads into 1-bit bitmaps with one writer for the whole job.
 class SymbolRenderer {
 public:
     SymbolRenderer(ZXing::BarcodeFormat format, int quietModules)
-        : writer_(format), quietModules_(quietModules) {
-        writer_.setMargin(0);
-    }
+        : format_(format), quietModules_(quietModules) {}
 
     QImage render(const QByteArray& payload) const {
         const ZXing::BitMatrix matrix = encode(payload);
@@ -73,7 +72,7 @@ private:
         for (char c : payload)
             text.push_back(static_cast<unsigned char>(c));
         try {
-            return writer_.encode(text, 0, 0);
+            return encodeSymbol(format_, text);
         } catch (const std::exception& error) {
             throw BarcodeError(
                 QStringLiteral("Não Foi Possível Gerar O Código De Barras \"%1\": %2")
@@ -81,7 +80,7 @@ private:
         }
     }
 
-    ZXing::MultiFormatWriter writer_;
+    ZXing::BarcodeFormat format_;
     int quietModules_;
 };
 
@@ -138,20 +137,27 @@ SdfDataSet openRecords(const QString& intermediateFile) {
 
 using PayloadBuilder = QByteArray (*)(const SdfDataSet&);
 
-void saveImage(const SymbolRenderer& renderer, PayloadBuilder payload, const SdfDataSet& record) {
-    const QString path = barcodeImagePath(record.fieldByName(QStringLiteral("ect_reg")));
+void saveImage(const SymbolRenderer& renderer, PayloadBuilder payload, const SdfDataSet& record,
+               const QString& path) {
     if (!renderer.render(payload(record)).save(path, "BMP"))
         throw BarcodeError(QStringLiteral("Não Foi Possível Gravar A Imagem %1").arg(path));
 }
 
 // One image per record, in file order; stops at the first record that fails. beforeEach runs
-// ahead of every record (the progress bar).
+// ahead of every record (the progress bar). The first record of a tracking code gets the image
+// named after the code; a later record with the same code, and a record without one, gets an
+// image of its own, so no label carries another record's symbol.
 void saveImages(SdfDataSet& records, const SymbolRenderer& renderer, PayloadBuilder payload,
                 const std::function<void()>& beforeEach = {}) {
+    QSet<QString> codesWritten;
     for (records.first(); !records.eof(); records.next()) {
         if (beforeEach)
             beforeEach();
-        saveImage(renderer, payload, records);
+        const QString code = records.fieldByName(QStringLiteral("ect_reg"));
+        const bool first = !code.isEmpty() && !codesWritten.contains(code);
+        codesWritten.insert(code);
+        saveImage(renderer, payload, records,
+                  first ? barcodeImagePath(code) : ownBarcodeImagePath(code, records.recNo()));
     }
 }
 

@@ -33,8 +33,9 @@ inline constexpr char kArDigitalFailedMessage[] =
 
 // Each routine reads every record of the intermediate file (`ImpKlb.csv`) through a record set
 // with the print record's field names, as the report reads it, and saves one bitmap per record
-// as barcodeImagePath(`ect_reg`); records that share a tracking code share a file, the last one
-// wins. They return true when every record's image was saved.
+// as barcodeImagePath(`ect_reg`); a record whose tracking code an earlier record already has,
+// or that has none, gets its own image (ownBarcodeImagePath), which the fill handlers find
+// through barcodeImagePathForRecord. They return true when every record's image was saved.
 
 // Label DataMatrix: empties TempDM (LimparPasta) or creates it, shows "Aguarde, Criando Códigos
 // De Barras ... " and advances the bar. On failure it shows the error, closes the wait window

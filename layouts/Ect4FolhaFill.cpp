@@ -65,7 +65,7 @@ void dataMatrix(FillCall& call) {
     if (symbolIs3v(call))
         call.load(imgFolderImage(call.field("SimboloRemessa")));
     else if (!call.fieldBlank("ect_reg"))
-        call.load(barcodeImagePath(call.field("ect_reg")));
+        call.load(barcodeImagePathForRecord(call.field("ect_reg"), call.recordIndex()));
 }
 
 void symbolPicture(FillCall& call) {

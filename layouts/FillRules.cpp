@@ -44,6 +44,10 @@ QString FillCall::trimmedField(const char* name) const {
     return trimBlanks(field(name));
 }
 
+int FillCall::recordIndex() const {
+    return context_.records ? context_.records->recNo() : -1;
+}
+
 const FillOptions& FillCall::options() const {
     return context_.options ? *context_.options : noOptions();
 }

@@ -30,6 +30,8 @@ public:
     bool fieldEmpty(const char* name) const { return field(name).isEmpty(); }
     bool fieldBlank(const char* name) const;
     QString trimmedField(const char* name) const;
+    // Position of the current record in the job's record set; -1 when there is none.
+    int recordIndex() const;
     const FillOptions& options() const;
     const OptionFlags& settings() const;
     bool offline() const;

@@ -2,6 +2,7 @@
 
 #include "platform/ProgramFolder.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace klb {
@@ -60,6 +61,16 @@ QString barcodeImageFolder() {
 
 QString barcodeImagePath(const QString& ectReg) {
     return imagePathFor(barcodeImageFolder(), ectReg + QStringLiteral(".bmp"));
+}
+
+QString ownBarcodeImagePath(const QString& ectReg, int recordIndex) {
+    return imagePathFor(barcodeImageFolder(), ectReg) + QStringLiteral("%#") +
+           QString::number(recordIndex) + QStringLiteral(".bmp");
+}
+
+QString barcodeImagePathForRecord(const QString& ectReg, int recordIndex) {
+    const QString own = ownBarcodeImagePath(ectReg, recordIndex);
+    return QFileInfo::exists(own) ? own : barcodeImagePath(ectReg);
 }
 
 } // namespace klb

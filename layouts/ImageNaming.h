@@ -24,4 +24,14 @@ QString barcodeImageFolder();
 // `ect_reg` is taken exactly as read (not trimmed).
 QString barcodeImagePath(const QString& ectReg);
 
+// Records that share an `ect_reg` with an earlier record of the job, and records without one,
+// each get an image of their own, named after their position in the job's record set:
+// "TempDM/" + `ect_reg` made safe + "%#" + position + ".bmp". No tracking code gives that name,
+// since a "%" of a code is always written "%" and two hex digits.
+QString ownBarcodeImagePath(const QString& ectReg, int recordIndex);
+
+// The image the fill handlers load for the record at `recordIndex`: its own image when the
+// preparation wrote one, else barcodeImagePath(`ect_reg`).
+QString barcodeImagePathForRecord(const QString& ectReg, int recordIndex);
+
 } // namespace klb

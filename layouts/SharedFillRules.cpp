@@ -5,6 +5,7 @@
 #include "SignatureImage.h"
 
 #include "app/config/ProcessFlags.h"
+#include "report/DisplayFormats.h"
 #include "report/ReportObject.h"
 
 namespace klb::fill {
@@ -128,7 +129,9 @@ QString streetComplementDistrict(const FillCall& call) {
 }
 
 QString cepParts(const FillCall& call, const QString& separator) {
-    const QString cep = call.field("des_cep");
+    // Split the CEP's eight digits, not the value as written: "13010-011" must not split
+    // inside its own hyphen.
+    const QString cep = cepDigits(call.field("des_cep"));
     return utf8Left(cep, 5) + separator + utf8Mid(cep, 5, 3);
 }
 

@@ -24,7 +24,7 @@ void dataMatrix(FillCall& call) {
     if (logoInsteadOfSymbol(call))
         call.showUserLogo(FillCall::LogoFetch::NotOffline);
     else if (!call.fieldBlank("ect_reg"))
-        call.load(barcodeImagePath(call.field("ect_reg")));
+        call.load(barcodeImagePathForRecord(call.field("ect_reg"), call.recordIndex()));
 }
 
 void symbolPicture(FillCall& call) {

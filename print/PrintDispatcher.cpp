@@ -33,6 +33,19 @@ void showMessage(const QString& caption, const QString& text, MessageIcon icon) 
     dialogs().show(Message{caption, text, icon, {QStringLiteral("OK")}, 0});
 }
 
+// Symbols are drawn in whole dots of the printer they go to; 0 (the engine's 203 dpi, as for
+// PDF files) when that printer is not installed.
+int outputResolutionOf(const QString& printerName) {
+    if (!printerLayer().printers().contains(printerName))
+        return 0;
+    try {
+        printerLayer().selectPrinter(printerName);
+        return printerLayer().horizontalResolution();
+    } catch (const PrinterError&) {
+        return 0;
+    }
+}
+
 QString readerFailureText(const QString& readerMessage) {
     return readerMessage + lineBreak +
            QStringLiteral("Reveja As Opções E Faça O Download Novamente.") + lineBreak +
@@ -332,6 +345,7 @@ void PrintDispatcher::selectReportPrinter(Report& report, const QString& printer
 }
 
 void PrintDispatcher::writePdf(const LayoutRow& row, Report& report, bool encerrarAoFinal) {
+    report.setOutputResolution(0);
     if (row.pdfPrinter == PdfPrinter::FirstInList)
         report.selectPrinter(0, 0);
     else
@@ -381,7 +395,9 @@ void PrintDispatcher::setUpPrinter(const LayoutRow& row, Report& report) {
 
 void PrintDispatcher::printOrPreview(const LayoutRow& row, Report& report) {
     const bool thermal = isThermal(row.output);
-    selectReportPrinter(report, thermal ? settings_.thermalPrinter() : settings_.laserPrinter());
+    const QString printerName = thermal ? settings_.thermalPrinter() : settings_.laserPrinter();
+    selectReportPrinter(report, printerName);
+    report.setOutputResolution(outputResolutionOf(printerName));
     setUpPrinter(row, report);
     BatchPrinter batches(components_, settings_, wait());
     switch (row.output) {

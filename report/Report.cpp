@@ -6,6 +6,7 @@
 #include "ReportPreview.h"
 #include "ReportPrinter.h"
 #include "SdfDataSet.h"
+#include "SymbolEncoder.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -17,7 +18,6 @@
 
 #include <ZXing/BarcodeFormat.h>
 #include <ZXing/BitMatrix.h>
-#include <ZXing/MultiFormatWriter.h>
 
 #include <cmath>
 
@@ -141,6 +141,24 @@ private:
     QString textOf(const ReportObject& object, qsizetype lineCount) const;
     DisplayItem& add(DisplayItem::Type type);
     void traceMemo(const ReportObject& object, const QRectF& box, const QString& text, int flags);
+    // One printer dot of the output, in 1/96 inch, and a point moved onto the dots' grid.
+    double dot() const { return 96.0 / report_.outputResolution_; }
+    QPointF onDotGrid(QPointF point) const {
+        return QPointF(std::round(point.x() / dot()) * dot(),
+                       std::round(point.y() / dot()) * dot());
+    }
+    // Whole printer dots per module for `modules` modules in `length` (1/96 inch): the nearest
+    // whole number when the symbol then overruns its length by at most 2 % (into its quiet
+    // zone: a box drawn a hair short of two dots a module must not fall to one), else the
+    // whole dots that fit; at least 1.
+    double wholeDots(double length, int modules) const {
+        const double exact = length / modules / dot();
+        const double nearest = std::round(exact);
+        if (nearest >= 1 && nearest * modules * dot() <= length * 1.02)
+            return nearest;
+        return qMax(1.0, std::floor(exact + 1e-6));
+    }
+    double wholeDotsPerPixel(const QImage& image, const QSizeF& box) const;
 
     Report& report_;
     SdfDataSet& data_;
@@ -410,6 +428,17 @@ int Report::Builder::imageIndex(const ReportObject& object) {
     return index;
 }
 
+// A 1-bit picture is a symbol (the prepared DataMatrix and QR images, one pixel per module): it
+// is drawn with every pixel a whole number of printer dots, so no module comes out a dot wider
+// than its neighbour. 0: not such a picture, or its pixels are finer than a dot (scaled freely).
+double Report::Builder::wholeDotsPerPixel(const QImage& image, const QSizeF& box) const {
+    if (image.depth() != 1 || image.isNull())
+        return 0;
+    const double perPixel = qMin(box.width() / image.width(), box.height() / image.height());
+    const double dots = std::floor(perPixel / dot() + 1e-6);
+    return dots >= 1 ? dots : 0;
+}
+
 void Report::Builder::addPicture(const ReportObject& object, const QRectF& box) {
     addFill(object, box);
     const int index = object.hasPicture() ? imageIndex(object) : -1;
@@ -421,6 +450,8 @@ void Report::Builder::addPicture(const ReportObject& object, const QRectF& box) 
             const double dpmY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() : 96 / 0.0254;
             size =
                 QSizeF(image.width() * 96 / (dpmX * 0.0254), image.height() * 96 / (dpmY * 0.0254));
+        } else if (const double dots = wholeDotsPerPixel(image, box.size()); dots > 0) {
+            size = QSizeF(image.size()) * (dots * dot());
         } else if (object.keepAspect()) {
             size = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatio);
         } else {
@@ -429,6 +460,8 @@ void Report::Builder::addPicture(const ReportObject& object, const QRectF& box) 
         QRectF target(box.topLeft(), size);
         if (object.center())
             target.moveCenter(box.center());
+        if (image.depth() == 1)
+            target.moveTopLeft(onDotGrid(target.topLeft()));
         DisplayItem& item = add(DisplayItem::Image);
         item.rect = target;
         item.style = quint32(index);
@@ -453,7 +486,7 @@ void Report::Builder::addBarcode(const ReportObject& object, const QRectF& box) 
         return;
     ZXing::BitMatrix matrix;
     try {
-        matrix = ZXing::MultiFormatWriter(format).setMargin(0).encode(text.toStdWString(), 0, 0);
+        matrix = encodeSymbol(format, text.toStdWString());
     } catch (const std::exception&) {
         return; // a text the symbology cannot carry prints no symbol, as an empty one
     }
@@ -466,15 +499,20 @@ void Report::Builder::addBarcode(const ReportObject& object, const QRectF& box) 
     const bool withText = object.showText() && !matrixCode;
     const double textHeight = withText ? object.fontSize() * unitsPerPoint * 1.25 : 0;
 
-    QRectF symbol(QPointF(0, 0), QSizeF(local.width(), local.height() - textHeight));
+    // Modules in whole printer dots, the symbol centred in the room the box gives it and its
+    // corner on a dot: every bar and space then prints exactly as wide as the symbology says.
+    const QRectF room(QPointF(0, 0), QSizeF(local.width(), local.height() - textHeight));
     const int rows = matrixCode ? matrix.height() : 1;
-    double moduleWidth = symbol.width() / matrix.width();
-    double moduleHeight = symbol.height() / rows;
+    double moduleWidth = wholeDots(room.width(), matrix.width()) * dot();
+    double moduleHeight = room.height();
     if (matrixCode) {
-        moduleWidth = moduleHeight = qMin(moduleWidth, moduleHeight);
-        symbol = QRectF(0, 0, moduleWidth * matrix.width(), moduleHeight * rows);
-        symbol.moveCenter(QRectF(QPointF(0, 0), local).center());
+        moduleWidth = moduleHeight =
+            qMin(wholeDots(room.width(), matrix.width()), wholeDots(room.height(), rows)) * dot();
     }
+    QRectF symbol(0, 0, moduleWidth * matrix.width(), moduleHeight * rows);
+    symbol.moveCenter(room.center());
+    const QRectF symbolOnPage = turnInto(symbol, box, turns);
+    const QPointF snap = onDotGrid(symbolOnPage.topLeft()) - symbolOnPage.topLeft();
     DisplayItem& item = add(DisplayItem::Bars);
     item.barsOffset = int(out_.bars.size());
     for (int row = 0; row < rows; ++row) {
@@ -489,7 +527,7 @@ void Report::Builder::addBarcode(const ReportObject& object, const QRectF& box) 
                 ++column;
             const QRectF bar(symbol.left() + start * moduleWidth, symbol.top() + row * moduleHeight,
                              (column - start) * moduleWidth, moduleHeight);
-            out_.bars.push_back(turnInto(bar, box, turns));
+            out_.bars.push_back(turnInto(bar, box, turns).translated(snap));
         }
     }
     item.barsCount = int(out_.bars.size()) - item.barsOffset;
@@ -502,7 +540,7 @@ void Report::Builder::addBarcode(const ReportObject& object, const QRectF& box) 
         traced.moduleWidthMm = moduleWidth * mmPerUnit;
         traced.barHeightMm = moduleHeight * mmPerUnit;
         traced.symbolSizeMm = symbol.size() * mmPerUnit;
-        traced.symbolBox = turnInto(symbol, box, turns);
+        traced.symbolBox = symbolOnPage.translated(snap);
         traced.quietZoneMm = quietZoneModules(object.barcodeType()) * moduleWidth * mmPerUnit;
     }
     if (withText) {

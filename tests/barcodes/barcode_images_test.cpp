@@ -39,7 +39,10 @@ struct Decoded {
 Decoded decode(const QString& path) {
     QImageReader reader(path);
     Decoded decoded{reader.format(), {}, {}};
-    const QImage image = reader.read().convertToFormat(QImage::Format_Grayscale8);
+    // One pixel per module as written; a few pixels per module for the reader.
+    const QImage written = reader.read();
+    const QImage image =
+        written.scaled(written.size() * 4).convertToFormat(QImage::Format_Grayscale8);
     const ZXing::Result result =
         ZXing::ReadBarcode({image.constBits(), image.width(), image.height(),
                             ZXing::ImageFormat::Lum, int(image.bytesPerLine())});
@@ -119,12 +122,33 @@ TEST_F(BarcodeImagesTest, DataMatrixEmptiesTheFolderButKeepsSubFolders) {
     EXPECT_TRUE(QFile::exists(folder() + "/PD325270157BR.bmp"));
 }
 
-TEST_F(BarcodeImagesTest, SharedTrackingCodeLeavesTheLastRecordsImage) {
-    const FieldValues second = {{Field::vol_pos, "2"}};
-    ASSERT_TRUE(GerarDataMatrix(writeRecords({recordLine(), recordLine(second)}), job));
-    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{"PD325270157BR.bmp"});
-    EXPECT_EQ(decode(folder() + "/PD325270157BR.bmp").bytes,
-              labelDataMatrixPayload(record(second)));
+// Records sharing a tracking code, or without one, each get their own image: the first of a code
+// keeps the code's name, the others are named after their place in the job, and the path the
+// fill handlers ask for is each record's own.
+TEST_F(BarcodeImagesTest, EveryRecordGetsItsOwnImageWhateverItsTrackingCode) {
+    const QList<FieldValues> records = {
+        {{Field::des_cep, "01452-001"}},
+        {{Field::des_cep, "69900-000"}},
+        {{Field::ect_reg, ""}, {Field::des_cep, "13010-011"}},
+        {{Field::ect_reg, ""}, {Field::des_cep, "04547-130"}},
+        {{Field::ect_reg, "OB123456789BR"}},
+    };
+    QList<QByteArray> lines;
+    for (const FieldValues& values : records)
+        lines << recordLine(values);
+    ASSERT_TRUE(GerarDataMatrix(writeRecords(lines), job));
+
+    QStringList expected{"PD325270157BR.bmp", "PD325270157BR%#1.bmp", "%#2.bmp", "%#3.bmp",
+                         "OB123456789BR.bmp"};
+    QStringList written = QDir(folder()).entryList(QDir::Files);
+    written.sort();
+    expected.sort();
+    EXPECT_EQ(written, expected);
+    for (int index = 0; index < records.size(); ++index) {
+        const SdfDataSet rec = record(records[index]);
+        const QString path = barcodeImagePathForRecord(rec.fieldByName("ect_reg"), index);
+        EXPECT_EQ(decode(path).bytes, labelDataMatrixPayload(rec)) << index;
+    }
 }
 
 TEST_F(BarcodeImagesTest, ProgressAdvancesOnceEveryStepRecords) {

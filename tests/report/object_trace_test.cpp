@@ -163,7 +163,11 @@ TEST(ObjectTrace, BarcodesGiveTheirModulesAndSizesInMillimetres) {
     EXPECT_NEAR(linear.barHeightMm, 68 * mmPerUnit, 0.01);
     EXPECT_NEAR(linear.moduleWidthMm * linear.columns, linear.symbolSizeMm.width(), 0.01);
     EXPECT_NEAR(linear.quietZoneMm, 10 * linear.moduleWidthMm, 1e-9);
-    EXPECT_TRUE(find(page, QStringLiteral("bcObjeto"))->box.contains(linear.symbolBox));
+    // Inside its box, give or take the half dot that puts it on the printer's dots.
+    const double halfDot = 96.0 / 203 / 2;
+    EXPECT_TRUE(find(page, QStringLiteral("bcObjeto"))
+                    ->box.adjusted(-halfDot, -halfDot, halfDot, halfDot)
+                    .contains(linear.symbolBox));
 
     const TracedBarcode& matrix = find(page, QStringLiteral("bcMatriz"))->barcode;
     EXPECT_EQ(matrix.payload, QStringLiteral("DM-1-payload"));
