@@ -62,6 +62,9 @@ const std::vector<KnownException> exceptions = {
     {"quiet-zone", "ECT4FolhaMercadoLivre", "DataMatrix",
      "the 4-up Mercado Livre cell has one 2.7 mm band below its sender for five marketplace "
      "fields; their second line reaches into the clear zone of the next cell's 2D symbol"},
+    {"label-2d-size", "ZebraLogoATM|ZebraLogoNovoModeloATM", "DataMatrix",
+     "the pre-posting labels put a QR code in the 2D box (25 mm frame, [S]): 49 modules at 3 "
+     "dots of 203 dpi are 18.4 mm, and 4 dots (24.5 mm) leave no clear zone in the frame"},
 };
 
 bool matchesWhole(const char* pattern, const QString& text) {

@@ -50,8 +50,8 @@ G_4UP = Geometry(ox=3.18, top=3.5, box=22, svc=25.7, trk=36.3, bar=40.8, barh=18
                  dsth=43.4, rem=110.9, remh=12, ext=132.6, compact_sender=True)
 # 10x10 label and 6-up cell follow the smaller Correios layout; the 10x10 extras sit low so
 # that the addressee gets six lines.
-G_10X10 = Geometry(ox=0, top=2, dm=20, trk=20.7, bar=25.2, barh=18, rcv=43.6, dst=51.8, dsth=23.5,
-                   rem=75.5, ext=86.5, text_x=26, tracking_size=11)
+G_10X10 = Geometry(ox=0, top=1.5, dm=21.5, trk=21.4, bar=25.9, barh=18, rcv=44.3, dst=52.3,
+                   dsth=23, rem=75.5, ext=86.5, text_x=28, tracking_size=11)
 # 10x15 with its declaration: a 10x10 label with a smaller 2D symbol and bars over the top 91 mm
 # (the neighbour shift included), the declaration below.
 # The closing line sits beside the sender's name, which gives the addressee 2.8 mm more.
@@ -64,8 +64,8 @@ G_INTEGRATED = Geometry(ox=0, top=2, dm=18, trk=21.4, bar=25.6, barh=14, rcv=40,
 G_6UP_CARTA = Geometry(ox=0.8, top=2.5, dm=18, trk=20.5, bar=25, barh=18, rcv=43.3, dst=51.3,
                        dsth=22, rem=73.6, ext=None, compact_sender=True, text_x=26,
                        tracking_size=10)
-G_6UP = Geometry(ox=0.8, top=2.5, dm=20, trk=21.2, bar=25.7, barh=18, rcv=44, dst=52, dsth=21.6,
-                 rem=73.6, ext=None, compact_sender=True, text_x=26, tracking_size=10)
+G_6UP = Geometry(ox=0.8, top=2.3, dm=21.5, trk=22.5, bar=27, barh=18, rcv=45.2, dst=53.2,
+                 dsth=20.8, rem=74, ext=None, compact_sender=True, text_x=28, tracking_size=10)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -125,7 +125,9 @@ def top_boxes(g, carta=False):
     else:
         # The symbol (21 mm, no margin of its own) keeps 3 mm clear to the service row below
         # and to the acronym beside it.
-        side = min(21, g.svc - 3.2 - 2)
+        # 21.5 mm gives the 40-module symbol (with its one-module margin) 4 dots a module at
+        # 203 dpi and 12 at 600 dpi: 21 mm drawn.
+        side = 21.5
         out.append(picture("DataMatrix", ox + 50 - side / 2, g.svc - 3.2 - side, side, side))
         sigla_x = ox + 50 + side / 2 + 3.2
         out.append(memo("txtEtqSigla", sigla_x, y + 7, ox + 98 - b - 0.3 - sigla_x, 10,
@@ -181,7 +183,7 @@ def tracking(ox, y_text, y_bar, bar_h, text_size=11, acronym_size=10, text_x=5):
         memo("txtObjeto", ox + text_x, y_text, 85 - text_x, y_bar - y_text, "[ect_reg:tracking]",
              size=text_size, bold=True, align="center", valign="bottom"),
         barcode("BarObjeto", ox + 5, y_bar, 78, bar_h, "[ect_reg]"),
-        memo("txtServAdicionais", ox + 88.3, y_bar, 9.7, bar_h, "[ect_adc]", size=acronym_size,
+        memo("txtServAdicionais", ox + 89.2, y_bar, 8.8, bar_h, "[ect_adc]", size=acronym_size,
              bold=True, wrap=True),
     ]
 
@@ -331,7 +333,7 @@ def top_10x10(g, model, datamatrix=True, volume_object=False):
     """DataMatrix, contract and service, invoice lines and the symbol box (20 mm high)."""
     ox, t, d = g.ox, g.top, g.dm
     # The centre column keeps 3 mm clear of the 2D symbol.
-    cx, cw = ox + 27.3, 29.4
+    cx, cw = ox + 4 + d + 3.1, 56 - d - 7.1
     out = [picture("DataMatrix" if datamatrix else "UsrLogo", ox + 4, t, d, d),
            memo("Picture1", cx, t, cw, 4, "CORREIOS", size=9, bold=True, italic=True,
                 align="center"),

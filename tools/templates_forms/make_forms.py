@@ -277,7 +277,7 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     elif kind in ("electronic", "label2d"):
         # The label's 2D symbol (module >= 0.35 mm) at the top of the right column, 3 mm
         # clear of the rules and of the text below.
-        symbol = min(21.0, right_w - 7.5, (body_bottom - body_top) * 0.55)
+        symbol = min(21.5, right_w - 7.5, (body_bottom - body_top) * 0.55)
         sx, top = right_x - 1 + (right_w + 1 - symbol) / 2, body_top + 3.5
         t.picture("DataMatrix", sx, top, symbol, symbol)
         if kind == "electronic":
@@ -846,7 +846,9 @@ def danfe(t, w, h, items=0):
            align="left" if strip else "center")
     key_w, key_h = 69.0, 10.0 if strip else 12.0
     y = 6.0 if strip else 7.5
-    t.barcode("CodBarChave", w - key_w - 5, y, key_w, key_h, "[chave_acesso]")
+    # The symbol may overrun its box by 2 % when its modules round to whole dots: 5 mm from the
+    # edge all the same.
+    t.barcode("CodBarChave", w - key_w - 5.8, y, key_w, key_h, "[chave_acesso]")
     if strip:
         t.memo("txtNFeResumo", 2.5, y, w - key_w - 8.5, key_h,
                ["NF-e", "Nº [not_num]", "Série [not_ser]"], size=6, bold=True)
