@@ -231,14 +231,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LabelAddressee, HoldsItsLinesWrapped) {
     // Name, attention, street and complement - district: a box shorter than its lines cuts the
-    // last one in half. Arial's line spacing is 1.15 em. The 40 x 18 mm CEP bars take the room
-    // of one line at 11 pt on the 10x15 and 4-up blocks and beside the 10x10 and 6-up address;
-    // the layout audit checks the laid-out text of real records.
+    // last one in half. Arial's line spacing is 1.15 em. Beside the 40 x 18 mm CEP bars of the
+    // 10x10 and 6-up cells there is room for fewer; the layout audit checks the laid-out text
+    // of real records.
     const struct {
         const char* file;
         int lines;
-    } cases[] = {{"ZebraLogo.lrf", 4},
-                 {"ECT4Folha.lrf", 4},
+    } cases[] = {{"ZebraLogo.lrf", 5},
+                 {"ECT4Folha.lrf", 5},
                  {"Zebra.lrf", 5},
                  {"ZebraMercadoLivre.lrf", 5},
                  {"EctCtt10x15.lrf", 4},

@@ -421,12 +421,14 @@ void printRules() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The rule list needs no station (and no display).
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--rules") == 0) {
+            printRules();
+            return 0;
+        }
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
-    if (arguments.contains(QStringLiteral("--rules"))) {
-        printRules();
-        return 0;
-    }
     if (arguments.isEmpty() || arguments.first().startsWith(QLatin1String("--"))) {
         std::fprintf(stderr,
                      "usage: klb_audit <source folder> [--only <template regex>] [--warnings] "

@@ -220,7 +220,10 @@ def addressee_10x15(g, model):
     # Model 2 too prints the addressee in txtDestinatario: it is the object the neighbour shift
     # moves with its title.
     name = "txtDestinatario"
-    size = 11 if model in ("old", "plain") else 9
+    # The old and plain models keep the template's size (the new ones get 8-9 pt from the
+    # handlers): 10 pt (9 on the 4-up cell) gives the five usual lines room above the 18 mm
+    # CEP bars, where 11 pt would give four.
+    size = (9 if g.compact_sender else 10) if model in ("old", "plain") else 9
     # The CEP bars take their 40 x 18 mm at the bottom left; the CEP, the city and the
     # observations stand beside them, beyond their quiet zone, so the address keeps the rest.
     bar_h = 18.3
