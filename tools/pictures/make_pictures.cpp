@@ -1,5 +1,5 @@
-// Draws the service pictures of assets/img: the four service symbols (and the two third-copy
-// variants) and the indicia shapes of letters and printed matter. Pure black and white, drawn
+// Draws the service pictures of assets/img: the four service symbols, the cargo symbol (and
+// the two third-copy variants) and the indicia shapes of letters and printed matter. Pure black and white, drawn
 // without anti-aliasing so a thermal head prints them crisp at any size.
 //
 // Build and run by hand (not part of the CMake build):
@@ -234,7 +234,8 @@ int main(int argc, char** argv) {
         indicia(Shape::Circle, {QStringLiteral("IMPRESSO"), QStringLiteral("URGENTE")}));
     jpg("inormal.jpg",
         indicia(Shape::Circle, {QStringLiteral("IMPRESSO"), QStringLiteral("NORMAL")}));
+    png("Cargo.png", symbol(Style::Solid, QStringLiteral("CARGO"), false, drawArrow));
     png("amostra.png", sampleLogo());
-    std::printf("%s\n", ok ? "14 pictures written" : "some pictures could not be written");
+    std::printf("%s\n", ok ? "15 pictures written" : "some pictures could not be written");
     return ok ? 0 : 1;
 }
