@@ -7,8 +7,18 @@ namespace klb::audit {
 namespace {
 
 // What the templates cannot reach yet, each with its reason. Keep it short: an entry here is a
-// document that is not post-office ready.
+// document that is not post-office ready. The first entry that matches a finding covers it, so
+// the narrower entries come first.
 const std::vector<KnownException> exceptions = {
+    // Where the test prints' own records overflow too.
+    {"text-fit",
+     "Zebra|ECT6Folha|CartaRegistrada6xFolha|ZebraMercadoLivre|Ect10x10R2|"
+     "ECT6FolhaM2R2",
+     "txtDestinatario|txtendereco",
+     "beside the 40 x 18 mm CEP bars the address column of the 10x10 and 6-up cells is "
+     "46.5 mm wide and 12-15 mm tall: an attention line of 50 characters and a long "
+     "complement (as in the test prints) need six lines of 7 pt where five fit, so the last "
+     "line is cut; a layout with the bars under the address needs the cell's height"},
     // Records with every field at its length limit at once.
     {"text-fit", ".*",
      "txtNomRem|txtEndRem|txtCepDest|txtDestinatario1?|txtDestinatarioAR|txtNomeDest|"

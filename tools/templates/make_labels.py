@@ -389,7 +389,7 @@ def lower_10x10(g, endereco=False):
         out += [memo("txtNomeDest", ox + 3, y + 4.8, text_w, 3.6, "[des_nom]", size=8,
                      bold=True),
                 memo("txtendereco", ox + 3, y + 8.5, text_w, h - 12.2,
-                     ["[des_log] [des_cpl] [des_brr]"], size=8, wrap=True)]
+                     ["[des_log] [des_cpl] [des_brr]"], size=7, wrap=True)]
     else:
         # Name, attention, street, complement and district beside the CEP bars, small enough
         # that a long attention or joined street line can wrap.
