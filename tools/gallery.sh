@@ -35,8 +35,11 @@ rm -f "$output"/tests/*.png
     echo "rendered at 150 dpi. Made by \`bash tools/gallery.sh\`; the records are the test prints'"
     echo "sample records (TesteKlb.xml of the layout code), changed only where the options say."
     echo "\"printer ...\" means the template is reached only on a thermal printer of that size: the"
-    echo "job went to a fake printer of that paper whose pages were written to PDF. Options not"
-    echo "named are off (NovosModelos and NovosModelos2 included); the clock stands at 13/12/2026."
+    echo "job went to a fake printer of that paper whose pages were written to PDF. Every document"
+    echo "is printed as a station prints with the print tab's defaults (NovosModelos on, letters"
+    echo "with indicia) and the sample customer logo (img/amostra.png); \"old models\" means"
+    echo "NovosModelos off. The variants that change a label (no contract, neighbour delivery,"
+    echo "3rd copy) have pictures of their own. The clock stands at 13/12/2026."
     echo
     echo "## Templates"
     echo

@@ -129,15 +129,14 @@ TEST_F(PageSetupTest, AppliesTheThermalMarginsWhenPrintingAndBeforePdfOnlyWhereT
     EXPECT_NEAR(firstTextLeft(components.report(ZebraLogo)), shifted, 0.5);
 }
 
-TEST_F(PageSetupTest, ShiftsTheAtmLabelsWhenTheThermalMarginsAreActive) {
+// A left position on top of the thermal margins would push the label's right-hand fields off
+// the paper.
+TEST_F(PageSetupTest, KeepsTheAtmLabelsInPlaceWhenTheThermalMarginsAreActive) {
     installTemplate("ZebraLogoATM.lrf");
     settings.printers.thermalDirect = true;
-    dispatcher.imprimir(writeDataFile(1, 22), 0, false);
-    EXPECT_EQ(components.report(ZebraLogo).leftPosition(), 0);
-
     settings.thermalMargins.active = true;
     dispatcher.imprimir(writeDataFile(1, 22), 0, false);
-    EXPECT_EQ(components.report(ZebraLogo).leftPosition(), 50);
+    EXPECT_EQ(components.report(ZebraLogo).leftPosition(), 0);
 }
 
 TEST(PageMarginsTest, ReadsOnlyActiveSectionsAndTakesANonNumberAsZero) {

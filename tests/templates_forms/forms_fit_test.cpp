@@ -64,12 +64,12 @@ TEST(FormsFit, ArAddresseeHoldsItsLinesAboveTheTrackingCode) {
     }
 }
 
-TEST(FormsFit, CompactArLiesInsideTheUprightLabel) {
-    // Layout codes 20 and 47 both end on a 10x15 roll fed upright, whatever the job asks.
+TEST(FormsFit, CompactArLiesAcrossTheTurnedLabel) {
+    // Layout codes 20 and 47 both turn the 10x15 label and print the card across it.
     const auto form = loadForm("ARCompacto10x15.lrf");
-    EXPECT_EQ(form->page.orientation, QPageLayout::Portrait);
+    EXPECT_EQ(form->page.orientation, QPageLayout::Landscape);
     EXPECT_EQ(form->page.sizeMm, QSizeF(100, 150));
-    const QRectF label(0, 0, 100 * 96 / 25.4, 150 * 96 / 25.4);
+    const QRectF label(0, 0, 150 * 96 / 25.4, 100 * 96 / 25.4);
     // Rules have no height, so the edges are compared rather than rectangles.
     for (const klb::ReportObject* object : form->objects()) {
         const QRectF box = object->geometry();

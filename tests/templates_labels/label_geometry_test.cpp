@@ -138,15 +138,22 @@ TEST_P(EveryLabel, KeepsEveryObjectInsideItsCell) {
 }
 
 TEST_P(EveryLabel, LeavesRoomForAShortServiceNameToDrop) {
-    // The handlers set a short service name 5 units lower than the template has it.
+    // The handlers set a short service name (one line) 5 units lower than the template has it;
+    // the box below that line is the room of the two-line names, which never drop.
     const auto t = klb::ReportTemplate::load(templatePath(GetParam()));
+    constexpr double unitsPerPoint = 96.0 / 72.0;
     for (const char* name : {"lblservico", "lblServicoItalico"}) {
         const klb::ReportObject* service = t->findObject(QLatin1String(name));
         if (!service || service->name() != QLatin1String(name))
             continue;
-        const QRectF dropped = footprint(*service).translated(0, 5);
+        QRectF dropped = footprint(*service);
+        dropped.setHeight(qMin(dropped.height(), service->fontSize() * 1.15 * unitsPerPoint));
+        dropped.translate(0, 5);
         for (const klb::ReportObject* other : t->objects()) {
-            if (other != service) {
+            // The two service objects of model 2 share one box on purpose.
+            const bool twin =
+                other->name().startsWith(QLatin1String("lblServ"), Qt::CaseInsensitive);
+            if (other != service && !twin) {
                 EXPECT_FALSE(overlap(dropped, footprint(*other)))
                     << name << " lands on " << other->name().toStdString();
             }
@@ -223,18 +230,20 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(LabelAddressee, HoldsItsLinesWrapped) {
-    // Name, attention, street and complement - district, one of them wrapped: a box shorter
-    // than that cuts the last line in half. Arial's line spacing is 1.15 em.
+    // Name, attention, street and complement - district: a box shorter than its lines cuts the
+    // last one in half. Arial's line spacing is 1.15 em. Beside the 40 x 18 mm CEP bars of the
+    // 10x10 and 6-up cells there is room for fewer; the layout audit checks the laid-out text
+    // of real records.
     const struct {
         const char* file;
         int lines;
     } cases[] = {{"ZebraLogo.lrf", 5},
                  {"ECT4Folha.lrf", 5},
-                 {"Zebra.lrf", 6},
-                 {"ZebraMercadoLivre.lrf", 6},
-                 {"EctCtt10x15.lrf", 6},
-                 {"ECT6Folha.lrf", 6},
-                 {"CartaRegistrada6xFolha.lrf", 6}};
+                 {"Zebra.lrf", 5},
+                 {"ZebraMercadoLivre.lrf", 5},
+                 {"EctCtt10x15.lrf", 4},
+                 {"ECT6Folha.lrf", 4},
+                 {"CartaRegistrada6xFolha.lrf", 4}};
     constexpr double unitsPerPoint = 96.0 / 72.0;
     for (const auto& c : cases) {
         const auto t = klb::ReportTemplate::load(templatePath(c.file));

@@ -99,7 +99,9 @@ const std::vector<Family>& families() {
          ect4FolhaNames(),
          {"expressa", "economico", "standard", "premium", "chancelacontrato"},
          {"NroEtq"},
-         {}},
+         // Every model prints the addressee in txtDestinatario, the object the neighbour shift
+         // moves; txtDestinatario1 would stay behind under the moved title.
+         {"txtDestinatario1"}},
         {"DiscConteudoEnterRect",
          {"EctCtt10x15.lrf", "ZebraMercadoEnviosConteudos.lrf", "EctCttCarta.lrf",
           "EctCttCarta15.lrf", "EctCtd4xFolha.lrf"},

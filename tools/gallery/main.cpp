@@ -80,14 +80,18 @@ public:
     }
 };
 
-// What a document needs besides its layout code.
+// What a document needs besides its layout code. The defaults are the print tab's: the new
+// label model (NovosModelos) on and letters with indicia (Chancela).
 struct Options {
-    bool NovosModelos = false;
+    bool NovosModelos = true;
     bool NovosModelos2 = false;
     bool chkDecContInt4Folha = false;
     bool chkNaoItensDanfe = false;
     bool mercadoLivre = false;   // every record gets mlivre "1"
     bool twoLetterSigla = false; // every record gets a sigla_AD of two letters
+    bool noContract = false;     // every record without a contract number
+    bool neighbour = false;      // the delivery-to-neighbour variant of the test print
+    bool thirdCopy = false;      // the "3ra Via" test print
     QString thermal = SaveToPdfSelection;
 
     QString describe() const {
@@ -104,24 +108,40 @@ struct Options {
             parts << "mlivre=1";
         if (twoLetterSigla)
             parts << "sigla_AD=QR";
+        if (noContract)
+            parts << "no contract";
+        if (neighbour)
+            parts << "neighbour delivery";
+        if (thirdCopy)
+            parts << "3rd copy";
         if (thermal != SaveToPdfSelection)
             parts << "printer " + thermal;
-        return parts.isEmpty() ? QStringLiteral("-") : parts.join(", ");
+        if (!NovosModelos && !NovosModelos2)
+            parts.prepend("old models");
+        return parts.join(", ");
     }
 };
 
 struct TemplateJob {
     const char* file; // template file name without ".lrf"
-    int code;
+    int code;         // 101, 109 and 110: the third copy of codes 1, 9 and 10
     int neighbour;
     Options options;
+    const char* variant = nullptr; // suffix of the picture's name for the option variants
 };
 
+Options oldModels() {
+    return {.NovosModelos = false};
+}
 Options novos() {
     return {.NovosModelos = true};
 }
 Options novos2() {
-    return {.NovosModelos2 = true};
+    return {.NovosModelos = false, .NovosModelos2 = true};
+}
+Options noContract(Options options = {}) {
+    options.noContract = true;
+    return options;
 }
 Options printer(const QString& name, Options options = {}) {
     options.thermal = name;
@@ -134,13 +154,18 @@ QList<TemplateJob> templateJobs() {
     const Options sigla2{.twoLetterSigla = true};
     const Options noItems{.chkNaoItensDanfe = true};
     return {
-        {"Zebra", 1, 0, printer(Thermal10x10)},
+        {"Zebra", 1, 0, printer(Thermal10x10, oldModels())},
         {"Ect10x10R2", 1, 0, printer(Thermal10x10, novos())},
         {"ZebraMercadoLivre", 1, 0,
          printer(Thermal10x10, {.NovosModelos = true, .mercadoLivre = true})},
-        {"ZebraLogo", 1, 0, {}},
+        {"ZebraLogo", 1, 0, oldModels()},
         {"Ect10x15R2", 1, 0, novos()},
         {"Ect10x15M2R2", 1, 0, novos2()},
+        {"Ect10x15R2", 1, 0, noContract(), "sem-contrato"},
+        {"Ect10x15R2", 1, 1, {}, "vizinho"},
+        {"Ect10x15R2", 101, 0, {}, "3a-via"},
+        {"Ect10x15M2R2", 1, 0, noContract(novos2()), "sem-contrato"},
+        {"Ect10x10R2", 1, 0, printer(Thermal10x10, noContract()), "sem-contrato"},
         {"ZebraMercadoEnvios", 1, 0, ml},
         {"ARDigital3Digitos", 2, 0, {}},
         {"ARDigital2Digitos", 2, 0, sigla2},
@@ -152,12 +177,17 @@ QList<TemplateJob> templateJobs() {
         {"ARCompacto", 7, 0, {}},
         {"ARDigitalIntegrado3Digitos", 8, 0, {}},
         {"ARDigitalIntegrado2Digitos", 8, 0, sigla2},
-        {"ECT4Folha", 9, 0, {}},
+        {"ECT4Folha", 9, 0, oldModels()},
         {"Ect4xFolhaR2", 9, 0, novos()},
         {"ECT4xFolhaM2R2", 9, 0, novos2()},
+        {"Ect4xFolhaR2", 9, 1, {}, "vizinho"},
+        {"Ect4xFolhaR2", 109, 0, {}, "3a-via"},
+        {"ECT4xFolhaM2R2", 9, 0, noContract(novos2()), "sem-contrato"},
         {"ECT4FolhaMercadoLivre", 9, 0, ml},
-        {"ECT6Folha", 10, 0, {}},
+        {"ECT6Folha", 10, 0, oldModels()},
         {"ECT6FolhaM2R2", 10, 0, novos()},
+        {"ECT6FolhaM2R2", 10, 0, noContract(), "sem-contrato"},
+        {"ECT6FolhaM2R2", 110, 0, {}, "3a-via"},
         {"Lumo4Folha", 11, 0, {}},
         {"Lumo6Folha", 12, 0, {}},
         {"CartaRegistrada6xFolha", 13, 0, {}},
@@ -205,7 +235,7 @@ QList<TemplateJob> templateJobs() {
 
 // The sample file with the records changed the way the options ask.
 void adjustTestFile(const Options& options) {
-    if (!options.mercadoLivre && !options.twoLetterSigla)
+    if (!options.mercadoLivre && !options.twoLetterSigla && !options.noContract)
         return;
     QFile file(testFilePath());
     if (!file.open(QIODevice::ReadOnly))
@@ -216,6 +246,8 @@ void adjustTestFile(const Options& options) {
         content.replace("</RECORD>", "<mlivre>1</mlivre></RECORD>");
     if (options.twoLetterSigla)
         content.replace("<sigla_AD>QRS</sigla_AD>", "<sigla_AD>QR</sigla_AD>");
+    if (options.noContract)
+        content.replace("<ctt_nro>9912000001</ctt_nro>", "<ctt_nro></ctt_nro>");
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(content);
 }
@@ -238,6 +270,8 @@ public:
         config::writeFlag("Impressora", "ImpZebra", true); // print straight away, no preview
         config::writeFlag("Impressora", "ImpLaser", true);
         config::writeFlag("Impressao", "OpenPDF", false);
+        // The print tab's defaults: letters with indicia.
+        config::writeValue("Impressao", "Chancela", "1");
         station_ = std::make_unique<Station>(window_);
         CommandLine offline;
         offline.offlineMode = true;
@@ -254,7 +288,16 @@ public:
     }
 
     bool printTemplate(const TemplateJob& job) {
-        return print(QString::fromLatin1(job.file), job.code, job.options, "template", {}, [&] {
+        QString name = QString::fromLatin1(job.file);
+        if (job.variant)
+            name += QLatin1Char('-') + QString::fromLatin1(job.variant);
+        const int code = job.code > 100 ? job.code - 100 : job.code;
+        Options options = job.options;
+        if (job.neighbour)
+            options.neighbour = true;
+        if (job.code > 100)
+            options.thirdCopy = true;
+        return print(name, code, options, "template", {}, [&] {
             GeraArquivoTeste(job.code, job.neighbour);
             adjustTestFile(job.options);
             window_.imprimir(testFilePath(), 0, false);

@@ -1,5 +1,5 @@
-// Draws the service pictures of assets/img: the four service symbols (and the two third-copy
-// variants) and the indicia shapes of letters and printed matter. Pure black and white, drawn
+// Draws the service pictures of assets/img: the four service symbols, the cargo symbol (and
+// the two third-copy variants) and the indicia shapes of letters and printed matter. Pure black and white, drawn
 // without anti-aliasing so a thermal head prints them crisp at any size.
 //
 // Build and run by hand (not part of the CMake build):
@@ -185,6 +185,19 @@ bool savePng(const QImage& image, const QString& path) {
     return image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither).save(path, "PNG");
 }
 
+// A customer's logo as a shop would send one: a framed shop name. The station prints it in
+// UsrLogo; the test prints and the gallery name it "amostra.png".
+QImage sampleLogo() {
+    QImage image = blank();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::black, 24));
+    p.drawRoundedRect(QRectF(30, 90, side - 60, side - 180), 60, 60);
+    caption(p, QRectF(70, 150, side - 140, 170), QStringLiteral("LOJA"), Qt::black);
+    caption(p, QRectF(70, 310, side - 140, 130), QStringLiteral("EXEMPLO"), Qt::black);
+    return image;
+}
+
 bool saveJpg(const QImage& image, const QString& path) {
     return image.convertToFormat(QImage::Format_Grayscale8).save(path, "JPG", 100);
 }
@@ -221,6 +234,8 @@ int main(int argc, char** argv) {
         indicia(Shape::Circle, {QStringLiteral("IMPRESSO"), QStringLiteral("URGENTE")}));
     jpg("inormal.jpg",
         indicia(Shape::Circle, {QStringLiteral("IMPRESSO"), QStringLiteral("NORMAL")}));
-    std::printf("%s\n", ok ? "13 pictures written" : "some pictures could not be written");
+    png("Cargo.png", symbol(Style::Solid, QStringLiteral("CARGO"), false, drawArrow));
+    png("amostra.png", sampleLogo());
+    std::printf("%s\n", ok ? "15 pictures written" : "some pictures could not be written");
     return ok ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 """Small writer for our .lrf label templates.
 
 Positions are given here in millimetres (the documents we design from are measured in mm) and
-written in the engine's 1/96-inch units. Every helper returns one XML element as text.
+written in the engine's 1/96-inch units. Every helper returns one XML element as text. `role`
+marks an object drawn around ("frame") or under ("background") others on purpose.
 """
 
 from xml.sax.saxutils import escape, quoteattr
@@ -32,22 +33,23 @@ def _box(name, x, y, w, h):
 
 def memo(name, x, y, w, h, lines, size=9, bold=None, italic=None, align=None, valign=None,
          wrap=None, fill=None, color=None, frame=None, frame_width=None, rotation=None,
-         visible=None):
+         visible=None, role=None):
     if isinstance(lines, str):
         lines = [lines]
     attrs = _box(name, x, y, w, h) + [
         ("size", size), ("bold", bold), ("italic", italic), ("align", align),
         ("valign", valign), ("wordWrap", wrap), ("fill", fill), ("color", color),
         ("frame", frame), ("frameWidth", frame_width), ("rotation", rotation),
-        ("visible", visible)]
+        ("visible", visible), ("role", role)]
     if not lines:
         return f"<memo {_attrs(attrs)}/>"
     body = "".join(f"<line>{escape(line)}</line>" if line else "<line/>" for line in lines)
     return f"<memo {_attrs(attrs)}>{body}</memo>"
 
 
-def picture(name, x, y, w, h, file=None, frame=None, visible=None):
-    attrs = _box(name, x, y, w, h) + [("file", file), ("frame", frame), ("visible", visible)]
+def picture(name, x, y, w, h, file=None, frame=None, visible=None, role=None):
+    attrs = _box(name, x, y, w, h) + [("file", file), ("frame", frame), ("visible", visible),
+                                      ("role", role)]
     return f"<picture {_attrs(attrs)}/>"
 
 
@@ -71,9 +73,9 @@ def vline(x, y, h, width=1, name=None):
     return f"<line {_attrs(attrs)}/>"
 
 
-def rect(name, x, y, w, h, fill=None, frame_width=None, visible=None):
+def rect(name, x, y, w, h, fill=None, frame_width=None, visible=None, role=None):
     attrs = _box(name, x, y, w, h) + [("fill", fill), ("frameWidth", frame_width),
-                                      ("visible", visible)]
+                                      ("visible", visible), ("role", role)]
     return f"<rectangle {_attrs(attrs)}/>"
 
 

@@ -41,17 +41,17 @@ class Geometry:
 
 
 # 10x15 label (100 x 150 mm); the neighbour shift (9.5 mm) lands in the spare band 131-140.
-G_10X15 = Geometry(ox=0, top=2, box=25, svc=28, trk=37, bar=41.5, barh=18, rcv=60.2, dst=69,
+G_10X15 = Geometry(ox=0, top=2, box=25, svc=27.2, trk=37.8, bar=42.3, barh=18, rcv=60.5, dst=69,
                    dsth=46, rem=116, remh=15, ext=140.7, compact_sender=False)
 # 4-up cell (106.36 x 138.11 mm): the same blocks, boxes 22 mm, the sender in 12 mm, so that a
 # neighbour shift still ends inside the cell.
 # The service name may drop 1.3 mm for short names: the tracking code starts below that.
-G_4UP = Geometry(ox=3.18, top=3.5, box=22, svc=26, trk=34.8, bar=39, barh=18, rcv=57.3, dst=65.4,
-                 dsth=45, rem=110.9, remh=12, ext=132.6, compact_sender=True)
+G_4UP = Geometry(ox=3.18, top=3.5, box=22, svc=25.7, trk=36.3, bar=40.8, barh=18, rcv=59, dst=67,
+                 dsth=43.4, rem=110.9, remh=12, ext=132.6, compact_sender=True)
 # 10x10 label and 6-up cell follow the smaller Correios layout; the 10x10 extras sit low so
 # that the addressee gets six lines.
-G_10X10 = Geometry(ox=0, top=2, dm=20, trk=22.6, bar=27, barh=16.5, rcv=44.2, dst=52.5, dsth=23,
-                   rem=75.5, ext=86.5)
+G_10X10 = Geometry(ox=0, top=1.5, dm=21.5, trk=21.4, bar=25.9, barh=18, rcv=44.3, dst=52.3,
+                   dsth=23, rem=75.5, ext=86.5, text_x=28, tracking_size=11)
 # 10x15 with its declaration: a 10x10 label with a smaller 2D symbol and bars over the top 91 mm
 # (the neighbour shift included), the declaration below.
 # The closing line sits beside the sender's name, which gives the addressee 2.8 mm more.
@@ -61,10 +61,11 @@ G_INTEGRATED = Geometry(ox=0, top=2, dm=18, trk=21.4, bar=25.6, barh=14, rcv=40,
 # Letters on the 6-up sheet: no 2D symbol, so the indicia gets 22 mm and the bars 13 mm.
 # On the 6-up cell the closing line sits beside the sender's name, and the addressee gets the
 # room for six lines.
-G_6UP_CARTA = Geometry(ox=0.8, top=3, dm=22, trk=25.4, bar=29.6, barh=13, rcv=43, dst=50.8,
-                       dsth=22.4, rem=73.2, ext=None, compact_sender=True)
-G_6UP = Geometry(ox=0.8, top=3, dm=19, trk=22.4, bar=26.6, barh=15, rcv=42.2, dst=50, dsth=23.2,
-                 rem=73.2, ext=None, compact_sender=True)
+G_6UP_CARTA = Geometry(ox=0.8, top=2.5, dm=18, trk=20.5, bar=25, barh=18, rcv=43.3, dst=51.3,
+                       dsth=22, rem=73.6, ext=None, compact_sender=True, text_x=26,
+                       tracking_size=10)
+G_6UP = Geometry(ox=0.8, top=2.3, dm=21.5, trk=22.5, bar=27, barh=18, rcv=45.2, dst=53.2,
+                 dsth=20.8, rem=74, ext=None, compact_sender=True, text_x=28, tracking_size=10)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -74,9 +75,12 @@ G_6UP = Geometry(ox=0.8, top=3, dm=19, trk=22.4, bar=26.6, barh=15, rcv=42.2, ds
 def symbol_stack(x, y, w, h):
     """Service symbol box: the record's symbol, the four stacked symbols (one shown by the
     handler) and the contract indicia text over a letter's indicia picture."""
-    out = [picture("SimboloRemessa", x, y, w, h)]
+    # The record's symbol and the four stacked alternatives share one place (the handlers show
+    # the same picture in at most two of them); the indicia texts print over the indicia.
+    out = [picture("SimboloRemessa", x, y, w, h, role="background")]
     for name, file in SYMBOLS:
-        out.append(picture(name, x, y, w, h, file=f"../img/{file}", visible=False))
+        out.append(picture(name, x, y, w, h, file=f"../img/{file}", visible=False,
+                           role="background"))
     s = min(w, h)
     sx, sy = x + (w - s) / 2, y + (h - s) / 2
     out.append(memo("chancelacontrato", sx + 0.05 * s, sy + 0.36 * s, 0.9 * s, 0.44 * s,
@@ -90,10 +94,12 @@ def indicia(x, y, w, h):
     s = min(w, h)
     sx, sy = x + (w - s) / 2, y + (h - s) / 2
     return [
-        picture("SimboloRemessa", x, y, w, h),
-        memo("lblcontrato", sx, sy + 0.36 * s, s, 0.1 * s, "[ctt_nro]/[AnoContrato]-[ctt_der]",
+        picture("SimboloRemessa", x, y, w, h, role="background"),
+        # lblcontrato, lblcorreios and LogoPequeno drop 5-6 units for some contracts: the
+        # client's name keeps out of their way.
+        memo("lblcontrato", sx, sy + 0.3 * s, s, 0.1 * s, "[ctt_nro]/[AnoContrato]-[ctt_der]",
              size=6, bold=True, align="center"),
-        memo("nomechancela", sx + 0.1 * s, sy + 0.47 * s, 0.8 * s, 0.17 * s, "[nomechancela]",
+        memo("nomechancela", sx + 0.1 * s, sy + 0.47 * s, 0.8 * s, 0.18 * s, "[nomechancela]",
              size=7, bold=True, align="center", wrap=True),
         memo("LogoPequeno", sx + 0.2 * s, sy + 0.66 * s, 0.1 * s, 0.1 * s, "C", size=6,
              bold=True, align="center", valign="center", fill=BLACK, color=WHITE),
@@ -106,51 +112,78 @@ def top_boxes(g, carta=False):
     """Sender logo, label DataMatrix, acronym and the symbol (or indicia) box, y top..top+box."""
     ox, y, b = g.ox, g.top, g.box
     dm_x = ox + 50 - b / 2
+    # The reverse-logistics index reads up the gap between the logo and the 2D symbol.
+    index_h = max(b, 24)  # 20 digits at 6 pt
     out = [picture("UsrLogo", ox + 2, y, b, b),
-           memo("rfx_idx", ox + 2, y + b - 2.8, b, 2.8, "[rfxidx]", size=6, align="center")]
+           memo("rfx_idx", ox + 2 + b + 0.3, y + b - index_h, 2.8, index_h, "[rfxidx]", size=6,
+                align="center", rotation=90)]
     if carta:
         # No 2D symbol on the letters: the acronym takes the centre.
         out.append(memo("txtEtqSigla", dm_x, y + 4, b, 14, "[EtqSigla]", size=28, bold=True,
                         align="center", valign="center"))
         out += indicia(ox + 98 - 35, y, 35, b)
     else:
-        out.append(picture("DataMatrix", dm_x, y, b, b))
-        out.append(memo("txtEtqSigla", dm_x + b + 0.5, y + 7, 98 - b - (dm_x + b + 0.5 - ox), 10,
+        # The symbol (21 mm, no margin of its own) keeps 3 mm clear to the service row below
+        # and to the acronym beside it.
+        # 21.5 mm gives the 40-module symbol (with its one-module margin) 4 dots a module at
+        # 203 dpi and 12 at 600 dpi: 21 mm drawn.
+        side = 21.5
+        out.append(picture("DataMatrix", ox + 50 - side / 2, g.svc - 3.2 - side, side, side))
+        sigla_x = ox + 50 + side / 2 + 3.2
+        out.append(memo("txtEtqSigla", sigla_x, y + 7, ox + 98 - b - 0.3 - sigla_x, 10,
                         "[EtqSigla]", size=14, bold=True, align="center", valign="center"))
         out += symbol_stack(ox + 98 - b, y, b, b)
     return out
 
 
 def service_row(g, model):
-    """Invoice/order lines, contract and service name, volume, weight, date, label number."""
+    """Invoice/order lines, contract and service name, volume, weight, date, label number.
+
+    The service name gets two lines of 9 pt across the middle 52 mm: without a contract the
+    handlers write the service code before the name ("20014 - Impresso Urgente Registrado"),
+    and the tracking code starts below that."""
     ox, y = g.ox, g.svc
-    out = [memo("txtNF", ox + 2, y, 30, 9, ["NF: [not_num]", "Ped: [nro_pedido]"], size=7),
-           memo("txtContrato", ox + 32, y, 36, 3.6, "Contrato: [ctt_nro]", size=9, bold=True,
+    side = 21
+    mid_x, mid_w = ox + 2 + side + 0.5, 96 - 2 * side - 1
+    out = [memo("txtNF", ox + 2, y, side, g.trk - y, ["NF: [not_num]", "Ped: [nro_pedido]"],
+                size=7),
+           memo("txtContrato", mid_x, y, mid_w, 3.3, "Contrato: [ctt_nro]", size=8, bold=True,
                 align="center")]
     service = "lblServicoItalico" if model == "m2" else "lblservico"
-    out.append(memo(service, ox + 32, y + 3.6, 36, 3.8, "[ser_dsc]", size=9, bold=True,
-                    italic=(model == "m2") or None, align="center"))
+    service_y, service_h = y + 3.3, g.trk - y - 3.3
+    out.append(memo(service, mid_x, service_y, mid_w, service_h, "[ser_dsc]", size=9, bold=True,
+                    italic=(model == "m2") or None, align="center", wrap=True))
+    if model == "m2":
+        # Model 2 prints the service in italics; without a contract the handlers empty the
+        # italic name and show lblservico with the service code instead.
+        out.append(memo("lblservico", mid_x, service_y, mid_w, service_h, "[ser_dsc]", size=9,
+                        bold=True, align="center", wrap=True, visible=False))
+    right_x = ox + 98 - side
     if model == "plain":
-        out += [memo("txtVolume", ox + 68, y, 30, 3, "Volume: [vol_pos]/[vol_qtd]", size=7,
+        out += [memo("txtVolume", right_x, y, side, 3.3, "Volume: [vol_pos]/[vol_qtd]", size=7,
                      align="right"),
-                memo("txtPeso", ox + 68, y + 3, 30, 3, "Peso (g): [vol_pes]", size=7,
+                memo("txtPeso", right_x, y + 3.3, side, 3.3, "Peso (g): [vol_pes]", size=7,
                      align="right")]
     else:
-        out.append(memo("txtVolumePeso", ox + 68, y, 30, 6,
+        out.append(memo("txtVolumePeso", right_x, y, side, 6.6,
                         ["Volume: [vol_pos]/[vol_qtd]", "Peso (g): [vol_pes]"], size=7,
                         align="right"))
-    out += [memo("txtData", ox + 68, y + 6, 18, 3, "[dta_ar]", size=7, align="right"),
-            memo("NroEtq", ox + 86, y + 6, 12, 3, "[NroEtq]", size=7, bold=True, align="right")]
+    # The label number sits right of the tracking code's digits.
+    out += [memo("txtData", right_x, y + 6.7, side, 3.3, "[dta_ar]", size=7, align="right"),
+            memo("NroEtq", ox + 86, g.trk, 12, 3.3, "[NroEtq]", size=7, bold=True,
+                 align="right")]
     return out
 
 
-def tracking(ox, y_text, y_bar, bar_h, text_size=12, acronym_size=10):
-    """Tracking code in large type, its Code128 (80 mm) and the additional-service acronyms."""
+def tracking(ox, y_text, y_bar, bar_h, text_size=11, acronym_size=10, text_x=5):
+    """Tracking code in 11 pt bold (10 on the 6-up cells), its Code128 (78 mm: 4 dots a module
+    at 203 dpi) and the additional-service acronyms beyond its quiet zone. On the small labels
+    the text sits right of the 2D symbol, whose lower edge it shares."""
     return [
-        memo("txtObjeto", ox + 5, y_text, 80, 4.6, "[ect_reg]", size=text_size, bold=True,
-             align="center"),
-        barcode("BarObjeto", ox + 5, y_bar, 80, bar_h, "[ect_reg]"),
-        memo("txtServAdicionais", ox + 89.5, y_bar, 9, bar_h, "[ect_adc]", size=acronym_size,
+        memo("txtObjeto", ox + text_x, y_text, 85 - text_x, y_bar - y_text, "[ect_reg:tracking]",
+             size=text_size, bold=True, align="center", valign="bottom"),
+        barcode("BarObjeto", ox + 5, y_bar, 78, bar_h, "[ect_reg]"),
+        memo("txtServAdicionais", ox + 89.2, y_bar, 8.8, bar_h, "[ect_adc]", size=acronym_size,
              bold=True, wrap=True),
     ]
 
@@ -184,27 +217,32 @@ def neighbour(ox, y, w):
 def addressee_10x15(g, model):
     """DESTINATÁRIO block: bar, address, CEP with city, CEP barcode and observations."""
     ox, y, h = g.ox, g.dst, g.dsth
-    name = "txtDestinatario1" if model == "m2" else "txtDestinatario"
-    size = 11 if model in ("old", "plain") else 9
-    # Room for five lines of 11 pt: name, a wrapped attention line, street, complement and
-    # district. The CEP row and its bars share what is left.
-    text_h = 22.5
-    cep_y = y + 5.5 + text_h + 0.2
-    bar_h = h - (cep_y + 5.5 - y) - 0.5
+    # Model 2 too prints the addressee in txtDestinatario: it is the object the neighbour shift
+    # moves with its title.
+    name = "txtDestinatario"
+    # The old and plain models keep the template's size (the new ones get 8-9 pt from the
+    # handlers): 10 pt (9 on the 4-up cell) gives the five usual lines room above the 18 mm
+    # CEP bars, where 11 pt would give four.
+    size = (9 if g.compact_sender else 10) if model in ("old", "plain") else 9
+    # The CEP bars take their 40 x 18 mm at the bottom left; the CEP, the city and the
+    # observations stand beside them, beyond their quiet zone, so the address keeps the rest.
+    bar_h = 18.3
+    bar_y = y + h - 0.5 - bar_h
+    text_h = bar_y - 0.3 - (y + 5.5)
+    side_x, side_w = ox + 53, 43
     return neighbour(ox, y, 96) + [
-        rect("DivDest", ox + 2, y, 96, h),
+        rect("DivDest", ox + 2, y, 96, h, role="frame"),
         memo("TitDest", ox + 2, y, 36, 5, "DESTINATÁRIO", size=10, bold=True, align="center",
              valign="center", fill=BLACK, color=WHITE),
         memo("ImgDest", ox + 39, y, 30, 5, "CORREIOS", size=9, bold=True, italic=True,
              valign="center"),
         memo(name, ox + 4, y + 5.5, 92, text_h, addressee_lines(), size=size, wrap=True),
-        memo("CepDest", ox + 4, cep_y, 22, 5, "[des_cep]", size=12, bold=True,
+        barcode("BarDest", ox + 7.5, bar_y, 40, bar_h, "[des_cep:cepDigits]"),
+        memo("CepDest", side_x, bar_y, side_w, 5, "[des_cep:cep]", size=12, bold=True,
              valign="center"),
-        memo("txtCepDest", ox + 26, cep_y, 70, 5, "[des_cid] / [des_uf]", size=10,
-             valign="center"),
-        barcode("BarDest", ox + 5, y + h - bar_h - 0.5, 40, bar_h, "[des_cep]"),
-        memo("ObsDest", ox + 49, cep_y + 5.5, 47, y + h - cep_y - 6.5,
-             ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"], size=7, wrap=True),
+        memo("txtCepDest", side_x, bar_y + 5, side_w, 4.2, "[des_cid] / [des_uf]", size=9),
+        memo("ObsDest", side_x, bar_y + 9.5, side_w, bar_h - 9.5,
+             ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"], size=6, wrap=True),
     ]
 
 
@@ -215,7 +253,7 @@ def sender_10x15(g):
            memo("txtNomRem", ox + 22, y + 0.2, 45 if g.compact_sender else 76, 4.2, "[rem_nom]",
                 size=9, bold=True)]
     address = ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
-               "[rem_cep]  [rem_cid] - [rem_uf]"]
+               "[rem_cep:cep]  [rem_cid] - [rem_uf]"]
     out.append(memo("txtEndRem", ox + 2, y + 4.6, 96, 7, address, size=8))
     if g.compact_sender:
         out.append(memo("Fechamento", ox + 68, y, 30, 5, FECHAMENTO, size=6, wrap=True,
@@ -253,8 +291,8 @@ def extras_10x15(g, model, mercado, atm=False):
     The agent's name wraps into the line below when nothing else prints there."""
     ox, y = g.ox, g.ext
     if g.compact_sender:  # 4-up: one band of small type at the bottom of the cell
-        out = [memo("NomAcf", ox + 2, y, 47, 2.6 if mercado else 5.2, "[nom_acf]", size=6,
-                    wrap=not mercado or None)]
+        # One line: the next cell's 2D symbol keeps 3 mm clear below it.
+        out = [memo("NomAcf", ox + 2, y, 47 if mercado else 96, 2.6, "[nom_acf]", size=6)]
         if mercado:
             out += [memo("mlivre_sku", ox + 50, y, 24, 2.6, "SKU: [mlivre_sku]", size=6),
                     memo("mlivre_quantidade", ox + 74, y, 24, 2.6, "Qtd: [mlivre_quantidade]",
@@ -265,7 +303,9 @@ def extras_10x15(g, model, mercado, atm=False):
                          size=6)]
         return out
     alone = not (mercado or atm or model == "plain")
-    out = [barcode("CodRast", ox + 5, y, 44, 6.6, "[cod_rast]"),
+    # Barcodes keep 5 mm from the label edge, the shipper's code too: its bars end at 145 mm
+    # (the band above is the neighbour shift's).
+    out = [barcode("CodRast", ox + 5, y, 40, 145 - y, "[cod_rast]"),
            memo("NomAcf", ox + 52, y, 46, 6.2 if alone else 3, "[nom_acf]", size=7,
                 wrap=alone or None)]
     if model == "plain":
@@ -283,7 +323,7 @@ def atm_caption(g):
 
 def correios_10x15_blocks(g, model, mercado=False, atm=False):
     return (top_boxes(g) + service_row(g, model) +
-            tracking(g.ox, g.trk, g.bar, g.barh, text_size=11 if g.compact_sender else 12) +
+            tracking(g.ox, g.trk, g.bar, g.barh) +
             receiver(g.ox, g.rcv) + addressee_10x15(g, model) + sender_10x15(g) +
             extras_10x15(g, model, mercado, atm) + (atm_caption(g) if atm else []))
 
@@ -295,16 +335,24 @@ def correios_10x15_blocks(g, model, mercado=False, atm=False):
 def top_10x10(g, model, datamatrix=True, volume_object=False):
     """DataMatrix, contract and service, invoice lines and the symbol box (20 mm high)."""
     ox, t, d = g.ox, g.top, g.dm
+    # The centre column keeps 3 mm clear of the 2D symbol.
+    cx, cw = ox + 4 + d + 3.1, 56 - d - 7.1
     out = [picture("DataMatrix" if datamatrix else "UsrLogo", ox + 4, t, d, d),
-           memo("Picture1", ox + 26, t, 30, 4, "CORREIOS", size=9, bold=True, italic=True,
+           memo("Picture1", cx, t, cw, 4, "CORREIOS", size=9, bold=True, italic=True,
                 align="center"),
-           memo("txtContrato", ox + 26, t + 4.4, 30, 3.4, "Contrato: [ctt_nro]", size=8,
+           memo("txtContrato", cx, t + 4.4, cw, 3.4, "Contrato: [ctt_nro]", size=7,
                 bold=True, align="center")]
     service = "lblServicoItalico" if model == "m2" else "lblservico"
-    out += [memo(service, ox + 26, t + 8, 30, 4, "[ser_dsc]", size=9, bold=True,
-                 italic=(model == "m2") or None, align="center"),
-            memo("txtEtqSigla", ox + 26, t + 13.4, 30, 5.5, "[EtqSigla]", size=12, bold=True,
-                 align="center", valign="center")]
+    # The service code and name of a record without contract wrap into two lines, down to
+    # the tracking digits (over the acronym, which is rarely printed).
+    service_h = g.trk - 0.2 - (t + 8)
+    out.append(memo(service, cx, t + 8, cw, service_h, "[ser_dsc]", size=9, bold=True,
+                    italic=(model == "m2") or None, align="center", wrap=True))
+    if model == "m2":  # the "no contract" name, shown by the handler
+        out.append(memo("lblservico", cx, t + 8, cw, service_h, "[ser_dsc]", size=9, bold=True,
+                        align="center", wrap=True, visible=False))
+    out.append(memo("txtEtqSigla", cx, t + 13.4, cw, 5.2, "[EtqSigla]", size=12, bold=True,
+                    align="center", valign="center"))
     # 6 pt keeps a long invoice number inside the 23 mm column; wrapped if longer still.
     if volume_object:  # the logo handler keeps volume and weight out of txtNF
         out += [memo("txtNF", ox + 57, t, 23, 8.5, ["NF: [not_num]", "Ped: [nro_pedido]"],
@@ -312,11 +360,13 @@ def top_10x10(g, model, datamatrix=True, volume_object=False):
                 memo("txtVolumePeso", ox + 57, t + 8.2, 23, 6,
                      ["Volume: [vol_pos]/[vol_qtd]", "Peso (g): [vol_pes]"], size=7)]
     else:
-        out.append(memo("txtNF", ox + 57, t, 23, d - 3,
+        out.append(memo("txtNF", ox + 57, t, 23, d - 5.8,
                         ["NF: [not_num]", "Ped: [nro_pedido]", "Volume: [vol_pos]/[vol_qtd]"],
                         size=6, wrap=True))
-    out += [memo("txtData", ox + 57, t + d - 2.8, 14, 2.8, "[dta_ar]", size=6),
-            memo("NroEtq", ox + 71, t + d - 2.8, 9, 2.8, "[NroEtq]", size=6, bold=True,
+    # The date and the label number end above the tracking code's digits.
+    date_y = t + d - (2.8 if volume_object else 5.6)
+    out += [memo("txtData", ox + 57, date_y, 14, 2.8, "[dta_ar]", size=6),
+            memo("NroEtq", ox + 71, date_y, 9, 2.8, "[NroEtq]", size=6, bold=True,
                  align="right")]
     out += symbol_stack(ox + 81, t, 17, d)
     out.append(memo("rfx_idx", ox + 81, t + d + 0.2, 17, 2.6, "[rfxidx]", size=6,
@@ -329,22 +379,26 @@ def lower_10x10(g, endereco=False):
     `compact_sender` puts the closing authorisation beside the sender's name, so that the
     block is one line shorter and the addressee gets that line."""
     ox, y, h = g.ox, g.dst, g.dsth
-    bar_h = h - 5.5
+    # CEP bars 40 x 18 mm on the right; the address keeps their 5 mm quiet zone free.
+    bar_x, bar_h = ox + 55, 18
+    text_w = bar_x - 5.5 - (ox + 3)
     out = [hline(ox + 2, y, 96, name="DivDest"),
            memo("TitDest", ox + 2, y + 0.4, 30, 4, "DESTINATÁRIO", size=9, bold=True,
                 align="center", valign="center", fill=BLACK, color=WHITE)]
     if endereco:
-        out += [memo("txtNomeDest", ox + 3, y + 4.8, 52, 3.6, "[des_nom]", size=8, bold=True),
-                memo("txtendereco", ox + 3, y + 8.5, 52, h - 9,
-                     ["[des_log] [des_cpl] [des_brr]"], size=8, wrap=True)]
+        out += [memo("txtNomeDest", ox + 3, y + 4.8, text_w, 3.6, "[des_nom]", size=8,
+                     bold=True),
+                memo("txtendereco", ox + 3, y + 8.5, text_w, h - 12.2,
+                     ["[des_log] [des_cpl] [des_brr]"], size=7, wrap=True)]
     else:
         # Name, attention, street, complement and district beside the CEP bars, small enough
         # that a long attention or joined street line can wrap.
-        out.append(memo("txtDestinatario", ox + 3, y + 4.8, 52, h - 5, addressee_lines(),
+        out.append(memo("txtDestinatario", ox + 3, y + 4.8, text_w, h - 8.4, addressee_lines(),
                         size=getattr(g, "addressee_size", 7), wrap=True))
-    out += [barcode("BarDest", ox + 57, y + 1, 38, bar_h, "[des_cep]"),
-            memo("CepDest", ox + 57, y + 1.4 + bar_h, 14, 3.4, "[des_cep]", size=8, bold=True),
-            memo("txtCepDest", ox + 71, y + 1.4 + bar_h, 27, 3.4, "[des_cid]/[des_uf]", size=7)]
+    out += [barcode("BarDest", bar_x, y + 1, 40, bar_h, "[des_cep:cepDigits]"),
+            memo("CepDest", ox + 3, y + h - 3.5, 16.5, 3.4, "[des_cep:cep]", size=8, bold=True),
+            memo("txtCepDest", ox + 19.8, y + h - 3.5, text_w - 16.8, 3.4,
+                 "[des_cid]/[des_uf]", size=7)]
     y = g.rem
     compact = getattr(g, "compact_sender", False)
     out += [memo("TitRem", ox + 2, y + 0.3, 16, 3.4, "Remetente:", size=8, bold=True,
@@ -353,7 +407,7 @@ def lower_10x10(g, endereco=False):
                  bold=True),
             memo("txtEndRem", ox + 2, y + 3.7, 96, 6,
                  ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
-                  "[rem_cep]  [rem_cid] - [rem_uf]"], size=7)]
+                  "[rem_cep:cep]  [rem_cid] - [rem_uf]"], size=7)]
     if compact:
         out.append(memo("Fechamento", ox + 69, y + 0.1, 29, 3.6, FECHAMENTO, size=5, wrap=True,
                         visible=False))
@@ -371,13 +425,14 @@ def extras_10x10(g, mercado):
     if mercado:
         out += mercado_fields(ox + 52, y + 0.4, 46, size=7, three_lines=True)
     else:
-        out.append(barcode("CodRast", ox + 52, y + 0.8, 44, 8, "[cod_rast]"))
+        out.append(barcode("CodRast", ox + 55, y + 0.8, 38, 95 - y - 0.8, "[cod_rast]"))
     return out
 
 
 def correios_10x10_blocks(g, model, mercado=False, datamatrix=True, endereco=False):
     out = top_10x10(g, model, datamatrix)
-    out += tracking(g.ox, g.trk, g.bar, g.barh, text_size=11, acronym_size=9)
+    out += tracking(g.ox, g.trk, g.bar, g.barh, text_size=g.tracking_size, acronym_size=9,
+                    text_x=g.text_x)
     out += receiver(g.ox, g.rcv, size=8)
     out += lower_10x10(g, endereco)
     if g.ext is not None:
@@ -406,12 +461,13 @@ def carta_6up_blocks(g):
            # the column down to the bars, the acronym and the label number go beside them.
            memo("txtNF", ox + 28, t + 9.3, 22, b - 9.3,
                 ["NF: [not_num]", "Ped: [nro_pedido]"], size=6, wrap=True),
-           memo("txtEtqSigla", ox + 50, t + b - 12, 14, 6, "[EtqSigla]", size=12, bold=True,
+           memo("txtEtqSigla", ox + 50, t + 9.2, 14, 5, "[EtqSigla]", size=12, bold=True,
                 align="right", valign="center"),
-           memo("NroEtq", ox + 50, t + b - 6, 14, 6, "[NroEtq]", size=7, align="right",
+           memo("NroEtq", ox + 50, t + 14.2, 14, b - 14.2, "[NroEtq]", size=7, align="right",
                 valign="center")]
     out += indicia(ox + 98 - 30, t, 30, b)
-    out += tracking(ox, g.trk, g.bar, g.barh, text_size=11, acronym_size=9)
+    out += tracking(ox, g.trk, g.bar, g.barh, text_size=g.tracking_size, acronym_size=9,
+                    text_x=g.text_x)
     out += receiver(ox, g.rcv, size=8)
     out += lower_10x10(g)
     return out
@@ -452,9 +508,9 @@ def party_box(x, y, w, title, prefix, size, compact):
         address = "ENDEREÇO: [rem_log], [rem_nro] [rem_cpl] - [rem_brr]"
     else:
         address = "ENDEREÇO: [des_log] [des_cpl] - [des_brr]"
-    city = f"CIDADE: [{prefix}_cid]   UF: [{prefix}_uf]   CEP: [{prefix}_cep]"
+    city = f"CIDADE: [{prefix}_cid]   UF: [{prefix}_uf]   CEP: [{prefix}_cep:cep]"
     if compact:  # the CEP first: a long city name is what the narrow box may cut
-        city = f"CEP: [{prefix}_cep]  UF: [{prefix}_uf]  CIDADE: [{prefix}_cid]"
+        city = f"CEP: [{prefix}_cep:cep]  UF: [{prefix}_uf]  CIDADE: [{prefix}_cid]"
     doc = f"CPF/CNPJ: [{prefix}_doc]"
     # The compact boxes are too narrow for the document after the CEP: it gets its own line.
     lines = [f"NOME: [{prefix}_nom]", address, city, doc]
@@ -465,7 +521,7 @@ def party_box(x, y, w, title, prefix, size, compact):
     tag = "Rem" if prefix == "rem" else "Des"
     return [memo(f"lbl{tag}Decl", x, y, w, title_h, title, size=size, bold=True, align="center",
                  valign="center", fill=BLACK, color=WHITE),
-            rect(None, x, y, w, h),
+            rect(None, x, y, w, h, role="frame"),
             memo(f"txt{tag}Decl", x + 0.8, y + title_h + 0.2, w - 1.6, h - title_h - 0.2, lines,
                  size=size, wrap=wrap or None)], h
 
@@ -614,7 +670,7 @@ def declaration(x, y, w, rows, row_h, item_prefix, size, small, compact=False, n
 # ---------------------------------------------------------------------------------------------
 
 LUMO_LINES = ["[des_nom]", "[des_log]", "[des_cpl] - [des_brr]", "[des_cid] - [des_uf]",
-              "[des_cep]"]
+              "[des_cep:cep]"]
 
 
 def lumo_brand(x, y, w, h, size):
@@ -635,7 +691,7 @@ def lumo_blocks(ox, big, atm=False):
                      align="right", valign="center"),
                 barcode("BarLumo", ox + 15, 35, 70, 15, "[lumo]"),
                 memo("txtServico", ox + 2, 51, 96, 4.5, "[ser_dsc]", size=10, bold=True),
-                rect("DivDest", ox + 2, 56.5, 96, 41),
+                rect("DivDest", ox + 2, 56.5, 96, 41, role="frame"),
                 memo("TitDest", ox + 2, 56.5, 40, 5.5, "DESTINATÁRIO", size=11, bold=True,
                      align="center", valign="center", fill=BLACK, color=WHITE),
                 memo("txtDestinatario", ox + 4, 63, 92, 33.5, LUMO_LINES, size=11),
@@ -643,14 +699,14 @@ def lumo_blocks(ox, big, atm=False):
                      frame="bottom"),
                 memo("txtRemetente", ox + 2, 104.5, 96, 11,
                      ["[rem_nom]", "[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
-                      "[rem_cid] - [rem_uf]  [rem_cep]"], size=9),
+                      "[rem_cid] - [rem_uf]  [rem_cep:cep]"], size=9),
                 memo("txtInfo", ox + 2, 116, 96, 4, "Tel.: [des_tel]    Pedido: [nro_pedido]    "
                      "NF: [not_num]", size=8)]
         if atm:
             out.append(memo("txtPrePostagem", ox + 2, 121, 96, 4.5,
                             "PRÉ-POSTAGEM · apresente esta etiqueta no ponto de coleta",
                             size=8, bold=True, align="center", valign="center", frame="all"))
-        out += [rect("DivRecebimento", ox + 2, 126.5, 96, 9),
+        out += [rect("DivRecebimento", ox + 2, 126.5, 96, 9, role="frame"),
                 memo("lblRecebimento", ox + 3, 127, 94, 8.5,
                      ["Recebedor: ________________________________  Documento: ______________",
                       "Data: ____/____/______   Assinatura: _________________________________"],
@@ -660,16 +716,16 @@ def lumo_blocks(ox, big, atm=False):
     out += [memo("txtLumo", ox + 25, 13.4, 45, 4, "[lumo]", size=11, bold=True),
             memo("txtVolume", ox + 70, 13.4, 28, 4, "Volume [vol_pos]/[vol_qtd]", size=8,
                  align="right", valign="center"),
-            barcode("BarLumo", ox + 25, 17.5, 70, 10, "[lumo]"),
+            barcode("BarLumo", ox + 27, 17.5, 66, 10, "[lumo]"),
             memo("txtServico", ox + 3, 28.3, 95, 3.8, "[ser_dsc]", size=8, bold=True),
-            rect("DivDest", ox + 3, 32.5, 95, 29),
+            rect("DivDest", ox + 3, 32.5, 95, 29, role="frame"),
             memo("TitDest", ox + 3, 32.5, 34, 4.4, "DESTINATÁRIO", size=9, bold=True,
                  align="center", valign="center", fill=BLACK, color=WHITE),
             memo("txtDestinatario", ox + 5, 37.3, 91, 24, LUMO_LINES, size=9),
             memo("TitRem", ox + 3, 62.5, 95, 3.6, "REMETENTE: [rem_nom]", size=8, bold=True),
             memo("txtRemetente", ox + 3, 66.1, 95, 6.4,
                  ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
-                  "[rem_cid] - [rem_uf]  [rem_cep]"], size=7),
+                  "[rem_cid] - [rem_uf]  [rem_cep:cep]"], size=7),
             memo("txtInfo", ox + 3, 72.6, 95, 3.2,
                  "Tel.: [des_tel]   Pedido: [nro_pedido]   NF: [not_num]", size=7)]
     if atm:
@@ -686,7 +742,7 @@ def addressing_blocks(ox, cell_h, vizinho):
     if not small and cell_h < 145:
         frame_h = 45 if vizinho else 52
     y = 2.5 if small else 2
-    out = [rect("DivUsoCorreios", ox + 2, y, 96, frame_h),
+    out = [rect("DivUsoCorreios", ox + 2, y, 96, frame_h, role="frame"),
            memo("lblUsoCorreios", ox + 2, y, 96, 4.5, "USO EXCLUSIVO DOS CORREIOS", size=8,
                 bold=True, align="center", valign="center", fill=BLACK, color=WHITE),
            memo("lblColeAqui", ox + 6, y + 4.5, 88, frame_h - 4.5,
@@ -707,14 +763,15 @@ def addressing_blocks(ox, cell_h, vizinho):
         y += viz_h + 1
     dest_h = 34 if small else 45
     text_size = 8 if small else 10
-    bar_h = 8 if small else 12
+    bar_h = 8 if small else 18  # 40 x 18 mm where the block has the room
     side = 20 if small else 25
-    out += [rect("DivDest", ox + 2, y, 71, dest_h),
+    out += [rect("DivDest", ox + 2, y, 71, dest_h, role="frame"),
             memo("TitDest", ox + 2, y, 36, 4.6, "DESTINATÁRIO", size=9, bold=True,
                  align="center", valign="center", fill=BLACK, color=WHITE),
             memo("txtDestinatario", ox + 4, y + 5, 68, dest_h - bar_h - 6, LUMO_LINES,
                  size=text_size),
-            barcode("BarDest", ox + 7, y + dest_h - bar_h - 0.8, 40, bar_h, "[des_cep]"),
+            barcode("BarDest", ox + 7.5, y + dest_h - bar_h - 0.8, 40, bar_h,
+                    "[des_cep:cepDigits]"),
             picture("UsrLogo", ox + 98 - side, y, side, side),
             memo("txtPedido", ox + 75, y + side + 1, 23, dest_h - side - 1,
                  ["Pedido:", "[nro_pedido]", "NF: [not_num]"], size=7, wrap=True)]
@@ -723,7 +780,7 @@ def addressing_blocks(ox, cell_h, vizinho):
             memo("txtNomRem", ox + 22, y, 76, 4, "[rem_nom]", size=9, bold=True),
             memo("txtEndRem", ox + 2, y + 4, 96, 7,
                  ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
-                  "[rem_cep]  [rem_cid] - [rem_uf]"], size=8)]
+                  "[rem_cep:cep]  [rem_cid] - [rem_uf]"], size=8)]
     return out
 
 

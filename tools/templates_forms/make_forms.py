@@ -52,7 +52,7 @@ class Template:
 
     def memo(self, name, x, y, w, h, lines, size=8, bold=False, align="left", valign="top",
              wrap=False, fill=None, frame=None, color=None, rotation=0, visible=True,
-             frame_width=1):
+             frame_width=1, role=None):
         if isinstance(lines, str):
             lines = [lines]
         attrs = ['<memo%s %s size="%s"' % (self._name(name), self._geometry(x, y, w, h), size)]
@@ -76,6 +76,8 @@ class Template:
             attrs.append('rotation="%d"' % rotation)
         if not visible:
             attrs.append('visible="false"')
+        if role:
+            attrs.append('role="%s"' % role)
         body = "".join("\n        <line>%s</line>" % escape(line) if line else "\n        <line/>"
                        for line in lines)
         self.objects.append(" ".join(attrs) + ">" + body + "\n      </memo>")
@@ -83,8 +85,10 @@ class Template:
     def caption(self, x, y, w, text, size=6, bold=True, h=None, align="left"):
         self.memo("", x, y, w, h or size * 0.5 + 0.6, text, size=size, bold=bold, align=align)
 
-    def picture(self, name, x, y, w, h, file="", frame=None, visible=True):
+    def picture(self, name, x, y, w, h, file="", frame=None, visible=True, role=None):
         attrs = ['<picture%s %s' % (self._name(name), self._geometry(x, y, w, h))]
+        if role:
+            attrs.append('role="%s"' % role)
         if file:
             attrs.append('file=%s' % quoteattr(file))
         if frame:
@@ -119,8 +123,12 @@ class Template:
             self.hline(position, y, min(dash, x + w - position))
             position += dash + gap
 
-    def rect(self, name, x, y, w, h, fill=None, frame_width=1):
+    def rect(self, name, x, y, w, h, fill=None, frame_width=1, role=None):
+        """A rectangle: an outline around other objects unless it has a fill, which makes it
+        the background of what is printed on it."""
         attrs = ['<rectangle%s %s' % (self._name(name), self._geometry(x, y, w, h))]
+        role = role or ("background" if fill else "frame")
+        attrs.append('role="%s"' % role)
         if fill:
             attrs.append('fill="%s"' % fill)
         if frame_width != 1:
@@ -171,7 +179,7 @@ def thermal(width=100, height=150, orientation="portrait"):
 
 # The addressee as the common AR's handler writes it; the template prints the same beforehand.
 AR_ADDRESSEE = ["[des_nom]", "[des_log] [des_cpl] [des_brr]",
-                "[des_cep]  -  [des_cid] - [des_uf]"]
+                "[des_cep:cep]  -  [des_cid] - [des_uf]"]
 
 
 def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="txtData", digits=3):
@@ -219,14 +227,16 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     t.caption(x0, y, left_w, "DESTINATÁRIO")
     lines = AR_ADDRESSEE
     if addressee == "txtDestinatario1":
-        lines = ["[des_nom]", "[des_log] [des_cpl] - [des_brr]", "[des_cep] - [des_cid]/[des_uf]"]
+        lines = ["[des_nom]", "[des_log] [des_cpl] - [des_brr]",
+                 "[des_cep:cep] - [des_cid]/[des_uf]"]
     # Name, a care-of line and the street may each wrap: the CEP line must still show above
     # the tracking code, so the block gets seven lines of the small font.
     grow = min(sy, 1.15)
     t.memo(addressee, x0, y + 3.2, left_w - 1, 20.6 * grow, lines, size=6.5, wrap=True)
     y += 24 * grow
     bar_h = 7.5 * grow
-    t.memo("txtObjetoAR", x0, y, left_w, 4.2, "[ect_reg]", size=10, bold=True, align="center")
+    t.memo("txtObjetoAR", x0, y, left_w, 4.2, "[ect_reg:tracking]", size=10, bold=True,
+           align="center")
     code_w = min(58.0, left_w - 12)
     t.barcode("CodBarAR", x0 + (left_w - code_w) / 2, y + 4.4, code_w, bar_h, "[ect_reg]")
     y += 5 + bar_h + 0.6
@@ -234,7 +244,7 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     t.caption(x0, y + 0.6, left_w, "ENDEREÇO PARA DEVOLUÇÃO DO AR")
     t.memo("txtRemetenteAR", x0, y + 3.6, left_w - 1, body_bottom - y - 3.8,
            ["[rem_nom]", "[rem_log] [rem_nro] [rem_cpl] - [rem_brr]",
-            "[rem_cep]  -  [rem_cid] - [rem_uf]"], size=6.5, wrap=True)
+            "[rem_cep:cep]  -  [rem_cid] - [rem_uf]"], size=6.5, wrap=True)
 
     # Middle column: delivery attempts and reasons for return.
     y = body_top + 1
@@ -267,7 +277,7 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     elif kind in ("electronic", "label2d"):
         # The label's 2D symbol (module >= 0.35 mm) at the top of the right column, 3 mm
         # clear of the rules and of the text below.
-        symbol = min(24.0, right_w - 7.5, (body_bottom - body_top) * 0.55)
+        symbol = min(21.5, right_w - 7.5, (body_bottom - body_top) * 0.55)
         sx, top = right_x - 1 + (right_w + 1 - symbol) / 2, body_top + 3.5
         t.picture("DataMatrix", sx, top, symbol, symbol)
         if kind == "electronic":
@@ -294,9 +304,13 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
                size=6.5 if narrow else 7, wrap=True)
         y += unit_h - 7
     y += 10.5
-    if y < body_bottom - 8:
+    # The delivery unit's stamp box is on every card; below a 2D symbol its caption takes one
+    # line.
+    if y < body_bottom - 3:
         t.hline(right_x - 1, y, right_w + 1.5)
-        t.memo("", right_x, y + 0.6, right_w, 6, ["CARIMBO", "UNIDADE DE ENTREGA"], size=6,
+        stamp = (["CARIMBO", "UNIDADE DE ENTREGA"] if y < body_bottom - 8
+                 else ["CARIMBO UNIDADE DE ENTREGA"])
+        t.memo("", right_x, y + 0.6, right_w, min(6, body_bottom - y - 0.8), stamp, size=6,
                bold=True)
     t.hline(glue, body_bottom, w - glue)
 
@@ -327,119 +341,16 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
             t.hline(glue, ry + row, w - glue)
 
 
-def ar_card_portrait(t, w, h):
-    """The return-receipt card upright on a 10x15 label, w x h mm from the current origin: the
-    thermal printers feed the label upright whatever the job asks, so the card is stacked
-    instead of laid across: header, addressee beside the label's 2D symbol, tracking code,
-    return address, attempts and reasons beside dates and stamp, content, receiver's rows."""
-    t.rect("shpMolduraAR", 0, 0, w, h, frame_width=1.5)
-    glue = 7.0
-    t.dashed_vline(glue, 0, h)
-    t.memo("", 0.5, 0, glue - 1, h, "Cole aqui", size=7, align="center", valign="center",
-           rotation=90)
-    x0, cw = glue + 1.5, w - glue - 3
-    right = x0 + cw
-
-    # Header: AR, title and service; MP and contract on the right.
-    head = 11.0
-    t.rect("", x0, 1.2, 11, head - 2.4, fill="black", frame_width=0)
-    t.memo("", x0, 1.2, 11, head - 2.4, "AR", size=13, bold=True, color="white",
-           align="center", valign="center")
-    t.memo("", x0 + 12.5, 1, 46, 4.5, "AVISO DE RECEBIMENTO", size=8.5, bold=True)
-    t.memo("txtServicoAR", x0 + 12.5, 5.5, 46, head - 6, "[ser_dsc]", size=7)
-    mp_x = x0 + 59.5
-    t.caption(mp_x, 1, 9, "MP", size=6)
-    t.memo("txtMP", mp_x, 3.8, 8, head - 4.8, "[MP]", size=8, bold=True, align="center",
-           valign="center", frame="all")
-    t.caption(mp_x + 9.5, 1, right - mp_x - 9.5, "CONTRATO", size=6)
-    t.memo("txtContrato", mp_x + 9.5, 4.5, right - mp_x - 9.5, 4, "[ctt_nro]", size=7)
-    t.hline(glue, head, w - glue)
-
-    # Addressee beside the label's 2D symbol, which keeps 3 mm clear of the rules and the text.
-    symbol, clear = 20.0, 3.5
-    sx = w - clear - symbol
-    y = head + 1
-    t.picture("DataMatrix", sx, head + clear, symbol, symbol)
-    t.caption(x0, y, sx - clear - x0, "DESTINATÁRIO")
-    t.memo("txtDestinatarioAR", x0, y + 3.2, sx - clear - x0, 22, AR_ADDRESSEE, size=7,
-           wrap=True)
-    y = head + clear + symbol + clear + 1
-    t.memo("txtObjetoAR", x0, y, cw, 4.6, "[ect_reg]", size=11, bold=True, align="center")
-    code_w = 70.0
-    t.barcode("CodBarAR", x0 + (cw - code_w) / 2, y + 4.8, code_w, 12, "[ect_reg]")
-    y += 4.8 + 12 + 1
-    t.hline(glue, y, w - glue)
-    t.caption(x0, y + 0.6, cw, "ENDEREÇO PARA DEVOLUÇÃO DO AR")
-    t.memo("txtRemetenteAR", x0, y + 3.6, cw, 9.5,
-           ["[rem_nom]", "[rem_log] [rem_nro] [rem_cpl] - [rem_brr]",
-            "[rem_cep]  -  [rem_cid] - [rem_uf]"], size=6.5, wrap=True)
-    y += 13.5
-    t.hline(glue, y, w - glue)
-
-    # Attempts and reasons on the left, posting data and stamp on the right.
-    top, bottom = y, 119.0
-    left_w = cw * 0.56
-    side_x = x0 + left_w + 1.5
-    side_w = right - side_x
-    t.vline(side_x - 1, top, bottom - top)
-    y = top + 0.8
-    t.caption(x0, y, left_w, "TENTATIVAS DE ENTREGA")
-    for n in range(3):
-        t.memo("", x0, y + 3.4 + n * 3.4, left_w, 3.3,
-               "%dª ___/___/___  ___:___ h" % (n + 1), size=6.5)
-    y += 3.4 + 3 * 3.4 + 0.4
-    t.hline(glue, y, side_x - 1 - glue)
-    t.caption(x0, y + 0.6, left_w, "MOTIVO DE DEVOLUÇÃO")
-    step = (bottom - y - 4.4) / 9
-    for n, reason in enumerate(REASONS):
-        ry = y + 4 + n * step
-        t.rect("", x0 + 0.5, ry + 0.3, 2.6, 2.6)
-        t.memo("", x0 + 4, ry, left_w - 4.5, 3.2, reason, size=6.5)
-    y = top + 0.8
-    t.caption(side_x, y, side_w, "DATA DE POSTAGEM")
-    t.memo("txtData", side_x, y + 3, side_w, 4, "[dta_ar]", size=8)
-    y += 8
-    t.caption(side_x, y, side_w, "UNIDADE DE POSTAGEM")
-    t.memo("txtUnidadePostagem", side_x, y + 3, side_w, 9, "[nom_acf]", size=6.5, wrap=True)
-    y += 13
-    t.hline(side_x - 1, y, right - side_x + 2.5)
-    t.memo("", side_x, y + 0.6, side_w, 6, ["CARIMBO", "UNIDADE DE ENTREGA"], size=6,
-           bold=True)
-    t.hline(glue, bottom, w - glue)
-
-    # Content and rubric row, then the receiver's rows in what is left.
-    row = 10.0
-    t.caption(x0, bottom + 0.6, left_w, "DECLARAÇÃO DE CONTEÚDO")
-    t.memo("txtConteudo", x0, bottom + 3.2, left_w, row - 3.3, "[conteudo] [vol_obs1]",
-           size=6.5, wrap=True)
-    t.vline(side_x - 1, bottom, row)
-    t.memo("", side_x, bottom + 0.4, side_w, 6, ["RUBRICA E MATRÍCULA", "DO CARTEIRO"], size=6,
-           bold=True)
-    top = bottom + row
-    t.hline(glue, top, w - glue)
-    row = (h - top) / 2
-    split = x0 + cw * 0.6
-    for n, (first, second) in enumerate((("ASSINATURA DO RECEBEDOR", "DATA DE ENTREGA"),
-                                         ("NOME LEGÍVEL DO RECEBEDOR", "Nº DOC. IDENTIDADE"))):
-        ry = top + n * row
-        t.caption(x0, ry + 0.6, split - x0 - 1, first)
-        t.caption(split + 1.5, ry + 0.6, right - split - 1.5, second)
-        if n == 0:
-            t.memo("", split + 1.5, ry + row - 4, right - split - 1.5, 3.5,
-                   "___/___/_____", size=7)
-            t.hline(glue, ry + row, w - glue)
-        t.vline(split, ry, row)
-
-
 # Label area ------------------------------------------------------------------------------------
 
 def symbol_box(t, x, y, w, h):
     """Service symbol: one picture per symbol (the handler shows the right one), the generic
     SimboloRemessa picture, the indicia picture and the label acronym."""
     for name in SYMBOLS:
-        t.picture(name, x, y, w, h, "../img/" + SYMBOL_FILES[name], visible=False)
-    t.picture("SimboloRemessa", x, y, w, h)
-    t.picture("chancelacontrato", x, y, w, h, visible=False)
+        t.picture(name, x, y, w, h, "../img/" + SYMBOL_FILES[name], visible=False,
+                  role="background")
+    t.picture("SimboloRemessa", x, y, w, h, role="background")
+    t.picture("chancelacontrato", x, y, w, h, visible=False, role="background")
     t.memo("txtEtqSigla", x, y + h - 6, w, 6, "[EtqSigla]", size=14, bold=True, align="right")
 
 
@@ -468,11 +379,14 @@ def label_tall(t, w, h, extras_right=False, handler=True):
     t.memo("rfx_idx", w - 20, 0.3, 18, 2.5, "[rfxidx]", size=6, align="right", visible=False)
     # Service row.
     t.memo("txtNF", 3, 28, 30, 9, ["NF: [not_num]", "Ped: [nro_pedido]"], size=7)
-    t.memo("txtPLP", 3, 34, 30, 3, "", size=7)
+    # txtNF has the PLP line already; txtPLP stays for the plain models' handler only.
+    t.memo("txtPLP", 3, 34, 30, 3, "", size=7, visible=False)
     t.memo("", w / 2 - 19, 28, 38, 3.5, "Contrato: [ctt_nro]", size=8, bold=True, align="center")
+    # lblservico prints the service in both branches of the handlers; the italic twin in the
+    # same box stays hidden (the handlers never show it), so the name never prints twice.
     t.memo("lblservico", w / 2 - 19, 31.5, 38, 4, "[ser_dsc]", size=9, bold=True, align="center",
            wrap=True)
-    t.memo("lblServicoItalico", w / 2 - 19, 31.5, 38, 4, "", size=9, align="center")
+    t.memo("lblServicoItalico", w / 2 - 19, 31.5, 38, 4, "", size=9, align="center", visible=False)
     t.memo("txtVolumePeso", w - 33, 28, 30, 7, ["Volume: [vol_pos]/[vol_qtd]"], size=7,
            align="right")
     t.memo("txtData" if handler else "txtDataEtq", w - 33, 34.5, 15, 3, "[dta_ar]", size=6.5,
@@ -481,7 +395,7 @@ def label_tall(t, w, h, extras_right=False, handler=True):
     t.memo("NroEtq", w - 33, 24.5, 30, 3, "[vol_pos]/[vol_qtd]", size=6, align="right",
            visible=False)
     # Tracking code.
-    t.memo("txtObjeto", 6, 37.5, 80, 4.5, "[ect_reg]", size=11, bold=True, align="center")
+    t.memo("txtObjeto", 6, 37.5, 80, 4.5, "[ect_reg:tracking]", size=11, bold=True, align="center")
     t.barcode("CodBarObjeto", 6, 42, 80, 18, "[ect_reg]")
     t.memo("txtAdicionais", 88, 42, w - 90, 18, "[ect_adc]", size=11, bold=True, wrap=True)
     recipient_rows(t, 3, 61, w - 6)
@@ -498,9 +412,9 @@ def label_tall(t, w, h, extras_right=False, handler=True):
            ["[des_nom]", "[des_log]", "[des_cpl] [des_brr]"], size=9, wrap=True)
     t.memo("ObsDest", w - 34, top + 6.5, 31, 18, ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"],
            size=7, wrap=True)
-    t.memo("CepDest", 3, top + 25, 22, 4.5, "[des_cep]", size=10, bold=True)
+    t.memo("CepDest", 3, top + 25, 22, 4.5, "[des_cep:cep]", size=10, bold=True)
     t.memo("txtCepDest", 26, top + 25, w - 30, 4.5, "[des_cid] - [des_uf]", size=9)
-    t.barcode("BarDest", 6, top + 30, 40, 13, "[des_cep]")
+    t.barcode("BarDest", 6, top + 30, 40, 13, "[des_cep:cepDigits]")
     # Below the strip txtCepDest sweeps when the neighbour box shows: NomAcf does not move.
     t.memo("NomAcf", 50, top + 39.3, w - 53, 5.5, "[nom_acf]", size=6, wrap=True)
     # Sender: the closing note shares the title's line.
@@ -511,7 +425,7 @@ def label_tall(t, w, h, extras_right=False, handler=True):
            "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6.5, visible=False)
     t.memo("txtNomRem", 3, top + 4.6, text_w, 4, "[rem_nom]", size=9)
     t.memo("txtEndRem", 3, top + 8.6, text_w, 6.5,
-           ["[rem_log] [rem_nro] [rem_cpl] - [rem_brr]", "[rem_cep]  [rem_cid] - [rem_uf]"],
+           ["[rem_log] [rem_nro] [rem_cpl] - [rem_brr]", "[rem_cep:cep]  [rem_cid] - [rem_uf]"],
            size=7.5)
 
 
@@ -549,7 +463,7 @@ def label_short(t, w, h, neighbour=False):
     t.memo("", mid_x, 2, mid_w, 3.5, "Contrato: [ctt_nro]", size=7, bold=True, align="center")
     t.memo("lblservico", mid_x, 5.5, mid_w, 3.5, "[ser_dsc]", size=8, bold=True,
            align="center")
-    t.memo("lblServicoItalico", mid_x, 5.5, mid_w, 3.5, "", size=8, align="center")
+    t.memo("lblServicoItalico", mid_x, 5.5, mid_w, 3.5, "", size=8, align="center", visible=False)
     t.memo("txtNF", mid_x, 9.3, mid_w, dm - 8.5,
            ["NF: [not_num]  Ped: [nro_pedido]", "Volume: [vol_pos]/[vol_qtd]"], size=6.5,
            wrap=True)
@@ -558,7 +472,7 @@ def label_short(t, w, h, neighbour=False):
     symbol_box(t, w - dm * 0.85 - 3, 2, dm * 0.85, dm)
     t.memo("rfx_idx", w - 20, 0.2, 18, 2.4, "[rfxidx]", size=6, align="right", visible=False)
     y = dm + 5
-    t.memo("txtObjeto", 5, y, 80, 4.3, "[ect_reg]", size=10 if roomy else 9, bold=True,
+    t.memo("txtObjeto", 5, y, 80, 4.3, "[ect_reg:tracking]", size=10 if roomy else 9, bold=True,
            align="center")
     t.barcode("CodBarObjeto", 6, y + 4.5, 78 if w >= 98 else w - 22, bar_h, "[ect_reg]")
     t.memo("txtAdicionais", w - 13.5, y + 4.5, 12, bar_h, "[ect_adc]", size=9, bold=True,
@@ -584,15 +498,16 @@ def label_short(t, w, h, neighbour=False):
     t.memo("txtDestinatario", 3, y + 5, w - cep_w - 9, dest_h - 5.5 - line,
            ["[des_nom]", "[des_log] [des_cpl]", "[des_brr]"], size=7, wrap=True)
     t.memo("CepDest", 3, y + dest_h - line - 0.3, w - cep_w - 9, line,
-           "[des_cep]  [des_cid] - [des_uf]", size=8 if roomy else 7, bold=True)
-    t.barcode("BarDest", w - cep_w - 4, y + 1, cep_w, min(dest_h - 2, 14), "[des_cep]")
+           "[des_cep:cep]  [des_cid] - [des_uf]", size=8 if roomy else 7, bold=True)
+    t.barcode("BarDest", w - cep_w - 4, y + 1, cep_w, min(dest_h - 2, 14),
+              "[des_cep:cepDigits]")
     y += dest_h
     if not neighbour:
         t.hline(0, y, w, 0.8)
     t.memo("TitRem", 3, y + 0.5, 17, 3.5, "Remetente:", size=8 if roomy else 7, bold=True)
     t.memo("txtNomRem", 20, y + 0.5, w - 23, 3.5, "[rem_nom]", size=8 if roomy else 7)
     t.memo("txtEndRem", 3, y + 4, w - 6, sender_h - 4,
-           "[rem_log] [rem_nro] [rem_cpl] - [rem_brr] - [rem_cep] [rem_cid]-[rem_uf]",
+           "[rem_log] [rem_nro] [rem_cpl] - [rem_brr] - [rem_cep:cep] [rem_cid]-[rem_uf]",
            size=7 if roomy else 6, wrap=roomy)
     t.memo("Fechamento", 3, y + sender_h - 2.5, w - 6, 2.8,
            "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6, visible=False)
@@ -610,7 +525,7 @@ def label_compact(t, w, h, neighbour=False):
     t.memo("rfx_idx", w - 20, 0.2, 18, 2.4, "[rfxidx]", size=6, align="right", visible=False)
     side_x = dm + 6
     bar_w = w - side_x - sym - 6.5
-    t.memo("txtObjeto", side_x, 1.5, bar_w, 3.6, "[ect_reg]", size=8.5, bold=True,
+    t.memo("txtObjeto", side_x, 1.5, bar_w, 3.6, "[ect_reg:tracking]", size=8.5, bold=True,
            align="center")
     t.barcode("CodBarObjeto", side_x + 1, 5.1, bar_w - 2, 9.5, "[ect_reg]")
     t.memo("txtAdicionais", w - sym - 4, 15.3, sym + 2, 3.2, "[ect_adc]", size=7, bold=True,
@@ -618,7 +533,8 @@ def label_compact(t, w, h, neighbour=False):
     t.memo("", side_x, 15.2, 28, 3, "Contrato: [ctt_nro]", size=6.5, bold=True)
     t.memo("lblservico", side_x + 28, 15.2, w - side_x - 28 - sym - 5, 3, "[ser_dsc]", size=6.5,
            bold=True)
-    t.memo("lblServicoItalico", side_x + 28, 15.2, w - side_x - 28 - sym - 5, 3, "", size=6.5)
+    t.memo("lblServicoItalico", side_x + 28, 15.2, w - side_x - 28 - sym - 5, 3, "", size=6.5,
+           visible=False)
     t.memo("txtData", w - sym - 4, 18.6, sym + 2, 3, "[dta_ar]", size=6, align="right")
     t.memo("", side_x, 18.6, w - side_x - sym - 5, 3,
            "Receb.: " + "_" * 16 + " Ass.: " + "_" * 12 + " Doc.: " + "_" * 10, size=6)
@@ -631,15 +547,15 @@ def label_compact(t, w, h, neighbour=False):
            fill="black", valign="center")
     t.memo("txtDestinatario", 2.5, y + 4, w - 42, dest_h - 7.2,
            ["[des_nom]", "[des_log] [des_cpl] - [des_brr]"], size=6.5)
-    t.memo("CepDest", 2.5, y + dest_h - 3.3, w - 42, 3, "[des_cep]  [des_cid] - [des_uf]",
+    t.memo("CepDest", 2.5, y + dest_h - 3.3, w - 42, 3, "[des_cep:cep]  [des_cid] - [des_uf]",
            size=6.5, bold=True)
-    t.barcode("BarDest", w - 37, y + 1.2, 33, min(dest_h - 2, 11), "[des_cep]")
+    t.barcode("BarDest", w - 37, y + 1.2, 33, min(dest_h - 2, 11), "[des_cep:cepDigits]")
     y += dest_h
     if not neighbour:
         t.hline(0, y, w, 0.8)
     t.memo("TitRem", 2.5, y + 0.5, 14, 3, "Remetente:", size=6.5, bold=True)
     t.memo("txtEndRem", 16.5, y + 0.5, w - 19, 3,
-           "[rem_nom] - [rem_log] [rem_nro] - [rem_cep] [rem_cid]-[rem_uf]", size=6)
+           "[rem_nom] - [rem_log] [rem_nro] - [rem_cep:cep] [rem_cid]-[rem_uf]", size=6)
     t.memo("Fechamento", 2.5, y + 3.5, w - 5, 2.8,
            "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6, visible=False)
 
@@ -684,7 +600,7 @@ def party_box(t, x, y, w, h, title, prefix, size):
                wrap=caption == "ENDEREÇO:", valign="top" if caption == "ENDEREÇO:" else "center")
         if caption == "CIDADE:":
             cells = ((0.58, 0.06, "UF:", True), (0.64, 0.08, "[%s_uf]" % prefix, False),
-                     (0.72, 0.08, "CEP:", True), (0.8, 0.2, "[%s_cep]" % prefix, False))
+                     (0.72, 0.08, "CEP:", True), (0.8, 0.2, "[%s_cep:cep]" % prefix, False))
             for cx, cw, text, bold in cells:
                 t.memo("", x + w * cx, cy, w * cw - (1 if cx == 0.8 else 0), row_h, text,
                        size=size, bold=bold, valign="center")
@@ -775,7 +691,7 @@ def declaration_full(t, w, rows, row_h=5.0):
     """The A4/Letter declaration (20 or 25 item rows) in w mm from the current origin."""
     t.memo("", 0, 0, w, 12, "DECLARAÇÃO DE CONTEÚDO", size=22, bold=True, align="center",
            valign="center")
-    t.memo("txtObjetoDec", w - 50, 11, 50, 4, "Objeto: [ect_reg]", size=8, align="right")
+    t.memo("txtObjetoDec", w - 50, 11, 50, 4, "Objeto: [ect_reg:tracking]", size=8, align="right")
     half = (w - 4) / 2
     party_box(t, 0, 15, half, 38, "REMETENTE", "rem", 8)
     party_box(t, half + 4, 15, half, 38, "DESTINATÁRIO", "des", 8)
@@ -787,7 +703,7 @@ def declaration_compact(t, w, h):
     """The five-line declaration of the thermal and four-per-sheet models, w x h mm."""
     t.memo("", 0, 0, w, 6, "DECLARAÇÃO DE CONTEÚDO", size=12, bold=True, align="center",
            valign="center")
-    t.memo("txtObjetoDec", 0, 5.5, w, 3, "Objeto: [ect_reg]", size=6, align="center")
+    t.memo("txtObjetoDec", 0, 5.5, w, 3, "Objeto: [ect_reg:tracking]", size=6, align="center")
     party_h = 16.0 if h >= 140 else 15.0
     party_box(t, 0, 8.5, w, party_h, "REMETENTE", "rem", 6)
     party_box(t, 0, 9.5 + party_h, w, party_h, "DESTINATÁRIO", "des", 6)
@@ -826,17 +742,22 @@ def danfe(t, w, h, items=0):
            align="left" if strip else "center")
     key_w, key_h = 69.0, 10.0 if strip else 12.0
     y = 6.0 if strip else 7.5
-    t.barcode("CodBarChave", w - key_w - 5, y, key_w, key_h, "[chave_acesso]")
+    # The symbol may overrun its box by 2 % when its modules round to whole dots: 5 mm from the
+    # edge all the same.
+    t.barcode("CodBarChave", w - key_w - 5.8, y, key_w, key_h, "[chave_acesso]")
     if strip:
         t.memo("txtNFeResumo", 2.5, y, w - key_w - 8.5, key_h,
                ["NF-e", "Nº [not_num]", "Série [not_ser]"], size=6, bold=True)
     y += key_h + 0.6
     t.caption(2.5, y, 25, "CHAVE DE ACESSO", size=6)
-    t.memo("txtChaveAcesso", 22, y, w - 24, 3.4, "[chave_acesso]", size=7, bold=True,
+    t.memo("txtChaveAcesso", 22, y, w - 24, 3.4, "[chave_acesso:key]", size=7, bold=True,
            align="right")
     y += 3.4
+    # The record has no authorisation time of its own: the protocol prints with the invoice's
+    # date and time, which SEFAZ stamps within seconds of it.
     t.memo("txtProtocolo", 2.5, y, w - 5, 3.2,
-           "PROTOCOLO DE AUTORIZAÇÃO: [protocolo_autorizacao]", size=6.5, bold=False)
+           "PROTOCOLO DE AUTORIZAÇÃO: [protocolo_autorizacao] [data_notafiscal:dateTime]",
+           size=6.5, bold=False)
     y += 3.6
     t.hline(1, y, w - 2)
     row = 2.9 if strip else 3.4
@@ -851,7 +772,7 @@ def danfe(t, w, h, items=0):
         t.hline(1, y, w - 2)
         t.memo("txtDanfeDest", 2.5, y + 0.3, w - 5, row * 2,
                ["DESTINATÁRIO: [des_nom] - [des_uf]", "CPF/CNPJ: [des_doc]"], size=6)
-        t.memo("txtValorTotal", w - 40, y + 0.3 + row, 37.5, row, "VALOR TOTAL: R$ [not_vlr]",
+        t.memo("txtValorTotal", w - 40, y + 0.3 + row, 37.5, row, "VALOR TOTAL: [not_vlr:money]",
                size=6, bold=True, align="right")
         if not items:
             return
@@ -882,7 +803,7 @@ def danfe(t, w, h, items=0):
     t.memo("txtDanfeDest", 2.5, y + 4, w - 5, row * 3,
            ["[des_nom]", "CPF/CNPJ: [des_doc]   UF: [des_uf]", "[des_cid]"], size=7)
     y += 4.4 + row * 3
-    t.memo("txtValorTotal", 2.5, y, w - 5, 4, "VALOR TOTAL DA NOTA: R$ [not_vlr]", size=8,
+    t.memo("txtValorTotal", 2.5, y, w - 5, 4, "VALOR TOTAL DA NOTA: [not_vlr:money]", size=8,
            bold=True, align="right")
     y += 4.4
     t.hline(1, y, w - 2)
@@ -927,10 +848,10 @@ def make_ar():
     ar_card(t.origin(35, 20), 145, 100)
     t.write("ARCompacto.lrf")
 
-    # Both layout codes of this form print it on an upright 10x15 label (the thermal one
-    # loads the label 2D symbol).
-    t = thermal(100, 150)
-    ar_card_portrait(t.origin(1, 1), 98, 148)
+    # Both layout codes of this form turn the label and print the card across it (the one of
+    # code 47 loads the label 2D symbol).
+    t = thermal(100, 150, "landscape")
+    ar_card(t.origin(1, 1), 148, 98, "label2d")
     t.write("ARCompacto10x15.lrf")
 
     for digits in (2, 3):
