@@ -15,6 +15,8 @@
 #include "app/Station.h"
 #include "app/TFrmPrincipal.h"
 #include "app/TfrmFuncoes.h"
+#include "fakes/RecordingDialogs.h"
+#include "fakes/RecordingOsActions.h"
 #include "intake/RecordAuthentication.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"

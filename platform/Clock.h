@@ -17,16 +17,6 @@ public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
 };
 
-class FixedClock : public Clock {
-public:
-    explicit FixedClock(QDateTime moment) : moment_(std::move(moment)) {}
-    QDateTime now() const override { return moment_; }
-    void set(QDateTime moment) { moment_ = std::move(moment); }
-
-private:
-    QDateTime moment_;
-};
-
 // The clock the station reads; the system clock unless replaced. Passing nullptr restores it.
 const Clock& clock();
 void setClock(const Clock* clock);

@@ -28,29 +28,6 @@ public:
     int runAndWait(const QString& program, const QStringList& arguments) override;
 };
 
-// Records every request and does nothing.
-class RecordingOsActions : public OsActions {
-public:
-    struct Call {
-        QString action; // "openDocument", "openUrl", "startDetached", "runAndWait"
-        QString target;
-        QStringList arguments;
-    };
-    bool openDocument(const QString& path) override;
-    bool openUrl(const QString& url) override;
-    bool startDetached(const QString& program, const QStringList& arguments) override;
-    int runAndWait(const QString& program, const QStringList& arguments) override;
-
-    QList<Call> calls;
-    int exitCode = 0;
-};
-
-class ScopedRecordingOsActions : public RecordingOsActions {
-public:
-    ScopedRecordingOsActions();
-    ~ScopedRecordingOsActions() override;
-};
-
 // The actions in use: the real ones unless replaced. Passing nullptr restores them.
 OsActions& osActions();
 void setOsActions(OsActions* replacement);

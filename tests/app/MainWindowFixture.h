@@ -2,6 +2,8 @@
 
 #include "app/InstalledPrinters.h"
 #include "app/TFrmPrincipal.h"
+#include "fakes/FixedClock.h"
+#include "fakes/RecordingDialogs.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"

@@ -3,6 +3,8 @@
 // signature window.
 #include "MainWindowFixture.h"
 #include "app/SignatureWindow.h"
+#include "fakes/RecordingOsActions.h"
+#include "fakes/RecordingPrintJobs.h"
 #include "maintenance/HelpLinks.h"
 #include "maintenance/TestFile.h"
 #include "platform/OsActions.h"
@@ -24,22 +26,6 @@ const QString updaterName = QStringLiteral("AtualizadorKLB.exe");
 #else
 const QString updaterName = QStringLiteral("AtualizadorKLB");
 #endif
-
-// Records each job with the bulk-print flag of the moment and, like the dispatcher, consumes
-// the file it was handed.
-struct ConsumingPrintJobs : PrintJobs {
-    struct Job {
-        QString file;
-        int type;
-        bool endAfter;
-        bool bulkPrint;
-    };
-    void imprimir(const QString& arquivo, int tipoForcado, bool encerrarAoFinal) override {
-        jobs.append({arquivo, tipoForcado, encerrarAoFinal, runFlags().bulkPrint});
-        QFile::remove(arquivo);
-    }
-    QList<Job> jobs;
-};
 
 class MaintenanceWiringTest : public MainWindowTest {
 protected:
@@ -97,7 +83,12 @@ protected:
 
     TestServer server;
     QTemporaryDir installDir;
-    ConsumingPrintJobs printer;
+    // Consumes the file it was handed, as the dispatcher does.
+    RecordingPrintJobs printer = [] {
+        RecordingPrintJobs jobs;
+        jobs.consumeFiles = true;
+        return jobs;
+    }();
     ScopedRecordingOsActions os;
     std::unique_ptr<TFrmPrincipal> station;
 };
@@ -122,7 +113,7 @@ TEST_F(MaintenanceWiringTest, TestPrintMenusHandTheSampleFileToTheDispatcher) {
     EXPECT_EQ(printer.jobs[0].file, testFilePath());
     EXPECT_TRUE(printer.jobs[0].file.endsWith("/TesteKlb.xml"));
     EXPECT_EQ(printer.jobs[0].type, 0);
-    EXPECT_FALSE(printer.jobs[0].endAfter); // the program stays open after a test print
+    EXPECT_FALSE(printer.jobs[0].end); // the program stays open after a test print
 
     // Every button of "Testar Impressões" opens the variants of the shared table.
     for (const TestPrintButton& button : testPrintButtons()) {

@@ -2,6 +2,8 @@
 // credential tabs, reading codes into the queue, printing it, and the unattended start.
 #include "../remote/RemoteFixture.h"
 #include "MainWindowFixture.h"
+#include "fakes/RecordingOsActions.h"
+#include "fakes/RecordingPrintJobs.h"
 #include "tools/testserver/SirkStandIn.h"
 
 #include <QListWidget>
@@ -48,7 +50,7 @@ protected:
 
     TestServer server;
     SirkStandIn sirk{server};
-    test::RecordingPrintJobs jobs;
+    RecordingPrintJobs jobs;
     test::FakeCrontab crontab;
     RecordingPause pause;
     ScopedRecordingOsActions os;

@@ -1,4 +1,5 @@
 #include "BarcodeTestRecords.h"
+#include "fakes/RecordingDialogs.h"
 #include "layouts/BarcodeImages.h"
 #include "layouts/BarcodeText.h"
 #include "layouts/ImageNaming.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fakes/FixedClock.h"
+#include "fakes/RecordingWaitWindow.h"
 #include "intake/RecordAuthentication.h"
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
@@ -53,17 +55,6 @@ inline QByteArray dataFile(const QString& records) {
     return ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<RECORDS>" + records + "</RECORDS>\n")
         .toUtf8();
 }
-
-class RecordingWaitWindow : public NullWaitWindow {
-public:
-    void advance() override {
-        NullWaitWindow::advance();
-        ++advances;
-    }
-    void closeWindow() override { ++closes; }
-    int advances = 0;
-    int closes = 0;
-};
 
 // A temporary program folder and a clock fixed on TestDay.
 class IntakeTest : public ::testing::Test {

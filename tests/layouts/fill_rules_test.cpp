@@ -3,6 +3,7 @@
 
 #include "FillHarness.h"
 
+#include "fakes/FixedClock.h"
 #include "platform/Clock.h"
 
 #include <optional>

@@ -1,6 +1,7 @@
 // The signature window with real widgets (offscreen), a chosen file instead of the dialog and
 // scripted answers.
 
+#include "fakes/RecordingDialogs.h"
 #include "layouts/SignatureImage.h"
 #include "layouts/TFrmEnviarImagemAssinatura.h"
 #include "platform/Dialogs.h"

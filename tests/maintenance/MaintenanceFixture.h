@@ -2,6 +2,10 @@
 
 // Shared by the maintenance tests: a plain-struct main window, a recording dispatcher and a
 // temporary program folder whose KLB.ini points every maker's service at a local test server.
+#include "fakes/FixedClock.h"
+#include "fakes/RecordingDialogs.h"
+#include "fakes/RecordingOsActions.h"
+#include "fakes/RecordingPrintJobs.h"
 #include "maintenance/MaintenanceWindow.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -42,28 +46,6 @@ struct FakeWindow : MaintenanceWindow {
     void terminateApplication() override { ++terminations; }
 };
 
-// Records every job with the bulk-print flag as it was during the call and the file's bytes;
-// like the real dispatcher it may consume the file.
-struct RecordingPrintJobs : PrintJobs {
-    struct Job {
-        QString file;
-        int type;
-        bool end;
-        bool bulkPrint;
-        QByteArray content;
-    };
-    void imprimir(const QString& arquivo, int tipoForcado, bool encerrarAoFinal) override {
-        QFile file(arquivo);
-        file.open(QIODevice::ReadOnly);
-        jobs.append({arquivo, tipoForcado, encerrarAoFinal, runFlags().bulkPrint, file.readAll()});
-        file.close();
-        if (consumeFiles)
-            QFile::remove(arquivo);
-    }
-    QList<Job> jobs;
-    bool consumeFiles = true;
-};
-
 class MaintenanceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -72,6 +54,7 @@ protected:
         for (const char* key : {"Atualizacao", "Downloads", "Chat", "Site"})
             config::writeValue("URLs", key, server.baseUrl());
         runFlags() = RunFlags{};
+        jobs.consumeFiles = true; // like the dispatcher, which deletes a file it has read
         settings.printers.thermal = QStringLiteral("Zebra ZD220");
     }
     void TearDown() override {

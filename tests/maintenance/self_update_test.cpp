@@ -1,4 +1,5 @@
 #include "MaintenanceFixture.h"
+#include "fakes/RecordingOsActions.h"
 #include "maintenance/SelfUpdate.h"
 #include "maintenance/Version.h"
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "fakes/FixedClock.h"
+#include "fakes/RecordingDialogs.h"
+#include "fakes/RecordingOsActions.h"
+#include "fakes/RecordingWaitWindow.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FakePrinterLayer.h"
@@ -49,18 +53,6 @@ inline QList<FakePrinterLayer::Printer> testPrinters() {
             {Thermal10x10, 203, {799, 799}},
             {Thermal15x10, 203, {1199, 799}}};
 }
-
-// Every step the wait window is asked for, in order.
-class RecordingWaitWindow : public NullWaitWindow {
-public:
-    void showWindow() override { events << "show"; }
-    void closeWindow() override { events << "close"; }
-    void setCaption(const QString& text) override {
-        NullWaitWindow::setCaption(text);
-        events << "caption:" + text;
-    }
-    QStringList events;
-};
 
 // Closes every report preview as soon as it shows, after letting the test look at it.
 class PreviewCloser {

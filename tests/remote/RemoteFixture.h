@@ -2,6 +2,10 @@
 
 // Shared by the remote tests: a plain-struct main window, a recording dispatcher, a temporary
 // program folder whose KLB.ini points the remote system at a local test server.
+#include "fakes/FixedClock.h"
+#include "fakes/RecordingDialogs.h"
+#include "fakes/RecordingOsActions.h"
+#include "fakes/RecordingPrintJobs.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/OsActions.h"
@@ -61,21 +65,6 @@ inline Settings remoteTestSettings() {
     s.labels.newModel = false;
     return s;
 }
-
-struct RecordingPrintJobs : PrintJobs {
-    struct Job {
-        QString file;
-        int type;
-        bool end;
-        QByteArray content; // the file as it was when handed over
-    };
-    void imprimir(const QString& arquivo, int tipoForcado, bool encerrarAoFinal) override {
-        QFile file(arquivo);
-        file.open(QIODevice::ReadOnly);
-        jobs.append({arquivo, tipoForcado, encerrarAoFinal, file.readAll()});
-    }
-    QList<Job> jobs;
-};
 
 struct FakeCrontab : Crontab {
     std::optional<QString> read() override { return table; }

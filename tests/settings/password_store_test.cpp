@@ -1,3 +1,4 @@
+#include "fakes/RecordingDialogs.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "settings/ConfigStore.h"

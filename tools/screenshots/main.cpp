@@ -4,6 +4,7 @@
 //     klb_screenshots <program folder> <output folder>
 #include "app/CommandLine.h"
 #include "app/TFrmPrincipal.h"
+#include "fakes/FixedClock.h"
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
 
