@@ -4,15 +4,96 @@
 #include "app/TFrmPrincipal.h"
 #include "app/TfrmFuncoes.h"
 #include "app/config/ProcessFlags.h"
+#include "platform/Dialogs.h"
+#include "platform/ProgramFolder.h"
+#include "platform/UserProgramFolder.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <cstdio>
+
+#ifndef KLB_SHARED_PROGRAM_FOLDER
+#define KLB_SHARED_PROGRAM_FOLDER ""
+#endif
+
+namespace {
+
+// Qt's own dialogs and texts (file and folder choosers, standard buttons, print dialogs) in the
+// station's language, whatever the desktop's: Debian's Qt translations first, then a
+// translations folder beside the executable, where a Windows install keeps them.
+void loadQtTranslations(QApplication& application, QTranslator& translator) {
+    const QLocale portuguese(QLocale::Portuguese, QLocale::Brazil);
+    for (const QString& folder :
+         {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+          QCoreApplication::applicationDirPath() + QStringLiteral("/translations")}) {
+        if (translator.load(portuguese, QStringLiteral("qt"), QStringLiteral("_"), folder)) {
+            application.installTranslator(&translator);
+            return;
+        }
+    }
+}
+
+QIcon stationIcon() {
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/klb-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+// A station installed for every user runs in the user's own program folder. False when that
+// folder cannot be made; the user has been told why.
+bool useOwnProgramFolder() {
+    const QString executableFolder = QCoreApplication::applicationDirPath();
+    if (!klb::runsFromSharedInstall(executableFolder, QString::fromUtf8(KLB_SHARED_PROGRAM_FOLDER)))
+        return true;
+    const QString userFolder = klb::userProgramFolderPath();
+    const QString error =
+        klb::seedUserProgramFolder(executableFolder, userFolder,
+                                   QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    if (!error.isEmpty()) {
+        klb::showError(error);
+        return false;
+    }
+    klb::setProgramFolder(userFolder);
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
+    // Answered before any window system is touched, so they work without a display.
+    const QStringList arguments = klb::commandLineArguments(argc, argv);
+    if (const auto request = klb::informationRequest(arguments);
+        request != klb::InformationRequest::None) {
+        std::fputs(klb::informationText(request, QStringLiteral(KLB_VERSION)).toLocal8Bit(),
+                   stdout);
+        return 0;
+    }
+    // X11 window managers and docks match a window to its menu entry by the instance part of
+    // WM_CLASS, which Qt takes from this variable, else from the name the program was started by.
+    if (qEnvironmentVariableIsEmpty("RESOURCE_NAME"))
+        qputenv("RESOURCE_NAME", "klb");
+
+    // Qt gets the program name only: the station's arguments are not Qt's options.
+    int qtArgumentCount = 1;
+    char* qtArguments[] = {argv[0], nullptr};
+    QApplication application(qtArgumentCount, qtArguments);
     // The application title. Qt would append a display name to every window caption, so the
     // title is the application's name instead: the main window's caption stays exactly its own.
     QApplication::setApplicationName(QStringLiteral("Central de Impressão Tarvos"));
     QApplication::setApplicationVersion(QStringLiteral(KLB_VERSION));
+    // The menu entry klb.desktop: Wayland compositors and docks match the window to it.
+    QApplication::setDesktopFileName(QStringLiteral("klb"));
+    // Every window, and the tray icon, which takes the main window's icon.
+    QApplication::setWindowIcon(stationIcon());
+    QTranslator qtTranslator;
+    loadQtTranslations(application, qtTranslator);
+    if (!useOwnProgramFolder())
+        return 1;
 
     // The windows made after the main window go before the application object does.
     struct SecondaryWindowsOwner {
@@ -25,7 +106,7 @@ int main(int argc, char** argv) {
     TFrmPrincipal FrmPrincipal;
     // The print path is in place before the creation handler, which may print already.
     klb::Station station(FrmPrincipal);
-    FrmPrincipal.FormCreate(klb::readCommandLine(QApplication::arguments()));
+    FrmPrincipal.FormCreate(klb::readCommandLine(klb::commandLineArguments(argc, argv)));
     frmFuncoes();
     frmEnviarImagemAssinatura();
 
