@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/QtTranslations.h"
 #include "app/SignatureWindow.h"
 #include "app/Station.h"
 #include "app/TFrmPrincipal.h"
@@ -11,8 +12,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 #include <cstdio>
 
@@ -21,21 +20,6 @@
 #endif
 
 namespace {
-
-// Qt's own dialogs and texts (file and folder choosers, standard buttons, print dialogs) in the
-// station's language, whatever the desktop's: Debian's Qt translations first, then a
-// translations folder beside the executable, where a Windows install keeps them.
-void loadQtTranslations(QApplication& application, QTranslator& translator) {
-    const QLocale portuguese(QLocale::Portuguese, QLocale::Brazil);
-    for (const QString& folder :
-         {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
-          QCoreApplication::applicationDirPath() + QStringLiteral("/translations")}) {
-        if (translator.load(portuguese, QStringLiteral("qt"), QStringLiteral("_"), folder)) {
-            application.installTranslator(&translator);
-            return;
-        }
-    }
-}
 
 QIcon stationIcon() {
     QIcon icon;
@@ -73,14 +57,17 @@ int main(int argc, char** argv) {
                    stdout);
         return 0;
     }
-    // X11 window managers and docks match a window to its menu entry by the instance part of
-    // WM_CLASS, which Qt takes from this variable, else from the name the program was started by.
-    if (qEnvironmentVariableIsEmpty("RESOURCE_NAME"))
-        qputenv("RESOURCE_NAME", "klb");
-
-    // Qt gets the program name only: the station's arguments are not Qt's options.
-    int qtArgumentCount = 1;
+    // Qt gets the program name only: the station's arguments are not Qt's options. On Linux that
+    // name is "klb" whatever the program was started as: X11 takes it for the instance part of
+    // WM_CLASS, by which window managers and docks match the window to its menu entry
+    // (StartupWMClass=klb); Qt finds the executable itself through /proc there.
+#ifdef Q_OS_LINUX
+    char programName[] = "klb";
+    char* qtArguments[] = {programName, nullptr};
+#else
     char* qtArguments[] = {argv[0], nullptr};
+#endif
+    int qtArgumentCount = 1;
     QApplication application(qtArgumentCount, qtArguments);
     // The application title. Qt would append a display name to every window caption, so the
     // title is the application's name instead: the main window's caption stays exactly its own.
@@ -91,7 +78,7 @@ int main(int argc, char** argv) {
     // Every window, and the tray icon, which takes the main window's icon.
     QApplication::setWindowIcon(stationIcon());
     QTranslator qtTranslator;
-    loadQtTranslations(application, qtTranslator);
+    klb::installQtTranslations(qtTranslator);
     if (!useOwnProgramFolder())
         return 1;
 
