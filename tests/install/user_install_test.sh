@@ -52,8 +52,8 @@ check "the menu entry carries the station's name" grep -qx 'Name=Central de Impr
 check "the menu entry's icons are installed" test -f "$XDG_DATA_HOME/icons/hicolor/scalable/apps/klb.svg" \
     -a -f "$XDG_DATA_HOME/icons/hicolor/48x48/apps/klb.png"
 check_equal "the command klb names the installed KLB" "$program/KLB" "$(readlink "$HOME/.local/bin/klb")"
-check "klb --help prints its usage without a display" \
-    bash -c '"$1" --help | grep -q "^Uso: klb"' _ "$HOME/.local/bin/klb"
+check_equal "klb --help prints its usage without a display" "Uso: klb [ARQUIVO [OFFLINE | RIREVIZADU]]" \
+    "$("$HOME/.local/bin/klb" --help | head -n 1)"
 check_equal "default application of application/x-klb" "klb.desktop" \
     "$(xdg-mime query default application/x-klb)"
 check_equal "file type of a .klb file" "application/x-klb" "$(xdg-mime query filetype "$sample")"
