@@ -36,6 +36,8 @@ qt_add_resources(KLB klb_icons PREFIX "/icons" BASE "${KLB_PACKAGING_DIR}/icons"
 set(KLB_DESKTOP_COMMAND "klb")
 configure_file("${KLB_PACKAGING_DIR}/klb.desktop.in" "${KLB_GENERATED_PACKAGING_DIR}/klb.desktop" @ONLY)
 configure_file("${KLB_PACKAGING_DIR}/changelog.in" "${KLB_GENERATED_PACKAGING_DIR}/changelog" @ONLY)
+configure_file("${KLB_PACKAGING_DIR}/br.com.tarvos.klb.metainfo.xml.in"
+               "${KLB_GENERATED_PACKAGING_DIR}/br.com.tarvos.klb.metainfo.xml" @ONLY)
 
 # Manual page and changelog are installed compressed, as Debian keeps them; -n leaves the time
 # out, so the same sources give the same package.
@@ -70,7 +72,7 @@ foreach(size IN LISTS KLB_ICON_SIZES)
             DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
             COMPONENT station)
 endforeach()
-install(FILES "${KLB_PACKAGING_DIR}/br.com.tarvos.klb.metainfo.xml"
+install(FILES "${KLB_GENERATED_PACKAGING_DIR}/br.com.tarvos.klb.metainfo.xml"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo" COMPONENT station)
 install(FILES "${KLB_GENERATED_PACKAGING_DIR}/klb.1.gz"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/man/man1" COMPONENT station)

@@ -76,6 +76,8 @@ check "the AppStream data is valid" appstreamcli validate --no-net --pedantic \
 check_equal "the AppStream data launches the menu entry" "klb.desktop" \
     "$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' \
         "$usr/share/metainfo/br.com.tarvos.klb.metainfo.xml")"
+check "the AppStream data's release is the package's version" grep -q \
+    "<release version=\"$(dpkg-deb -f "$deb" Version)\"" "$usr/share/metainfo/br.com.tarvos.klb.metainfo.xml"
 check "the manual page has a name line" lexgrog "$usr/share/man/man1/klb.1.gz"
 
 finish
