@@ -1,7 +1,10 @@
 # Installing the station: one set of install rules serves packaging/install.sh (a user's own
 # install in the data folder) and the .deb and .tar.gz packages built with CPack (`cpack` in the
 # build tree). Below the prefix (/usr for the packages) they lay down:
-#   lib/klb/                        the installed program folder: KLB, relatorios/, img/
+#   lib/klb/                        the installed program folder: KLB, and relatorios/ and img/
+#                                   as links to share/klb/, where architecture-independent
+#                                   files belong
+#   share/klb/                      the templates (relatorios/) and pictures (img/)
 #   bin/klb                         the command, a link to lib/klb/KLB
 #   share/applications/klb.desktop  the menu entry, also the handler of .klb files
 #   share/mime/packages/klb.xml     the file type application/x-klb for *.klb
@@ -16,6 +19,7 @@ include(GNUInstallDirs)
 
 set(KLB_PACKAGE_PREFIX "/usr" CACHE PATH "Install prefix of the .deb and .tar.gz packages")
 set(KLB_PROGRAM_FILES_DESTINATION "lib/klb")
+set(KLB_ASSETS_DESTINATION "${CMAKE_INSTALL_DATADIR}/klb")
 set(KLB_PACKAGING_DIR "${PROJECT_SOURCE_DIR}/packaging")
 set(KLB_GENERATED_PACKAGING_DIR "${CMAKE_BINARY_DIR}/packaging")
 set(KLB_ICON_SIZES 16 22 24 32 48 64 128 256)
@@ -54,11 +58,19 @@ add_custom_target(klb_packaging_files ALL DEPENDS ${compressed})
 
 file(CREATE_LINK "../${KLB_PROGRAM_FILES_DESTINATION}/KLB" "${KLB_GENERATED_PACKAGING_DIR}/klb"
      SYMBOLIC)
+foreach(assets relatorios img)
+    file(MAKE_DIRECTORY "${KLB_GENERATED_PACKAGING_DIR}/program")
+    file(CREATE_LINK "../../${KLB_ASSETS_DESTINATION}/${assets}"
+         "${KLB_GENERATED_PACKAGING_DIR}/program/${assets}" SYMBOLIC)
+endforeach()
 
 install(TARGETS KLB RUNTIME DESTINATION "${KLB_PROGRAM_FILES_DESTINATION}" COMPONENT station)
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/assets/relatorios" "${PROJECT_SOURCE_DIR}/assets/img"
-        DESTINATION "${KLB_PROGRAM_FILES_DESTINATION}" COMPONENT station
+        DESTINATION "${KLB_ASSETS_DESTINATION}" COMPONENT station
         PATTERN ".gitkeep" EXCLUDE)
+install(FILES "${KLB_GENERATED_PACKAGING_DIR}/program/relatorios"
+              "${KLB_GENERATED_PACKAGING_DIR}/program/img"
+        DESTINATION "${KLB_PROGRAM_FILES_DESTINATION}" COMPONENT station)
 install(FILES "${KLB_GENERATED_PACKAGING_DIR}/klb" DESTINATION "${CMAKE_INSTALL_BINDIR}"
         COMPONENT station)
 install(FILES "${KLB_GENERATED_PACKAGING_DIR}/klb.desktop"

@@ -81,9 +81,11 @@ make_folders() {
     done
 }
 
-# Copies the files below $1 to the same places below $2.
+# Copies the files below $1 to the same places below $2, following links to folders (the
+# packages' program folder links its templates and pictures from share/klb/); a folder named
+# by $3, relative to $1, is left out.
 copy_files() {
-    local source=$1 target=$2 relative
+    local source=$1 target=$2 skipped=${3:-} relative
     while IFS= read -r -d '' relative; do
         relative=${relative#./}
         if [ -d "$source/$relative" ]; then
@@ -96,7 +98,8 @@ copy_files() {
             mv -f "$target/$relative.klb-new" "$target/$relative"
             printf 'file\t%s\n' "$target/$relative" >>"$new_manifest"
         fi
-    done < <(cd "$source" && find . -mindepth 1 -print0 | LC_ALL=C sort -z)
+    done < <(cd "$source" && find -L . -mindepth 1 \( -path "./$skipped" -prune -o -print0 \) |
+        LC_ALL=C sort -z)
 }
 
 # The command klb in ~/.local/bin names the installed KLB. A klb that is not ours stays.
@@ -183,8 +186,10 @@ new_manifest=$stage/manifest
 trap finish EXIT
 stage_files "$stage"
 
+# Here the program folder holds its templates and pictures itself, as the station writes beside
+# them; share/klb/ is where the packages keep them.
 copy_files "$stage/lib/klb" "$klb_program_folder"
-copy_files "$stage/share" "$klb_data_home"
+copy_files "$stage/share" "$klb_data_home" klb
 link_command
 point_desktop_entry
 register_file_type

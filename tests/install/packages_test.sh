@@ -20,11 +20,14 @@ deb=$(ls "$work"/packages/*.deb)
 tarball=$(ls "$work"/packages/*.tar.gz)
 
 # A package's paths as install.sh places them below the data folder: lib/klb/ is the program
-# folder KLB/, share/ is the data folder itself; folders keep their trailing slash.
+# folder KLB/, whose links relatorios and img stand for share/klb/'s folders, which install.sh
+# puts into KLB/ itself; the rest of share/ is the data folder. Folders keep their trailing slash.
 as_installed() {
     awk '{ sub(/^\.\//, ""); sub(/^[^\/]*\/usr\//, "usr/") }
+         /^usr\/lib\/klb\/(relatorios|img)$/ { next }
          /^usr\/lib\/klb\// { print "KLB/" substr($0, 13); next }
-         /^usr\/share\/./ { print substr($0, 11) }' | LC_ALL=C sort
+         /^usr\/share\/klb\// { print "KLB/" substr($0, 15); next }
+         /^usr\/share\/./ { print substr($0, 11) }' | LC_ALL=C sort -u
 }
 deb_list=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | as_installed)
 tar_list=$(tar -tzf "$tarball" | as_installed)
@@ -54,7 +57,12 @@ lintian --no-tag-display-limit --fail-on error "$deb" >"$work/lintian.log" 2>&1 
 mkdir "$work/unpacked"
 dpkg-deb -x "$deb" "$work/unpacked"
 usr=$work/unpacked/usr
-check "the program is in /usr/lib/klb" test -x "$usr/lib/klb/KLB" -a -d "$usr/lib/klb/relatorios"
+check "the program is in /usr/lib/klb" test -x "$usr/lib/klb/KLB"
+for assets in relatorios img; do
+    check_equal "its $assets/ is a link to /usr/share/klb" "../../share/klb/$assets" \
+        "$(readlink "$usr/lib/klb/$assets")"
+done
+check "the templates are in /usr/share/klb" test -f "$usr/share/klb/relatorios/Zebra.lrf"
 check_equal "the command klb on PATH is a link to it" "../lib/klb/KLB" "$(readlink "$usr/bin/klb")"
 check_equal "klb --version answers without a display" "Central de Impressão Tarvos (KLB) $(
     sed -n 's/^Version: //p' <(dpkg-deb -f "$deb"))" "$(env -u DISPLAY -u WAYLAND_DISPLAY \

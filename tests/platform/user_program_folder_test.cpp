@@ -22,7 +22,8 @@ QByteArray readFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-// An installed program folder as the package lays it down, and a user's empty data folder.
+// An installed program folder as the package lays it down (its templates and pictures linked
+// from share/), and a user's empty data folder.
 struct SharedInstall : ::testing::Test {
     QTemporaryDir root;
     QString installed;
@@ -32,6 +33,10 @@ struct SharedInstall : ::testing::Test {
         installed = root.path() + "/usr/lib/klb/";
         user = root.path() + "/home/.local/share/KLB/";
         writeFile(installed + "KLB", "program");
+        for (const char* assets : {"relatorios", "img"}) {
+            QDir().mkpath(root.path() + "/usr/share/klb/" + assets);
+            QFile::link(QString("../../share/klb/") + assets, installed + assets);
+        }
         writeFile(installed + "relatorios/Zebra.lrf", "zebra template");
         writeFile(installed + "img/sedex.png", "symbol");
         writeFile(installed + "img/sirk/logo.png", "logo");
