@@ -18,7 +18,7 @@ klb_bin_home=$HOME/.local/bin
 
 # Where the station keeps the key of its stored passwords (outside the program folder, so that a
 # copied program folder does not carry it along).
-klb_key_folder=${KLB_KEY_FOLDER:-$klb_config_home/Tarvos/KLB}
+klb_key_folder=${KLB_KEY_FOLDER:-$klb_settings_home/Tarvos/KLB}
 
 # What the install laid down, one "kind<TAB>path" per line (kinds: dir, file, default), so the
 # uninstall takes away exactly that and nothing the user or other programs put beside it.

@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
 #include "print/LayoutTable.h"
+#include "settings/SettingsModel.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -47,9 +48,13 @@ int main(int argc, char** argv) {
     }
     const QString path = parser.positionalArguments().value(0, QStringLiteral("amostra.klb"));
     klb::setProgramFolder(parser.value(folder));
+    // The text that station checks: its [Seguranca] ChaveArquivos, the built-in one when unset.
+    klb::SettingsModel settings;
+    settings.load();
+    const QByteArray content =
+        klb::testFileContent(layoutCode, 0, settings.current().security.authenticationText);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(klb::testFileContent(layoutCode, 0)) < 0 ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) < 0 || !file.commit()) {
         err << "Cannot write " << path << ": " << file.errorString() << '\n';
         return 1;
     }
