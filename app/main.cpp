@@ -5,6 +5,7 @@
 #include "app/TFrmPrincipal.h"
 #include "app/TfrmFuncoes.h"
 #include "platform/Dialogs.h"
+#include "platform/JobLog.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RunFlags.h"
 #include "platform/UserProgramFolder.h"
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
     klb::installQtTranslations(qtTranslator);
     if (!useOwnProgramFolder())
         return 1;
+    // The day's job log in the program folder's Logs/, old days cleared.
+    klb::startJobLog();
 
     // The windows made after the main window go before the application object does.
     struct SecondaryWindowsOwner {
