@@ -156,8 +156,8 @@ void PrintDispatcher::imprimir(const QString& arquivo, int tipoForcado, bool enc
         forcePdfOutput(settings_);
         job_.printers = settings_.current().printers;
     }
-    if (job_.printers.laser == SaveToPdfSelection && !QDir(job_.printers.pdfFolder).exists())
-        QDir().mkdir(job_.printers.pdfFolder);
+    if (job_.printers.laser == SaveToPdfSelection)
+        QDir().mkdir(pdfOutputFolder(job_.printers.pdfFolder));
     window.showWindow();
     runJob(code, encerrarAoFinal);
 }
