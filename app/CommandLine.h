@@ -23,4 +23,18 @@ CommandLine readCommandLine(const QStringList& arguments);
 // Sets the offline mode and the bulk-print flag of the whole run.
 void applyRunFlags(const CommandLine& commandLine);
 
+// "--help" (or "-h") and "--version" as the only argument ask for a text on standard output
+// instead of a start. Any other argument, one that begins with '-' included, stays a data file.
+enum class InformationRequest { None, Help, Version };
+InformationRequest informationRequest(const QStringList& arguments);
+
+// The text printed for the request, ending with a line break; empty for None.
+QString informationText(InformationRequest request, const QString& version);
+
+// The process's arguments, the program first, exactly as given. Qt is handed the program name
+// alone: it would otherwise take arguments such as "-reverse" or "-style" for options of its own
+// and drop them, so a data file of that name would never reach the station. Where the command
+// line is Unicode (Windows), Qt's own copy of it is used once the application object exists.
+QStringList commandLineArguments(int argc, char** argv);
+
 } // namespace klb

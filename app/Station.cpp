@@ -64,6 +64,7 @@ PrintHooks Station::makeHooks() const {
     hooks.BaixarRelatorio = &assets::BaixarRelatorio;
     hooks.terminate = &requestTermination;
     hooks.waitWindow = []() -> WaitWindow& { return frmFuncoes(); };
+    hooks.pdfWritten = [&window = window_](const QString& path) { window.showPdfWritten(path); };
     return hooks;
 }
 

@@ -291,9 +291,12 @@ QWidget* TFrmPrincipal::buildPrintTab() {
     auto* txtCaminhoPDF = lineEdit("txtCaminhoPDF");
     auto* cmdCaminhoPDF = button("cmdCaminhoPDF", QStringLiteral("..."));
     auto* chkOpenPDF = checkBox("chkOpenPDF", QStringLiteral("Abrir arquivo após criado"));
+    // Shown while a printer selection is "SALVAR EM ARQUIVO PDF" (updatePdfControls).
     for (QWidget* hidden :
          std::initializer_list<QWidget*>{lblCaminhoPDF, txtCaminhoPDF, cmdCaminhoPDF, chkOpenPDF})
         hidden->setVisible(false);
+    txtCaminhoPDF->setMinimumWidth(260);
+    cmdCaminhoPDF->setToolTip(QStringLiteral("Escolher a pasta dos arquivos PDF"));
     auto* printersLayout = new QGridLayout(printers);
     printersLayout->addWidget(new QLabel(QStringLiteral("Impressora Zebra")), 0, 0);
     printersLayout->addWidget(lst_impzebra, 0, 1);
@@ -515,13 +518,14 @@ void TFrmPrincipal::buildStatusBar() {
     for (int i = 0; i < 3; ++i) {
         panels_[i] = named(new QLabel, ("pnMmPainel" + std::to_string(i)).c_str());
         // The version panel grows to its text rather than cutting it off.
-        if (i == 2)
-            panels_[i]->setMinimumWidth(widths[i]);
-        else
+        // The hint panel takes the spare width too: it also says where a PDF was written.
+        if (i == 1)
             panels_[i]->setFixedWidth(widths[i]);
+        else
+            panels_[i]->setMinimumWidth(widths[i]);
         if (i > 0)
             panels_[i]->setAlignment(Qt::AlignCenter);
-        bar->addWidget(panels_[i]);
+        bar->addWidget(panels_[i], i == 0 ? 1 : 0);
     }
     clockTimer_ = named(new QTimer(this), "Relogio");
     clockTimer_->setInterval(1000);
@@ -616,7 +620,10 @@ void TFrmPrincipal::bindControls() {
         else if (auto* edit = qobject_cast<QLineEdit*>(widget))
             connect(edit, &QLineEdit::textChanged, this, changed);
     }
-    settings_.addListener([this] { view_.fill(); });
+    settings_.addListener([this] {
+        view_.fill();
+        updatePdfControls();
+    });
 }
 
 void TFrmPrincipal::fillPrinterLists() {

@@ -122,6 +122,8 @@ public:
     void chkImpDirPerClick();
     void cmdImpDirPerClick();
     void cmdCaminhoPDFClick();
+    // Says in the status line where a job has just written its PDF file.
+    void showPdfWritten(const QString& path);
     void optConfirmarAtivacaoChange();
     // The two label models exclude each other: ticking one unticks the other.
     void chkNovosModelos1Click();
@@ -170,6 +172,10 @@ private:
     void installHintHandler() { hintHandlerInstalled_ = true; }
     void updateClock();
     void applyWatchedFolder(bool on, const QString& folder);
+    // The PDF folder controls show while either printer selection is the save-to-PDF entry.
+    void updatePdfControls();
+    // A save-to-PDF selection without a folder gets the default one, shown in the field.
+    void offerDefaultPdfFolder();
     void minimizeToTray();
     void restoreFromTray();
     void FormCloseQuery();

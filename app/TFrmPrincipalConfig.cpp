@@ -4,6 +4,7 @@
 #include "app/TFrmPrincipal.h"
 
 #include "platform/Dialogs.h"
+#include "print/PdfFileName.h"
 #include "settings/ConfigStore.h"
 
 #include <QCheckBox>
@@ -47,6 +48,7 @@ void TFrmPrincipal::LerConfig() {
     // The laser list's handler runs before the direct-print box is shown, so the stored
     // ImpLaser has the last word; a thermal PDF selection keeps its box ticked and disabled.
     lst_implazerChange();
+    offerDefaultPdfFolder();
     settings_.change(
         [&](klb::Settings& s) { s.printers.laserDirect = loaded.printers.laserDirect; });
     control<QCheckBox>(QStringLiteral("chk_viszebra"))
@@ -121,6 +123,7 @@ void TFrmPrincipal::lst_impzebraChange() {
     if (pdf)
         direct->setChecked(true);
     direct->setEnabled(!pdf);
+    offerDefaultPdfFolder();
 }
 
 void TFrmPrincipal::lst_implazerChange() {
@@ -129,6 +132,33 @@ void TFrmPrincipal::lst_implazerChange() {
     if (pdf)
         direct->setChecked(true);
     direct->setEnabled(!pdf);
+    offerDefaultPdfFolder();
+}
+
+namespace {
+
+bool writesPdf(const klb::PrinterSettings& printers) {
+    return printers.thermal == klb::SaveToPdfSelection || printers.laser == klb::SaveToPdfSelection;
+}
+
+} // namespace
+
+void TFrmPrincipal::updatePdfControls() {
+    const bool visible = writesPdf(settings_.current().printers);
+    for (const char* name : {"lblCaminhoPDF", "txtCaminhoPDF", "cmdCaminhoPDF", "chkOpenPDF"})
+        control<QWidget>(QString::fromLatin1(name))->setVisible(visible);
+}
+
+void TFrmPrincipal::offerDefaultPdfFolder() {
+    const klb::PrinterSettings& printers = settings_.current().printers;
+    if (writesPdf(printers) && printers.pdfFolder.trimmed().isEmpty())
+        settings_.change([](klb::Settings& s) { s.printers.pdfFolder = klb::defaultPdfFolder(); });
+}
+
+void TFrmPrincipal::showPdfWritten(const QString& path) {
+    const QString text = QStringLiteral("PDF gravado em ") + QDir::toNativeSeparators(path);
+    panels_[0]->setText(text);
+    panels_[0]->setToolTip(text);
 }
 
 void TFrmPrincipal::chkNovosModelos1Click() {

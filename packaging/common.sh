@@ -13,6 +13,13 @@ klb_settings_home=${XDG_CONFIG_HOME:-$HOME/.config}
 # so it lives in the user's data folder, never in a system folder.
 klb_program_folder=$klb_data_home/KLB
 
+# The command "klb" goes where the XDG base directories put a user's own executables.
+klb_bin_home=$HOME/.local/bin
+
+# Where the station keeps the key of its stored passwords (outside the program folder, so that a
+# copied program folder does not carry it along).
+klb_key_folder=${KLB_KEY_FOLDER:-$klb_settings_home/Tarvos/KLB}
+
 # What the install laid down, one "kind<TAB>path" per line (kinds: dir, file, default), so the
 # uninstall takes away exactly that and nothing the user or other programs put beside it.
 klb_manifest=$klb_program_folder/.install-manifest

@@ -2,7 +2,8 @@
 # Installs the station for the current user:
 #   - the program folder (KLB, relatorios/, img/) in ${XDG_DATA_HOME:-~/.local/share}/KLB, where
 #     the station can write its ini/, TempDM/, TmpArqs/, Logs/ and ImpKlb.csv;
-#   - the menu entry "Central de Impressão Tarvos" with its icon;
+#   - the command ~/.local/bin/klb;
+#   - the menu entry "Central de Impressão Tarvos" with its icons, AppStream data and manual page;
 #   - the file type application/x-klb for *.klb files, opened by the station by default, so a
 #     double click on a data file (or xdg-open) runs "KLB <file>" and prints it.
 # The files come from the same install rules as the .deb and .tar.gz packages.
@@ -27,7 +28,7 @@ while (($#)); do
         shift
         ;;
     -h | --help)
-        sed -n '2,13p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+        sed -n '2,14p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
         exit 0
         ;;
     *) klb_fail "unknown option $1 (see --help)" ;;
@@ -55,7 +56,8 @@ check_program_folder() {
     fi
 }
 
-# Lays the install rules' files into an empty folder, laid out below share/ as in the packages.
+# Lays the install rules' files into an empty folder, laid out below lib/klb/, bin/ and share/ as
+# in the packages.
 stage_files() {
     local stage=$1
     if ((build_first)); then
@@ -63,7 +65,7 @@ stage_files() {
     fi
     [ -f "$build/cmake_install.cmake" ] || klb_fail "no build tree in $build; run without --no-build"
     cmake --install "$build" --prefix "$stage" --component station --strip >/dev/null
-    [ -x "$stage/share/KLB/KLB" ] || klb_fail "the build tree in $build has no KLB executable"
+    [ -x "$stage/lib/klb/KLB" ] || klb_fail "the build tree in $build has no KLB executable"
 }
 
 # Makes each missing folder up to $1, recording the ones this install created.
@@ -79,33 +81,50 @@ make_folders() {
     done
 }
 
+# Copies the files below $1 to the same places below $2, following links to folders (the
+# packages' program folder links its templates and pictures from share/klb/); a folder named
+# by $3, relative to $1, is left out.
 copy_files() {
-    local stage_share=$1 relative
+    local source=$1 target=$2 skipped=${3:-} relative
     while IFS= read -r -d '' relative; do
         relative=${relative#./}
-        if [ -d "$stage_share/$relative" ]; then
-            make_folders "$klb_data_home/$relative"
+        if [ -d "$source/$relative" ]; then
+            make_folders "$target/$relative"
         else
-            make_folders "$(dirname "$klb_data_home/$relative")"
+            make_folders "$(dirname "$target/$relative")"
             # A new name renamed into place: a running station keeps its old executable, and
             # no file is ever left half written.
-            cp -p "$stage_share/$relative" "$klb_data_home/$relative.klb-new"
-            mv -f "$klb_data_home/$relative.klb-new" "$klb_data_home/$relative"
-            printf 'file\t%s\n' "$klb_data_home/$relative" >>"$new_manifest"
+            cp -p "$source/$relative" "$target/$relative.klb-new"
+            mv -f "$target/$relative.klb-new" "$target/$relative"
+            printf 'file\t%s\n' "$target/$relative" >>"$new_manifest"
         fi
-    done < <(cd "$stage_share" && find . -mindepth 1 -print0 | LC_ALL=C sort -z)
+    done < <(cd "$source" && find -L . -mindepth 1 \( -path "./$skipped" -prune -o -print0 \) |
+        LC_ALL=C sort -z)
 }
 
-# The packaged entry names the packages' program folder; this one names the folder just filled.
+# The command klb in ~/.local/bin names the installed KLB. A klb that is not ours stays.
+link_command() {
+    local link=$klb_bin_home/klb
+    if { [ -e "$link" ] || [ -L "$link" ]; } &&
+        ! grep -qxF "file"$'\t'"$link" "$klb_manifest" 2>/dev/null; then
+        echo "note: $link belongs to something else and stays; start the station with $klb_program_folder/KLB" >&2
+        return 0
+    fi
+    make_folders "$klb_bin_home"
+    ln -sfn "$klb_program_folder/KLB" "$link.klb-new"
+    mv -Tf "$link.klb-new" "$link"
+    printf 'file\t%s\n' "$link" >>"$new_manifest"
+}
+
+# The packaged entry starts the klb on PATH; this one names the KLB just installed, since
+# ~/.local/bin is not on every session's PATH.
 point_desktop_entry() {
-    local entry=$klb_data_home/applications/$klb_desktop_id exec folder tryexec
+    local entry=$klb_data_home/applications/$klb_desktop_id exec tryexec
     exec=$(klb_exec_quote "$klb_program_folder/KLB")
-    folder=$(klb_string_escape "$klb_program_folder")
     tryexec=$(klb_string_escape "$klb_program_folder/KLB")
-    awk -v exec="$exec" -v folder="$folder" -v tryexec="$tryexec" '
+    awk -v exec="$exec" -v tryexec="$tryexec" '
         /^Exec=/ { print "Exec=" exec " %f"; next }
         /^TryExec=/ { print "TryExec=" tryexec; next }
-        /^Path=/ { print "Path=" folder; next }
         { print }' "$entry" >"$entry.new"
     mv "$entry.new" "$entry"
 }
@@ -167,12 +186,16 @@ new_manifest=$stage/manifest
 trap finish EXIT
 stage_files "$stage"
 
-copy_files "$stage/share"
+# Here the program folder holds its templates and pictures itself, as the station writes beside
+# them; share/klb/ is where the packages keep them.
+copy_files "$stage/lib/klb" "$klb_program_folder"
+copy_files "$stage/share" "$klb_data_home" klb
+link_command
 point_desktop_entry
 register_file_type
 retire_earlier_install
 save_record "$new_manifest"
 
-echo "KLB installed in $klb_program_folder"
+echo "KLB installed in $klb_program_folder; command: $klb_bin_home/klb"
 echo "Menu entry: $klb_data_home/applications/$klb_desktop_id; *.klb files open with it."
 echo "Uninstall with: bash packaging/uninstall.sh [--purge]"

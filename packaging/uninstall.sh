@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Uninstalls the station that packaging/install.sh put in the user's data folder: the program
-# folder with everything the station made in it, the menu entry, the icon, the .klb file type and
-# its default application. Files of other programs beside them are left alone.
+# folder with everything the station made in it, the command klb, the menu entry, the icons, the
+# .klb file type and its default application. Files of other programs beside them are left alone.
 #
 #   bash packaging/uninstall.sh [--purge]
-#     --purge  also delete the settings folder ini/ (kept by default for a later install)
+#     --purge  also delete the settings folder ini/ and the key of the stored passwords (both
+#              kept by default for a later install)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=packaging/common.sh
@@ -15,7 +16,7 @@ while (($#)); do
     case $1 in
     --purge) purge=1 ;;
     -h | --help)
-        sed -n '2,7p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+        sed -n '2,8p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
         exit 0
         ;;
     *) klb_fail "unknown option $1 (see --help)" ;;
@@ -138,6 +139,16 @@ remember_kept_settings() {
         '$1 == "dir" && index(folder "/", $2 "/") == 1' "$manifest_copy" >"$klb_manifest"
 }
 
+# The key that seals the stored passwords is useless without the settings that hold them. Only
+# the key file goes, and its folders when nothing else is left in them.
+forget_password_key() {
+    rm -f -- "$klb_key_folder/senha.key" "$klb_key_folder"/senha.key.*
+    rmdir -- "$klb_key_folder" 2>/dev/null || true
+    if [ -z "${KLB_KEY_FOLDER:-}" ]; then
+        rmdir -- "$(dirname "$klb_key_folder")" 2>/dev/null || true
+    fi
+}
+
 manifest_copy=$(mktemp)
 trap 'rm -f "$manifest_copy"' EXIT
 cp "$klb_manifest" "$manifest_copy"
@@ -148,6 +159,7 @@ refresh_or_drop_caches
 clear_program_folder
 rm -f -- "$klb_manifest"
 remove_created_folders
+((!purge)) || forget_password_key
 
 if [ -d "$klb_program_folder/ini" ]; then
     remember_kept_settings

@@ -1,12 +1,16 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/FileErrorText.h"
+
+#include <QDir>
 #include <QSaveFile>
 
 namespace klb {
 namespace {
 
 QString failure(const QString& path, const QString& reason) {
-    return QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, reason);
+    return QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+        .arg(QDir::toNativeSeparators(path), reason);
 }
 
 } // namespace
@@ -15,7 +19,7 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes,
                             QFileDevice::Permissions permissions) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return failure(path, file.errorString());
+        return failure(path, fileErrorReason(path, true));
     if (permissions != QFileDevice::Permissions() && !file.setPermissions(permissions)) {
         const QString reason = file.errorString();
         file.cancelWriting();
@@ -29,12 +33,12 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes,
                                    ? QStringLiteral("gravação incompleta (%1 de %2 bytes)")
                                          .arg(written)
                                          .arg(bytes.size())
-                                   : file.errorString();
+                                   : fileErrorReason(path, true);
         file.cancelWriting();
         return failure(path, reason);
     }
     if (!file.commit())
-        return failure(path, file.errorString());
+        return failure(path, fileErrorReason(path, true));
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Dialogs.h"
 
+#include "platform/JobLog.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -26,11 +28,31 @@ QMessageBox::Icon toQt(MessageIcon icon) {
     }
     return QMessageBox::NoIcon;
 }
+QString answerText(const Message& message, int answer) {
+    if (message.buttons.size() < 2)
+        return {};
+    return QStringLiteral(" -> ") + (answer >= 0 && answer < message.buttons.size()
+                                         ? message.buttons[answer]
+                                         : QStringLiteral("(fechada)"));
+}
+
+// Every message box shown goes into the job log with the answer given, whoever shows it and
+// whichever dialogs are in use.
+class LoggingDialogs : public Dialogs {
+public:
+    int show(const Message& message) override {
+        static QtDialogs real;
+        const int answer = (current ? *current : real).show(message);
+        logJob(QStringLiteral("Mensagem \"") + message.caption + QStringLiteral("\" ") +
+               message.text + answerText(message, answer));
+        return answer;
+    }
+};
 } // namespace
 
 Dialogs& dialogs() {
-    static QtDialogs real;
-    return current ? *current : real;
+    static LoggingDialogs logging;
+    return logging;
 }
 
 void setDialogs(Dialogs* replacement) {

@@ -33,7 +33,7 @@ const FakePrinterLayer::Printer& FakePrinterLayer::selected() const {
 
 void FakePrinterLayer::selectPrinter(const QString& name) {
     if (!find(name))
-        throw PrinterError(QStringLiteral("Impressora \"%1\" não encontrada.").arg(name));
+        throw PrinterError(printerNotFoundText(name, printers()));
     current_ = name;
 }
 
@@ -60,8 +60,7 @@ void FakePrinterLayer::print(const PrintRequest& request) {
         throw PrinterError(failWith);
     const Printer* printer = find(request.printerName);
     if (!printer)
-        throw PrinterError(
-            QStringLiteral("Impressora \"%1\" não encontrada.").arg(request.printerName));
+        throw PrinterError(printerNotFoundText(request.printerName, printers()));
     PrintCall call;
     call.printerName = request.printerName;
     call.documentName = request.documentName;

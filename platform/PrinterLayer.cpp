@@ -9,10 +9,20 @@ namespace klb {
 namespace {
 PrinterLayer* replacement = nullptr;
 
-QString noPrinterNamed(const QString& name) {
-    return QStringLiteral("Impressora \"%1\" não encontrada.").arg(name);
-}
 } // namespace
+
+QString printerNotFoundText(const QString& name, const QStringList& installed) {
+    const QString wayOut = QStringLiteral(
+        "Para gravar as impressões em arquivos PDF, escolha \"SALVAR EM ARQUIVO PDF\" em "
+        "Configurações > Impressão.");
+    if (!name.trimmed().isEmpty())
+        return QStringLiteral("Impressora \"%1\" não encontrada.").arg(name);
+    if (installed.isEmpty())
+        return QStringLiteral("Nenhuma impressora está instalada neste computador. ") + wayOut;
+    return QStringLiteral("Nenhuma impressora foi escolhida. Escolha uma impressora em "
+                          "Configurações > Impressão. ") +
+           wayOut;
+}
 
 std::optional<QPageSize> PrinterLayer::pdfPageFormat(const QString& name) {
     if (name == u"PDF_10x15")
@@ -33,7 +43,7 @@ QString QtPrinterLayer::defaultPrinter() const {
 
 void QtPrinterLayer::selectPrinter(const QString& name) {
     if (!printers().contains(name))
-        throw PrinterError(noPrinterNamed(name));
+        throw PrinterError(printerNotFoundText(name, printers()));
     current_ = name;
 }
 
@@ -69,7 +79,7 @@ void QtPrinterLayer::print(const PrintRequest& request) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(request.printerName);
     if (!printer.isValid())
-        throw PrinterError(noPrinterNamed(request.printerName));
+        throw PrinterError(printerNotFoundText(request.printerName, printers()));
     printer.setFullPage(true);
     printer.setPageLayout(request.layout);
     printer.setCopyCount(qMax(1, request.copies));

@@ -14,6 +14,10 @@ class QPainter;
 
 namespace klb {
 
+// The message for a printer name that is not installed. No name at all means no printer was
+// chosen, usually because none is installed: that is said plainly, with the way out.
+QString printerNotFoundText(const QString& name, const QStringList& installed);
+
 // What the printer layer throws, e.g. when no printer has the name asked for.
 class PrinterError : public std::runtime_error {
 public:

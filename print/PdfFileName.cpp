@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace klb {
 
@@ -13,6 +14,20 @@ QString pdfFilePath(const QString& folder, const QString& prefix, const QDateTim
         path =
             dir.filePath(stem + QLatin1Char('_') + QString::number(copy) + QStringLiteral(".pdf"));
     return path;
+}
+
+QString defaultPdfFolder() {
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        documents = QDir::homePath();
+    return QDir(documents).filePath(QStringLiteral("KLB"));
+}
+
+QString pdfOutputFolder(const QString& chosen) {
+    const QString folder = QDir::fromNativeSeparators(chosen.trimmed());
+    if (folder.isEmpty())
+        return defaultPdfFolder();
+    return QDir::cleanPath(QDir::home().absoluteFilePath(folder));
 }
 
 } // namespace klb

@@ -11,4 +11,13 @@ namespace klb {
 // the earlier file is kept.
 QString pdfFilePath(const QString& folder, const QString& prefix, const QDateTime& moment);
 
+// The folder PDF files go to when none is chosen: "KLB" in the user's documents folder (the
+// home folder where the desktop names no documents folder).
+QString defaultPdfFolder();
+
+// The absolute folder a job writes its PDF files into: the chosen folder (trimmed; a relative
+// one is taken from the home folder, never from the folder the station happened to be started
+// in), or defaultPdfFolder() when none is chosen.
+QString pdfOutputFolder(const QString& chosen);
+
 } // namespace klb

@@ -9,6 +9,8 @@
 #include "intake/DataFileReader.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/FileErrorText.h"
+#include "platform/JobLog.h"
 #include "platform/OsActions.h"
 #include "platform/PrinterLayer.h"
 #include "platform/ProgramFolder.h"
@@ -137,6 +139,7 @@ void PrintDispatcher::imprimir(const QString& arquivo, int tipoForcado, bool enc
         return;
     running_ = true;
     const auto done = qScopeGuard([this] { running_ = false; });
+    logJob(QStringLiteral("Trabalho: arquivo ") + QDir::toNativeSeparators(arquivo));
     job_ = settings_.current();
     if (!passDuplicateGuard(arquivo, settings_))
         return;
@@ -157,6 +160,7 @@ void PrintDispatcher::imprimir(const QString& arquivo, int tipoForcado, bool enc
     const int code = tipoForcado >= 1
                          ? tipoForcado
                          : data.fieldByName(QStringLiteral("tip_rel")).trimmed().toInt();
+    logJob(QStringLiteral("Layout %1, %2 registro(s)").arg(code).arg(data.recordCount()));
 
     window.setCaption(QStringLiteral("Preparando Impressão ..."));
     window.setPosition(0);
@@ -165,8 +169,8 @@ void PrintDispatcher::imprimir(const QString& arquivo, int tipoForcado, bool enc
         forcePdfOutput(settings_);
         job_.printers = settings_.current().printers;
     }
-    if (job_.printers.laser == SaveToPdfSelection && !QDir(job_.printers.pdfFolder).exists())
-        QDir().mkdir(job_.printers.pdfFolder);
+    if (job_.printers.laser == SaveToPdfSelection)
+        QDir().mkdir(pdfOutputFolder(job_.printers.pdfFolder));
     window.showWindow();
     runJob(code, encerrarAoFinal);
 }
@@ -188,6 +192,7 @@ void PrintDispatcher::runJob(int code, bool encerrarAoFinal) {
     }
     wait().closeWindow();
     QFile::remove(intermediateFilePath());
+    logJob(QStringLiteral("Trabalho concluído"));
     if (encerrarAoFinal)
         terminate();
 }
@@ -352,13 +357,22 @@ void PrintDispatcher::writePdf(const LayoutRow& row, Report& report, bool encerr
         wait().closeWindow();
         return;
     }
-    const QString fileName =
-        pdfFilePath(job_.printers.pdfFolder, QString::fromUtf8(row.prefix), clock().now());
+    // Always an absolute path: the file is named to the user and opened by other programs.
+    const QString folder = pdfOutputFolder(job_.printers.pdfFolder);
+    if (!QDir().mkpath(folder)) {
+        endJobWithError(QStringLiteral("Não foi possível criar a pasta dos arquivos PDF %1: %2")
+                            .arg(QDir::toNativeSeparators(folder), folderErrorReason(folder)));
+        return;
+    }
+    const QString fileName = pdfFilePath(folder, QString::fromUtf8(row.prefix), clock().now());
     if (row.pdfCaption) {
         wait().setCaption(QStringLiteral("Aguarde, Criando Arquivo PDF..."));
         QCoreApplication::processEvents();
     }
     report.exportToPdf(fileName);
+    logJob(QStringLiteral("PDF gravado em ") + QDir::toNativeSeparators(fileName));
+    if (hooks_.pdfWritten)
+        hooks_.pdfWritten(fileName);
     if (job_.printers.openPdf)
         osActions().openDocument(fileName);
     if (encerrarAoFinal) {
@@ -389,9 +403,10 @@ void PrintDispatcher::setUpPrinter(const LayoutRow& row, Report& report) {
 
 void PrintDispatcher::printOrPreview(const LayoutRow& row, Report& report) {
     const bool thermal = isThermal(row.output);
-    const QString printerName = thermal ? job_.printers.thermal : job_.printers.laser;
-    selectReportPrinter(report, printerName);
-    report.setOutputResolution(outputResolutionOf(printerName));
+    const QString& printer = thermal ? job_.printers.thermal : job_.printers.laser;
+    logJob(QStringLiteral("Impressora: ") + printer);
+    selectReportPrinter(report, printer);
+    report.setOutputResolution(outputResolutionOf(printer));
     setUpPrinter(row, report);
     BatchPrinter batches(components_, job_, wait());
     switch (row.output) {

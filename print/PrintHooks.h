@@ -27,6 +27,9 @@ struct PrintHooks {
     std::function<void()> terminate;
     // The wait window frmFuncoes, created on first use. Empty: a window that shows nothing.
     std::function<WaitWindow&()> waitWindow;
+    // Told the absolute path of every PDF file a job has written, e.g. for the status line.
+    // Empty: nobody is told.
+    std::function<void(const QString& path)> pdfWritten;
 };
 
 } // namespace klb

@@ -1,5 +1,6 @@
 #include "PrintSettings.h"
 
+#include "PdfFileName.h"
 #include "settings/SettingsModel.h"
 
 #include <QDir>
@@ -11,7 +12,7 @@ void forcePdfOutput(SettingsModel& settings) {
         s.printers.thermal = SaveToPdfSelection;
         s.printers.laser = SaveToPdfSelection;
         if (s.printers.pdfFolder.trimmed().isEmpty())
-            s.printers.pdfFolder = QDir::tempPath();
+            s.printers.pdfFolder = defaultPdfFolder();
         s.printers.laserDirect = true;
     });
 }

@@ -93,8 +93,25 @@ void SearchPage::saveCredentials() {
 void saveCheckedCredentials(const SirkClient& client, const QString& user, const QString& password,
                             const std::function<void()>& write) {
     try {
-        if (!client.ValidaLogin(user, password)) {
+        const SirkClient::LoginCheck check = client.checkLogin(user, password);
+        switch (check.answer) {
+        case SirkClient::LoginAnswer::Accepted:
+            break;
+        case SirkClient::LoginAnswer::Refused:
             showError(QStringLiteral("Usuário e/ou Senha Inválidos"));
+            return;
+        // Not a wrong password: the pair could not be checked, and saying so keeps the clerk
+        // from changing a good password.
+        case SirkClient::LoginAnswer::NoResponse:
+            showError(QStringLiteral("Sem Conexão Com O Servidor. Verifique A Conexão Com A "
+                                     "Internet E Tente Novamente; Nada Foi Gravado."));
+            return;
+        case SirkClient::LoginAnswer::ServerError:
+            showError(QStringLiteral("O Servidor Não Pôde Verificar O Usuário E A Senha "
+                                     "(resposta %1 %2). Tente Novamente Mais Tarde; Nada Foi "
+                                     "Gravado.")
+                          .arg(check.response.status)
+                          .arg(check.response.reason));
             return;
         }
         write();

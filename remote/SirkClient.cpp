@@ -12,16 +12,32 @@ HttpResponse SirkClient::post(const QUrl& address, const QByteArray& body) const
     return http_.post(address, body, QLatin1String(formMimeType));
 }
 
-bool SirkClient::ValidaLogin(const QString& user, const QString& password) const {
-    const HttpResponse response = post(sirk::loginAddress(), sirk::loginBody(user, password));
-    if (!response.ok())
-        return false;
+SirkClient::LoginCheck SirkClient::checkLogin(const QString& user, const QString& password) const {
+    LoginCheck check;
+    check.response = post(sirk::loginAddress(), sirk::loginBody(user, password));
+    if (!check.response.received) {
+        check.answer = LoginAnswer::NoResponse;
+        return check;
+    }
+    if (!check.response.ok()) {
+        check.answer = LoginAnswer::ServerError;
+        return check;
+    }
     QJsonParseError error;
-    const QJsonDocument answer = QJsonDocument::fromJson(response.body, &error);
+    const QJsonDocument answer = QJsonDocument::fromJson(check.response.body, &error);
+    // The parser's own text is English and says nothing to a clerk.
     if (error.error != QJsonParseError::NoError)
-        throw RemoteError(error.errorString().toStdString());
+        throw RemoteError(QStringLiteral("O Servidor Sirk Respondeu Ao Login Com Um Texto Que Não "
+                                         "Pôde Ser Lido. Tente Novamente Mais Tarde.")
+                              .toStdString());
     const QJsonValue status = answer.object().value(QLatin1String("Status"));
-    return status.isDouble() && status.toDouble() == 1.0;
+    check.answer = status.isDouble() && status.toDouble() == 1.0 ? LoginAnswer::Accepted
+                                                                 : LoginAnswer::Refused;
+    return check;
+}
+
+bool SirkClient::ValidaLogin(const QString& user, const QString& password) const {
+    return checkLogin(user, password).answer == LoginAnswer::Accepted;
 }
 
 } // namespace klb

@@ -25,9 +25,18 @@ public:
     // A request succeeds only when a response arrives with status 200 (HttpResponse::ok).
     HttpResponse post(const QUrl& address, const QByteArray& body) const;
 
-    // True when the remote system accepts the pair: status 200 and a JSON object whose member
-    // "Status" is the number 1. No response, another status or no such member: false.
-    // A status-200 body that is not JSON raises RemoteError with the parser's text.
+    // What the remote system said to a pair of credentials: accepted (status 200 and a JSON
+    // object whose member "Status" is the number 1), refused (status 200 without that), an
+    // answer with another status, or no answer at all.
+    enum class LoginAnswer { Accepted, Refused, ServerError, NoResponse };
+    struct LoginCheck {
+        LoginAnswer answer = LoginAnswer::NoResponse;
+        HttpResponse response;
+    };
+    // A status-200 body that is not JSON raises RemoteError with a message for the user.
+    LoginCheck checkLogin(const QString& user, const QString& password) const;
+
+    // True when the remote system accepts the pair (checkLogin gives Accepted).
     bool ValidaLogin(const QString& user, const QString& password) const;
 
     void setTimeout(int milliseconds) { http_.setTimeout(milliseconds); }

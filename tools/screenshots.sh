@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Pictures of the main window's four tabs for docs/screenshots/, taken under Xvfb.
+# Pictures of the main window's four tabs, and of the print tab set to PDF output, for
+# docs/screenshots/, taken under Xvfb.
 #   bash tools/screenshots.sh
 # The window runs on a temporary copy of the staged program folder, so the settings it writes at
 # start never land in the build tree. No network is needed: the start-up downloads are not run by

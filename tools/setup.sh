@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up a development machine, builds the station and then either starts it or runs the tests.
-#   bash tools/setup.sh run    build and start the staged station (build/stage/KLB)
+#   bash tools/setup.sh run    build the station alone and start it (build/stage/KLB)
 #   bash tools/setup.sh test   build and run every test through CTest
 #   bash tools/setup.sh build  only install what is missing and build
 set -euo pipefail
@@ -12,7 +12,8 @@ build=${KLB_BUILD_DIR:-$root/build}
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libzxing-dev libgtest-dev
           libgmock-dev libbenchmark-dev poppler-utils fonts-liberation2 fonts-dejavu-core xvfb
           xauth python3 xdg-utils shared-mime-info desktop-file-utils
-          libfile-mimeinfo-perl dpkg-dev libsodium-dev)
+          libfile-mimeinfo-perl dpkg-dev libsodium-dev
+          qt6-translations-l10n lintian appstream man-db)
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then
@@ -29,7 +30,13 @@ if ((${#missing[@]})); then
 fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)"
+# Starting the station needs the station alone (KLB brings its staged program folder along);
+# the tests and benchmarks are built for the other modes.
+if [ "$mode" = run ]; then
+    cmake --build "$build" -j "$(nproc)" --target KLB
+else
+    cmake --build "$build" -j "$(nproc)"
+fi
 
 case "$mode" in
 run) exec "$build/stage/KLB" "$@" ;;

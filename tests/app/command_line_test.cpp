@@ -1,6 +1,12 @@
 #include "app/CommandLine.h"
 #include "platform/RunFlags.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace klb;
@@ -53,4 +59,117 @@ TEST(CommandLine, AppliesTheFlagsOfTheRun) {
     EXPECT_TRUE(runFlags().offlineMode);
     applyRunFlags(readCommandLine({"KLB.exe"}));
     EXPECT_FALSE(runFlags().offlineMode);
+}
+
+TEST(CommandLine, OnlyHelpOrVersionAloneAskForInformation) {
+    const struct {
+        QStringList arguments;
+        InformationRequest request;
+    } cases[] = {
+        {{"--help"}, InformationRequest::Help},
+        {{"-h"}, InformationRequest::Help},
+        {{"--version"}, InformationRequest::Version},
+        {{}, InformationRequest::None},
+        {{"--HELP"}, InformationRequest::None},
+        {{"-reverse"}, InformationRequest::None},
+        {{"-x.klb"}, InformationRequest::None},
+        {{"--help", "OFFLINE"}, InformationRequest::None},
+        {{"envio.klb", "--version"}, InformationRequest::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        EXPECT_EQ(informationRequest(QStringList{"KLB"} + c.arguments), c.request);
+    }
+    EXPECT_TRUE(informationText(InformationRequest::Version, "2.6.0.58")
+                    .startsWith("Central de Impressão Tarvos (KLB) 2.6.0.58"));
+    EXPECT_TRUE(informationText(InformationRequest::Help, "1").contains("ImpressaoAutomatica"));
+    EXPECT_EQ(informationText(InformationRequest::None, "1"), "");
+}
+
+TEST(CommandLine, ArgumentsThatLookLikeQtOptionsStayTheStations) {
+    QByteArray program("KLB"), reverse("-reverse"), style("-style"), name("ação.klb");
+    char* argv[] = {program.data(), reverse.data(), style.data(), name.data(), nullptr};
+    EXPECT_EQ(commandLineArguments(4, argv),
+              (QStringList{"KLB", "-reverse", "-style", QString::fromUtf8("ação.klb")}));
+}
+
+namespace {
+
+QString stagedStation() {
+    return QStringLiteral(KLB_BINARY_DIR "/stage/KLB");
+}
+
+// Runs a program with the given environment changes; returns its exit code, -1 when it did not
+// end within the time limit.
+int runProgram(const QString& program, const QStringList& arguments, const QString& folder,
+               const QMap<QString, QString>& environment, QByteArray* output = nullptr) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (auto it = environment.begin(); it != environment.end(); ++it) {
+        if (it.value().isNull())
+            env.remove(it.key());
+        else
+            env.insert(it.key(), it.value());
+    }
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    if (output)
+        *output = process.readAllStandardOutput();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+void writeText(const QString& path, const QString& text) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+}
+
+} // namespace
+
+TEST(StationProcess, HelpAndVersionPrintAndEndWithoutADisplay) {
+    const QMap<QString, QString> noDisplay{
+        {"DISPLAY", {}}, {"WAYLAND_DISPLAY", {}}, {"QT_QPA_PLATFORM", {}}};
+    QByteArray output;
+    ASSERT_EQ(runProgram(stagedStation(), {"--help"}, QDir::tempPath(), noDisplay, &output), 0);
+    EXPECT_TRUE(output.startsWith("Uso: klb")) << output.toStdString();
+    ASSERT_EQ(runProgram(stagedStation(), {"--version"}, QDir::tempPath(), noDisplay, &output), 0);
+    EXPECT_TRUE(output.startsWith("Central de Impressão Tarvos (KLB) ")) << output.toStdString();
+}
+
+// The newcomer's road on a machine without printers: a sample made by the sample tool, printed
+// from the command line into a PDF. The file is named like one of Qt's own options, which the
+// station must still take for a data file.
+TEST(StationProcess, PrintsASampleNamedLikeAQtOptionIntoAPdf) {
+    QTemporaryDir work;
+    const QString folder = work.path() + "/programa/";
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::copy(stagedStation(), folder + "KLB"));
+    QFile::setPermissions(folder + "KLB", QFile::permissions(stagedStation()));
+    for (const char* assets : {"relatorios", "img"})
+        ASSERT_TRUE(QFile::link(KLB_BINARY_DIR "/stage/" + QString(assets), folder + assets));
+    writeText(folder + "ini/KLB.ini", "[Impressora]\nPrtZebra=SALVAR EM ARQUIVO PDF\n"
+                                      "PrtLaser=SALVAR EM ARQUIVO PDF\n[Impressao]\nCaminhoPDF=" +
+                                          work.path() + "/pdf\nOpenPDF=0\n");
+    QDir().mkpath(work.path() + "/pdf");
+    const QMap<QString, QString> environment{{"QT_QPA_PLATFORM", "offscreen"},
+                                             {"KLB_KEY_FOLDER", work.path() + "/chave"},
+                                             {"HOME", work.path()}};
+
+    ASSERT_EQ(runProgram(KLB_BINARY_DIR "/tools/sample/klb_sample", {"--pasta", folder, "--", "-reverse"},
+                         work.path(), environment),
+              0);
+    ASSERT_TRUE(QFileInfo::exists(work.path() + "/-reverse"));
+    ASSERT_EQ(runProgram(folder + "KLB", {"-reverse", "OFFLINE"}, work.path(), environment), 0);
+
+    const QStringList pdfs = QDir(work.path() + "/pdf").entryList({"*.pdf"}, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_TRUE(pdfs.first().startsWith("Zebra_")) << pdfs.first().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(work.path() + "/-reverse")) << "printing consumes the file";
 }

@@ -219,7 +219,9 @@ TEST_F(MainWindowTest, StatusBarShowsHintClockAndVersion) {
     QStatusTipEvent tip("Imprime a fila agora");
     QCoreApplication::sendEvent(&w, &tip);
     EXPECT_EQ(panel(0)->text(), "Imprime a fila agora");
-    EXPECT_EQ(panel(0)->width(), 290);
+    // At least its 290: it takes the width the clock and the version leave, so the path of a PDF
+    // just written fits.
+    EXPECT_GE(panel(0)->width(), 290);
 }
 
 TEST_F(MainWindowTest, CaptionsListsAndRangesAreThoseTheUserKnows) {

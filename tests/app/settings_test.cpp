@@ -102,6 +102,8 @@ TEST_F(MainWindowTest, PdfLaserWithoutFolderIsRefusedAndNothingIsWritten) {
     EXPECT_TRUE(box("chk_vislazer")->isChecked());
     EXPECT_FALSE(box("chk_vislazer")->isEnabled());
     EXPECT_TRUE(current().printers.laserDirect);
+    // The folder offered with the entry, cleared by the clerk.
+    get<QLineEdit>("txtCaminhoPDF")->clear();
     box("chkPeso")->setChecked(true);
     window->cmdSalvarImpressaoClick(true);
     ASSERT_EQ(dialogs.shown.size(), 1);

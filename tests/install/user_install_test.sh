@@ -49,7 +49,11 @@ check_equal "templates and pictures are the ones of assets/" "$expected_assets" 
 entry=$XDG_DATA_HOME/applications/klb.desktop
 check "the menu entry is a valid desktop entry" desktop-file-validate "$entry"
 check "the menu entry carries the station's name" grep -qx 'Name=Central de Impressão Tarvos' "$entry"
-check "the menu entry's icon is installed" test -f "$XDG_DATA_HOME/icons/hicolor/scalable/apps/klb.svg"
+check "the menu entry's icons are installed" test -f "$XDG_DATA_HOME/icons/hicolor/scalable/apps/klb.svg" \
+    -a -f "$XDG_DATA_HOME/icons/hicolor/48x48/apps/klb.png"
+check_equal "the command klb names the installed KLB" "$program/KLB" "$(readlink "$HOME/.local/bin/klb")"
+check_equal "klb --help prints its usage without a display" "Uso: klb [ARQUIVO [OFFLINE | RIREVIZADU]]" \
+    "$("$HOME/.local/bin/klb" --help | head -n 1)"
 check_equal "default application of application/x-klb" "klb.desktop" \
     "$(xdg-mime query default application/x-klb)"
 check_equal "file type of a .klb file" "application/x-klb" "$(xdg-mime query filetype "$sample")"
@@ -102,8 +106,11 @@ check_equal "the .klb type has no default application any more" "" \
     "$(grep application/x-klb "$XDG_CONFIG_HOME/mimeapps.list" || true)"
 check_equal "a .klb file is no longer our type" "no" \
     "$(xdg-mime query filetype "$sample" | grep -q x-klb && echo yes || echo no)"
+# The key of the stored passwords, as the station makes it on the first saved password.
+mkdir -p "$XDG_CONFIG_HOME/Tarvos/KLB"
+touch "$XDG_CONFIG_HOME/Tarvos/KLB/senha.key"
 check "uninstall --purge removes the settings too" uninstall_station --purge
-check_equal "the home is back as it was" "$before" "$(snapshot "$HOME")"
+check_equal "the home is back as it was, the password key gone" "$before" "$(snapshot "$HOME")"
 check "a second uninstall finds nothing to do" uninstall_station
 
 # --- A folder the installer did not make is never installed over nor cleared. --------------

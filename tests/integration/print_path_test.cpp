@@ -3,6 +3,7 @@
 
 #include "StationFixture.h"
 
+#include "print/PdfFileName.h"
 #include "report/ReportObject.h"
 
 #include <QCheckBox>
@@ -126,7 +127,7 @@ TEST_F(PrintPath, ForcedPdfOutputWritesIntoTheControlsQuietly) {
     EXPECT_EQ(main.control<QComboBox>("lst_impzebra")->currentText(), SaveToPdfSelection);
     EXPECT_EQ(main.control<QComboBox>("lst_implazer")->currentText(), SaveToPdfSelection);
     EXPECT_EQ(main.settings().current().printers.thermal, SaveToPdfSelection);
-    EXPECT_EQ(main.control<QLineEdit>("txtCaminhoPDF")->text(), QDir::tempPath());
+    EXPECT_EQ(main.control<QLineEdit>("txtCaminhoPDF")->text(), defaultPdfFolder());
     EXPECT_TRUE(main.settings().current().printers.laserDirect);
     EXPECT_TRUE(main.control<QCheckBox>("chk_vislazer")->isChecked());
     // Not a choice of the user: the thermal list's own handler did not switch direct printing.

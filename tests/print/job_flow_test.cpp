@@ -2,6 +2,8 @@
 // file and the intermediate file, the layout code, forced PDF and one job at a time.
 #include "PrintTestSupport.h"
 
+#include "print/PdfFileName.h"
+
 namespace klb::test {
 namespace {
 
@@ -142,12 +144,12 @@ TEST_F(JobFlowTest, ShowsThePreviewWithoutDirectPrinting) {
 }
 
 // The reader writes ImpPDF "0" today; a record that asks for PDF switches the station over.
-TEST_F(JobFlowTest, ForcedPdfUsesTheTemporaryFolderAndChangesTheSelections) {
+TEST_F(JobFlowTest, ForcedPdfUsesTheDefaultFolderAndChangesTheSelections) {
     settings.printers.pdfFolder.clear();
     forcePdfOutput(model);
     EXPECT_EQ(settings.printers.thermal, SaveToPdfSelection);
     EXPECT_EQ(settings.printers.laser, SaveToPdfSelection);
-    EXPECT_EQ(settings.printers.pdfFolder, QDir::tempPath());
+    EXPECT_EQ(settings.printers.pdfFolder, defaultPdfFolder());
     EXPECT_TRUE(settings.printers.laserDirect);
 
     settings.printers.pdfFolder = dir.path();

@@ -120,7 +120,9 @@ TEST_F(PrintTest, AnErrorWhileWritingThePdfIsShown) {
     dispatcher.imprimir(writeDataFile(1, 9), 0, true);
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].caption, "Erro:");
-    EXPECT_TRUE(dialogs.shown[0].text.contains("ECT_4_Folha13122026_103005.pdf"));
+    // The folder is in the way before any file is named.
+    EXPECT_TRUE(dialogs.shown[0].text.contains(settings.printers.pdfFolder))
+        << dialogs.shown[0].text.toStdString();
     EXPECT_EQ(wait.events.last(), "close");
     EXPECT_EQ(terminations, 0);
 }

@@ -69,6 +69,16 @@ TEST_F(SearchTest, SavingCredentialsStoresTrimmedValuesAfterAValidLogin) {
     EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Information);
 }
 
+// Offline: the server's port is closed.
+TEST_F(SearchTest, SavingCredentialsWithoutTheServerSaysSoAndStoresNothing) {
+    config::writeValue("URLs", "LoginRemoto",
+                       QStringLiteral("http://127.0.0.1:%1/login.php").arg(closedPort()));
+    remote.search().saveCredentials();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Sem Conexão Com O Servidor. Verifique A Conexão Com A "
+                                           "Internet E Tente Novamente; Nada Foi Gravado."});
+    EXPECT_EQ(ini("ImpressaoAR", "Usuario"), "<missing>");
+}
+
 TEST_F(SearchTest, SavingCredentialsStoresNothingWhenTheLoginFails) {
     const ScriptedAnswer drop{0, "", "", "", true};
     const struct {
@@ -76,9 +86,14 @@ TEST_F(SearchTest, SavingCredentialsStoresNothingWhenTheLoginFails) {
         QString message;
     } cases[] = {
         {json(R"({"Status":0})"), "Usuário e/ou Senha Inválidos"},
-        {{403, "Proibido", ""}, "Usuário e/ou Senha Inválidos"},
-        {drop, "Usuário e/ou Senha Inválidos"},
-        {json("nao e json"), QString()}, // the parser's own text
+        // Only a refusal is a wrong password: without an answer nothing could be checked.
+        {{403, "Proibido", ""},
+         "O Servidor Não Pôde Verificar O Usuário E A Senha (resposta 403 "
+         "Proibido). Tente Novamente Mais Tarde; Nada Foi Gravado."},
+        {drop, "Sem Conexão Com O Servidor. Verifique A Conexão Com A Internet E Tente Novamente; "
+               "Nada Foi Gravado."},
+        {json("nao e json"), "O Servidor Sirk Respondeu Ao Login Com Um Texto Que Não Pôde Ser "
+                             "Lido. Tente Novamente Mais Tarde."},
     };
     for (const auto& c : cases) {
         dialogs.shown.clear();
@@ -87,10 +102,7 @@ TEST_F(SearchTest, SavingCredentialsStoresNothingWhenTheLoginFails) {
         ASSERT_EQ(dialogs.shown.size(), 1);
         EXPECT_EQ(dialogs.shown[0].caption, "Erro:");
         EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Error);
-        if (!c.message.isEmpty())
-            EXPECT_EQ(dialogs.shown[0].text, c.message);
-        else
-            EXPECT_FALSE(dialogs.shown[0].text.isEmpty());
+        EXPECT_EQ(dialogs.shown[0].text, c.message);
         // Neither the typed password nor anything else reaches the file.
         EXPECT_EQ(ini("ImpressaoAR", "Usuario"), "<missing>");
         EXPECT_EQ(ini("ImpressaoAutomatica", "LiberaAposImpressao"), "<missing>");

@@ -1,5 +1,6 @@
 // Opens the real main window on a given program folder and saves a picture of each of its four
-// tabs. Run by tools/screenshots.sh under Xvfb; never part of the station itself.
+// tabs, and one of the print tab with PDF output chosen. Run by tools/screenshots.sh under Xvfb;
+// never part of the station itself.
 //
 //     klb_screenshots <program folder> <output folder>
 #include "app/CommandLine.h"
@@ -9,7 +10,9 @@
 #include "platform/ProgramFolder.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTextStream>
@@ -23,6 +26,18 @@ const char* const tabFiles[] = {"1-buscar-imprimir.png", "2-configuracoes-impres
 void settle() {
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
+}
+
+bool save(TFrmPrincipal& window, const QDir& output, const QString& name) {
+    window.adjustSize();
+    settle();
+    const QString file = output.filePath(name);
+    if (!window.grab().save(file, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return false;
+    }
+    QTextStream(stdout) << file << '\n';
+    return true;
 }
 
 } // namespace
@@ -52,15 +67,20 @@ int main(int argc, char** argv) {
     output.mkpath(QStringLiteral("."));
     for (int tab = 0; tab < 4; ++tab) {
         window.mostrarSomenteAba(tab);
-        window.adjustSize();
-        settle();
-        const QString file = output.filePath(QString::fromLatin1(tabFiles[tab]));
-        if (!window.grab().save(file, "PNG")) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        if (!save(window, output, QString::fromLatin1(tabFiles[tab])))
             return 1;
-        }
-        QTextStream(stdout) << file << '\n';
     }
+    // The print tab once PDF output is chosen: the folder field and its button appear, filled
+    // with the default folder (a fixed one here, so the picture does not name this machine).
+    window.mostrarSomenteAba(1);
+    for (const char* list : {"lst_impzebra", "lst_implazer"})
+        window.control<QComboBox>(QString::fromLatin1(list))
+            ->setCurrentText(QStringLiteral("SALVAR EM ARQUIVO PDF"));
+    window.control<QLineEdit>(QStringLiteral("txtCaminhoPDF"))
+        ->setText(QStringLiteral("/home/usuario/Documentos/KLB"));
+    window.showPdfWritten(QStringLiteral("/home/usuario/Documentos/KLB/Zebra_13122026_093000.pdf"));
+    if (!save(window, output, QStringLiteral("5-salvar-em-pdf.png")))
+        return 1;
     klb::setClock(nullptr);
     return 0;
 }
