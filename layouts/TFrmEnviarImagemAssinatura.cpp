@@ -2,6 +2,7 @@
 
 #include "SignatureImage.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 
@@ -14,7 +15,6 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 
 namespace {
@@ -41,12 +41,7 @@ bool copyReplacing(const QString& source, const QString& target) {
     QFile input(source);
     if (!input.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile output(target);
-    if (!output.open(QIODevice::WriteOnly))
-        return false;
-    if (output.write(input.readAll()) < 0)
-        return false;
-    return output.commit();
+    return klb::writeFileAtomically(target, input.readAll()).isEmpty();
 }
 
 QString chooseWithDialog(QFileDialog& dialog) {

@@ -2,13 +2,13 @@
 
 #include "layouts/ImageNaming.h"
 #include "maintenance/MaintenanceAddresses.h"
+#include "platform/AtomicFile.h"
 #include "platform/HttpClient.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RunFlags.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace klb::assets {
@@ -24,11 +24,9 @@ void makeFolder(const QString& relative) {
 void storeAnswer(const HttpResponse& response, const QString& target) {
     if (!response.ok())
         return;
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(response.body);
-    file.commit();
+    // A download that cannot be stored whole is not stored at all; the file stays missing
+    // or as it was, and the caller sees that.
+    writeFileAtomically(target, response.body);
 }
 
 // The logo name comes from a data file: encoded as one path segment ("/" included), it can add
