@@ -91,7 +91,8 @@ void TFrmPrincipal::cmdSalvarImpressaoClick(bool fromButton) {
     try {
         settings_.save(klb::SavedOn::PrintTab);
     } catch (const klb::config::ConfigError& error) {
-        klb::showError(QString::fromUtf8(error.what()));
+        if (!error.repeated())
+            klb::showError(QString::fromUtf8(error.what()));
         return;
     }
     if (fromButton)

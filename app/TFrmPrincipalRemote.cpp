@@ -20,7 +20,8 @@ template <class Handler> void savingAtOnce(Handler&& handler) {
     try {
         handler();
     } catch (const klb::config::ConfigError& error) {
-        klb::showError(QString::fromUtf8(error.what()));
+        if (!error.repeated()) // one unreadable file, one message
+            klb::showError(QString::fromUtf8(error.what()));
     }
 }
 
