@@ -1,6 +1,7 @@
 #include "maintenance/FolderPrinting.h"
 
 #include "platform/RunFlags.h"
+#include "print/PrintDispatcher.h"
 #include "print/PrintJobs.h"
 #include "settings/SettingsModel.h"
 
@@ -39,7 +40,14 @@ private:
 QString FolderPrinting::firstDataFileEntry(const QString& folder) {
     QDirIterator entries(folder, {QStringLiteral("*.klb")},
                          QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    return entries.hasNext() ? entries.nextFileInfo().fileName() : QString();
+    while (entries.hasNext()) {
+        const QFileInfo entry = entries.nextFileInfo();
+        // A file that could be neither removed nor moved after its job is passed over, or it
+        // would print again at every tick and block the files behind it.
+        if (!isStuckDataFile(entry.absoluteFilePath()))
+            return entry.fileName();
+    }
+    return {};
 }
 
 void FolderPrinting::printWatchedFolder() {
@@ -58,7 +66,9 @@ void FolderPrinting::printFirstFile() {
     if (name.isEmpty() || name.contains(QLatin1Char(' ')))
         return;
     const QString path = folder + QLatin1Char('/') + name;
-    if (!QFileInfo(path).isFile())
+    // Only regular files: a pipe or a device named *.klb would never end.
+    const QFileInfo entry(path);
+    if (!entry.isFile())
         return;
     BulkPrintScope bulk;
     jobs_.imprimir(path, 0, false);

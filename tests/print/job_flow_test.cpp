@@ -45,7 +45,8 @@ TEST_F(JobFlowTest, KeepsTheDataFileTheReaderRejects) {
     EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Information);
     EXPECT_TRUE(dialogs.shown[0].text.endsWith(
         "\nReveja As Opções E Faça O Download Novamente.\nSe Permanecer Com Dúvidas, Entre em "
-        "contato com o Suporte Tarvos"));
+        "contato com o Suporte Tarvos\n\nO Arquivo De Dados Foi Mantido Em " +
+        file + "."));
     EXPECT_TRUE(printers.calls.isEmpty());
     EXPECT_EQ(terminations, 0); // a job that stops early leaves the program open
 }
@@ -112,7 +113,8 @@ TEST_F(JobFlowTest, AnUnknownCodeEndsTheProgram) {
         dispatcher.imprimir(writeDataFile(1, code), 0, false);
 
         ASSERT_EQ(dialogs.shown.size(), 1);
-        EXPECT_EQ(dialogs.shown[0].text, unknownLayout);
+        EXPECT_TRUE(dialogs.shown[0].text.startsWith(unknownLayout + "\n\nO Arquivo De Dados Foi "
+                                                                     "Mantido Em "));
         EXPECT_EQ(dialogs.shown[0].caption, "Erro:");
         EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Error);
         EXPECT_EQ(wait.events.last(), "close");
@@ -193,9 +195,10 @@ TEST_F(JobFlowTest, ReportsAMissingTemplate) {
         EXPECT_EQ(downloads, c.fetched ? QStringList{c.file} : QStringList{});
         const QString named = c.bareName ? c.file : templateFolder() + c.file;
         ASSERT_EQ(dialogs.shown.size(), 1);
-        EXPECT_EQ(dialogs.shown[0].text, "Arquivo de Impressão " + named +
-                                             " não encontrado, tente Reinstalar o KLB ou entre em "
-                                             "contato com o Suporte Tarvos.");
+        EXPECT_TRUE(dialogs.shown[0].text.startsWith(
+            "Arquivo de Impressão " + named +
+            " não encontrado, tente Reinstalar o KLB ou entre em contato com o Suporte Tarvos.\n\n"
+            "O Arquivo De Dados Foi Mantido Em "));
         EXPECT_EQ(dialogs.shown[0].caption, "Erro:");
         EXPECT_EQ(wait.events.last(), "close");
     }
@@ -377,7 +380,7 @@ TEST_F(JobFlowTest, Code10PreparesBarcodesOnlyForTheNewModelsAndBeforeItsTemplat
     EXPECT_TRUE(dialogs.shown.isEmpty());
     EXPECT_TRUE(downloads.isEmpty());
     EXPECT_EQ(wait.events.last(), "close");
-    EXPECT_TRUE(QFile::exists(csv)); // the job ended inside its procedure
+    EXPECT_FALSE(QFile::exists(csv)); // ImpKlb.csv goes however the job ends
 }
 
 TEST_F(JobFlowTest, AFailedPreparationEndsTheJob) {
@@ -462,7 +465,9 @@ TEST_F(JobFlowTest, AcceptsALandscapeLabelOnlyForTheAtmArForm) {
 
     // Code 20 left the printer turned; the label is still 15x10.
     dispatcher.imprimir(writeDataFile(1, 18), 0, false);
-    EXPECT_EQ(dialogs.texts(), QStringList{"Obrigatório Etiqueta >= 10x15"});
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].startsWith(
+        "Obrigatório Etiqueta >= 10x15\n\nO Arquivo De Dados Foi Mantido Em "));
     EXPECT_EQ(printers.calls.size(), 1);
 }
 
@@ -483,7 +488,9 @@ TEST_F(JobFlowTest, AnAtmLabelOnAPrinterThatIsGoneEndsWithThePrinterError) {
     installTemplate("LumoATM.lrf");
     settings.printers.thermal = "Zebra Antiga";
     dispatcher.imprimir(writeDataFile(1, 21), 0, false);
-    EXPECT_EQ(dialogs.texts(), QStringList{"Impressora \"Zebra Antiga\" não encontrada."});
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].startsWith(
+        "Impressora \"Zebra Antiga\" não encontrada.\n\nO Arquivo De Dados Foi Mantido Em "));
     EXPECT_EQ(wait.events.last(), "close");
 
     // The codes with a fallback take 10x15 instead.
