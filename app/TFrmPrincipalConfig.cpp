@@ -91,7 +91,9 @@ void TFrmPrincipal::cmdSalvarImpressaoClick(bool fromButton) {
     try {
         settings_.save(klb::SavedOn::PrintTab);
     } catch (const klb::config::ConfigError& error) {
-        if (!error.repeated())
+        // The silent save of the start-up meets the same unreadable file as the writes before
+        // it: the clerk has its message already.
+        if (fromButton || !error.repeated())
             klb::showError(QString::fromUtf8(error.what()));
         return;
     }

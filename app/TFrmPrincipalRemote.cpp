@@ -20,8 +20,7 @@ template <class Handler> void savingAtOnce(Handler&& handler) {
     try {
         handler();
     } catch (const klb::config::ConfigError& error) {
-        if (!error.repeated()) // one unreadable file, one message
-            klb::showError(QString::fromUtf8(error.what()));
+        klb::showError(QString::fromUtf8(error.what()));
     }
 }
 

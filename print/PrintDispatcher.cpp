@@ -116,6 +116,17 @@ QString resolvedPdfFolder(const QString& folder) {
     return QDir::cleanPath(programFolder() + trimmed);
 }
 
+// Whether a PDF file reached the disk whole: it starts as a PDF and ends with its end mark. The
+// engine's export can report success for a file a full disk cut short, and the data file is
+// removed on the strength of this file.
+bool isWholePdf(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 16 || !file.read(5).startsWith("%PDF-"))
+        return false;
+    file.seek(std::max<qint64>(0, file.size() - 1024));
+    return file.readAll().contains("%%EOF");
+}
+
 QString pdfEntryName(PdfPrinter printer) {
     return printer == PdfPrinter::Pdf10x15 ? QStringLiteral("PDF_10x15")
                                            : QStringLiteral("PDF_Carta");
@@ -553,6 +564,10 @@ void PrintDispatcher::writePdf(const LayoutRow& row, Report& report, bool encerr
         QCoreApplication::processEvents();
     }
     report.exportToPdf(fileName);
+    if (!isWholePdf(fileName))
+        throw ReportError(QStringLiteral("O arquivo PDF %1 não foi gravado por inteiro (o disco "
+                                         "pode estar cheio).")
+                              .arg(QDir::toNativeSeparators(fileName)));
     outputMade_ = true;
     if (job_.printers.openPdf)
         osActions().openDocument(fileName);

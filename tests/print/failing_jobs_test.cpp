@@ -132,6 +132,32 @@ TEST_F(FailingJobsTest, ThePrintedFileGoesAndARelativePdfFolderIsInTheProgramFol
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
+// A PDF folder on a full disk: whatever the export reports, a PDF that is not whole is no
+// output, and the data file stays.
+TEST_F(FailingJobsTest, APdfCutShortByAFullDiskKeepsTheDataFile) {
+    const QString full = dir.filePath("cheio");
+    ASSERT_TRUE(QDir().mkpath(full));
+    if (::mount("tmpfs", QFile::encodeName(full).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const auto unmount =
+        qScopeGuard([&] { ::umount2(QFile::encodeName(full).constData(), MNT_DETACH); });
+    QFile filler(full + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    while (filler.write(QByteArray(4096, 'x')) == 4096) {
+    }
+    while (filler.write("x", 1) == 1) {
+    }
+    installTemplate("AR.lrf");
+    settings.printers.laser = SaveToPdfSelection;
+    settings.printers.pdfFolder = full;
+    const QString file = writeDataFile(1, 5);
+    dispatcher.imprimir(file, 0, false);
+    EXPECT_TRUE(QFile::exists(file));
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(lastMessageContains("O Arquivo De Dados Foi Mantido Em " + file + "."))
+        << dialogs.shown[0].text.toStdString();
+}
+
 // Pipes, devices and folders are refused at once by the duplicate guard and the reader alike;
 // none of them may hang the station.
 TEST_F(FailingJobsTest, OnlyRegularFilesAreRead) {
