@@ -157,7 +157,11 @@ int convert(const QString& path, bool parseFirst, bool bulkPrint) {
         return 1;
     }
     QFile output(programFolder() + "ImpKlb.csv");
-    const qint64 lines = output.open(QIODevice::ReadOnly) ? output.readAll().count('\n') : 0;
+    // Counted in pieces: reading the whole output at once would be the run's peak memory.
+    qint64 lines = 0;
+    if (output.open(QIODevice::ReadOnly))
+        while (!output.atEnd())
+            lines += output.read(1 << 20).count('\n');
     const double seconds = double(elapsed) / 1e9;
     std::printf("records: %lld\nseconds: %.3f (processor time %.3f)\nrecords/second: %.0f "
                 "(by processor time %.0f)\n",
