@@ -93,7 +93,10 @@ void TFrmPrincipal::cmdSalvarImpressaoClick(bool fromButton) {
     try {
         settings_.save(klb::SavedOn::PrintTab);
     } catch (const klb::config::ConfigError& error) {
-        klb::showError(QString::fromUtf8(error.what()));
+        // The silent save of the start-up meets the same unreadable file as the writes before
+        // it: the clerk has its message already.
+        if (fromButton || !error.repeated())
+            klb::showError(QString::fromUtf8(error.what()));
         return;
     }
     if (fromButton)

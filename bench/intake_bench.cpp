@@ -1,6 +1,10 @@
 // Converts a data file the way a print job does and reports records per second.
 //   intake_bench --generate <count> <file.klb>   writes a data file keyed for today
+//   intake_bench --generate-tiny <count> <file>  writes tiny records (bulk print, no keys)
 //   intake_bench <file.klb>                      converts it (authentication on)
+//   intake_bench --convert-only <file.klb>       converts it in bulk mode (no keys needed)
+//                                                without the parse-only pass, so the peak
+//                                                memory is the conversion's alone
 #include "intake/DataFileReader.h"
 #include "intake/RecordAuthentication.h"
 #include "platform/Clock.h"
@@ -103,6 +107,28 @@ int generate(int count, const QString& path) {
     return 0;
 }
 
+// The smallest records a file can hold: a million of them make a file of about 50 MB whose
+// conversion must stay within memory.
+int generateTiny(int count, const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return 1;
+    }
+    file.write("<RECORDS>");
+    const QByteArray record = "<R><ect_adc/><ect_srv>4014</ect_srv><tip_rel>1</tip_rel></R>";
+    QByteArray piece;
+    for (int i = 0; i < count; ++i) {
+        piece += record;
+        if (piece.size() > (1 << 20)) {
+            file.write(piece);
+            piece.clear();
+        }
+    }
+    file.write(piece + "</RECORDS>\n");
+    return 0;
+}
+
 // The machine is shared: processor time shows the cost of the conversion itself.
 double processCpuSeconds() {
     timespec now{};
@@ -110,18 +136,20 @@ double processCpuSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-int convert(const QString& path) {
+int convert(const QString& path, bool parseFirst, bool bulkPrint) {
     NullWaitWindow wait;
     QElapsedTimer timer;
     timer.start();
     double cpuStart = processCpuSeconds();
-    // The XML part alone, to tell parsing from flattening.
-    const qint64 parsed = qint64(readDataFile(path).size());
-    std::printf("parse only: %lld records in %.3f s (processor time %.3f)\n", parsed,
-                double(timer.nsecsElapsed()) / 1e9, processCpuSeconds() - cpuStart);
+    if (parseFirst) {
+        // The XML part alone, to tell parsing from flattening.
+        const qint64 parsed = qint64(readDataFile(path).size());
+        std::printf("parse only: %lld records in %.3f s (processor time %.3f)\n", parsed,
+                    double(timer.nsecsElapsed()) / 1e9, processCpuSeconds() - cpuStart);
+    }
     timer.restart();
     cpuStart = processCpuSeconds();
-    const ReadResult result = LerArquivo(path, false, 0, wait);
+    const ReadResult result = LerArquivo(path, bulkPrint, 0, wait);
     const qint64 elapsed = timer.nsecsElapsed();
     const double cpuSeconds = processCpuSeconds() - cpuStart;
     if (!result.success) {
@@ -129,7 +157,11 @@ int convert(const QString& path) {
         return 1;
     }
     QFile output(programFolder() + "ImpKlb.csv");
-    const qint64 lines = output.open(QIODevice::ReadOnly) ? output.readAll().count('\n') : 0;
+    // Counted in pieces: reading the whole output at once would be the run's peak memory.
+    qint64 lines = 0;
+    if (output.open(QIODevice::ReadOnly))
+        while (!output.atEnd())
+            lines += output.read(1 << 20).count('\n');
     const double seconds = double(elapsed) / 1e9;
     std::printf("records: %lld\nseconds: %.3f (processor time %.3f)\nrecords/second: %.0f "
                 "(by processor time %.0f)\n",
@@ -147,8 +179,13 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == "--generate")
         return generate(args[2].toInt(), args[3]);
+    if (args.size() == 4 && args[1] == "--generate-tiny")
+        return generateTiny(args[2].toInt(), args[3]);
     if (args.size() == 2)
-        return convert(args[1]);
-    std::fprintf(stderr, "usage: intake_bench [--generate <count>] <file.klb>\n");
+        return convert(args[1], true, false);
+    if (args.size() == 3 && args[1] == "--convert-only")
+        return convert(args[2], false, true);
+    std::fprintf(stderr, "usage: intake_bench [--generate[-tiny] <count>] [--convert-only] "
+                         "<file.klb>\n");
     return 2;
 }

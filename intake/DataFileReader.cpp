@@ -9,9 +9,16 @@
 #include "platform/ProgramFolder.h"
 #include "platform/WaitWindow.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace klb {
 
@@ -39,9 +46,8 @@ namespace {
 // The stream reader replaces bytes that are not UTF-8 silently; a file that claims UTF-8 but is
 // written in another encoding would print garbled names, so it is refused.
 void checkUtf8(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
+    QFile file;
+    openDataFile(file, path);
     // A UTF-16 byte-order mark without a declaration is the reader's business, not ours.
     const QByteArray start = file.peek(2);
     if (start == "\xFF\xFE" || start == "\xFE\xFF")
@@ -135,12 +141,13 @@ void readToEnd(QXmlStreamReader& xml) {
         parseError(xml);
 }
 
-// Moves to the root element, refusing a document type declaration on the way.
-void readProlog(QXmlStreamReader& xml, const QString& path) {
+// Moves to the root element, refusing a document type declaration on the way. The encoding is
+// checked on the first walk through a file only.
+void readProlog(QXmlStreamReader& xml, const QString& path, bool checkEncoding = true) {
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::StartDocument:
-            if (declaresUtf8(xml.documentEncoding()))
+            if (checkEncoding && declaresUtf8(xml.documentEncoding()))
                 checkUtf8(path);
             break;
         case QXmlStreamReader::DTD:
@@ -161,12 +168,6 @@ void reportProgress(WaitWindow& wait, int& counter, int step) {
     }
 }
 
-void writeIntermediateFile(const QByteArray& lines) {
-    const QString failure = writeFileAtomically(intermediateFilePath(), lines);
-    if (!failure.isEmpty())
-        throw IntakeError(failure);
-}
-
 // The file's settings and the day the keys must have been made on, read once per file.
 struct Authentication {
     QString text;
@@ -180,14 +181,35 @@ bool isAuthentic(const DataRecord& record, int position, const Authentication& a
                             authentication.text);
 }
 
+// Walks the whole document once without keeping anything: a broken or refused file fails
+// here, before any record is converted, and the count paces the progress bar.
+int countRecords(const QString& path) {
+    QFile file;
+    openDataFile(file, path);
+    QXmlStreamReader xml(&file);
+    readProlog(xml, path);
+    int count = 0;
+    while (xml.readNextStartElement()) {
+        xml.skipCurrentElement();
+        ++count;
+    }
+    if (xml.hasError())
+        parseError(xml);
+    readToEnd(xml);
+    return count;
+}
+
+// Output lines are handed to the file in pieces of about this size, so memory does not grow
+// with the number of records.
+constexpr qsizetype OutputPieceBytes = 1 << 20;
+
 ReadResult convert(const QString& path, bool bulkPrint, int forcedLayout, WaitWindow& wait,
                    const Settings& settings) {
     RecordContext context;
     context.forcedLayout = forcedLayout;
     context.position = 0; // counted up before each record
     context.indiciaOn = settings.labels.indicia;
-    const std::vector<DataRecord> records = readDataFile(path);
-    const int step = int(records.size() / 100);
+    const int step = countRecords(path) / 100;
     wait.setMarquee(false);
     wait.setPosition(0);
     wait.setCaption(QStringLiteral("Aguarde, Verificando dados..."));
@@ -198,35 +220,86 @@ ReadResult convert(const QString& path, bool bulkPrint, int forcedLayout, WaitWi
         authentication.text = settings.security.authenticationText;
     context.today = authentication.today.toString(QStringLiteral("dd/MM/yyyy"));
 
+    // Written beside ImpKlb.csv and renamed over it only when every record passed: a failure
+    // on the way throws the new file away and leaves the earlier one as it was.
+    AtomicFileWriter output(intermediateFilePath());
+    const auto check = [](const QString& failure) {
+        if (!failure.isEmpty())
+            throw IntakeError(failure);
+    };
+    check(output.open());
     QByteArray lines;
-    // About the size of a typical line, so the output grows only a few times.
-    lines.reserve(qsizetype(records.size()) * 1536);
+    lines.reserve(OutputPieceBytes + OutputPieceBytes / 4);
+    bool anyLine = false;
+
+    QFile file;
+    openDataFile(file, path);
+    QXmlStreamReader xml(&file);
+    readProlog(xml, path, false);
+    RecordShape shape;
     int progress = 0;
     PrintRecord printRecord;
-    for (const DataRecord& record : records) {
+    while (xml.readNextStartElement()) {
+        const DataRecord record = readRecord(xml, shape);
         ++context.position;
         reportProgress(wait, progress, step);
         if (!bulkPrint && !isAuthentic(record, context.position, authentication))
             return {false, InvalidAuthenticationMessage};
         fillPrintRecord(record, context, printRecord);
-        if (!isDroppedRecord(printRecord))
-            appendPrintRecordLine(printRecord, lines);
+        if (isDroppedRecord(printRecord))
+            continue;
+        appendPrintRecordLine(printRecord, lines);
+        anyLine = true;
+        if (lines.size() >= OutputPieceBytes) {
+            check(output.write(lines));
+            lines.resize(0);
+        }
     }
-    if (lines.isEmpty())
+    if (xml.hasError())
+        parseError(xml);
+    readToEnd(xml);
+    if (!anyLine)
         return {false, NoValidRecordMessage};
-    writeIntermediateFile(lines);
+    check(output.write(lines));
+    check(output.commit());
     return {true, QStringLiteral("OK")};
 }
 
 } // namespace
 
-std::vector<DataRecord> readDataFile(const QString& path) {
-    QFile file(path);
-    if (!file.exists())
-        throw IntakeError(QStringLiteral("Arquivo não encontrado: %1").arg(path));
-    if (!file.open(QIODevice::ReadOnly))
+void openDataFile(QFile& file, const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    // Opened without waiting, so a pipe with no writer cannot hold the station; only a regular
+    // file goes on, whatever the name was made to point at since it was chosen.
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            throw IntakeError(QStringLiteral("Arquivo não encontrado: %1").arg(path));
+        throw IntakeError(QStringLiteral("Não foi possível abrir o arquivo %1: %2")
+                              .arg(path, systemErrorText(error)));
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        const QString kind = S_ISDIR(status.st_mode)    ? QStringLiteral("uma pasta")
+                             : S_ISFIFO(status.st_mode) ? QStringLiteral("um pipe")
+                             : S_ISSOCK(status.st_mode) ? QStringLiteral("um socket")
+                                                        : QStringLiteral("um dispositivo");
+        throw IntakeError(QStringLiteral("O caminho %1 é %2, não um arquivo de dados.")
+                              .arg(QDir::toNativeSeparators(path), kind));
+    }
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
         throw IntakeError(QStringLiteral("Não foi possível abrir o arquivo %1: %2")
                               .arg(path, file.errorString()));
+    }
+}
+
+std::vector<DataRecord> readDataFile(const QString& path) {
+    QFile file;
+    openDataFile(file, path);
     QXmlStreamReader xml(&file);
     readProlog(xml, path);
     std::vector<DataRecord> records;
@@ -246,6 +319,11 @@ ReadResult LerArquivo(const QString& path, bool bulkPrint, int TipoForcado, Wait
     } catch (const IntakeError& error) {
         wait.closeWindow();
         return {false, error.message()};
+    } catch (const std::bad_alloc&) {
+        // A file too big for the memory left ends this job, never the station.
+        wait.closeWindow();
+        return {false, QStringLiteral("Não há memória suficiente para ler o arquivo %1.")
+                           .arg(QDir::toNativeSeparators(path))};
     }
 }
 

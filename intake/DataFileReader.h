@@ -3,6 +3,7 @@
 #include "intake/DataRecord.h"
 #include "settings/Settings.h"
 
+#include <QFile>
 #include <QString>
 #include <vector>
 
@@ -21,6 +22,11 @@ inline const QString NoValidRecordMessage = QStringLiteral(
     "Nenhum Registro Válido Localizado. Algumas Impressões Possuem Campos Obrigatórios, Como Por "
     "Exemplo Registro Dos Correios, Chave de NFE, Protocolo de Autorização, Etc.");
 
+// Opens a data file for reading. Only a regular file is accepted: a folder, a device or a pipe
+// (which would never end, or never start) is refused at once. Raises IntakeError with the
+// message for the clerk (file not found, not a regular file, no permission).
+void openDataFile(QFile& file, const QString& path);
+
 // Reads every record of a data file into memory. The XML is read as declared (UTF-8 or
 // ISO-8859-1); a file with a document type declaration is refused, so no DTD and no entity of
 // one is ever loaded or expanded. Raises IntakeError with a Portuguese text naming what is wrong
@@ -28,10 +34,12 @@ inline const QString NoValidRecordMessage = QStringLiteral(
 std::vector<DataRecord> readDataFile(const QString& path);
 
 // Converts a data file into program folder + "ImpKlb.csv": authenticates every record unless
-// bulkPrint is set, flattens each one and writes all lines at once, replacing the earlier file
-// atomically. TipoForcado of 1 or more replaces every record's layout code. The job's settings
-// give the indicia option (Chancela), the numbering (chkNumerarImpressao) and the
-// authentication text. On any failure
+// bulkPrint is set, flattens each one and writes the lines as they come to a new file that
+// replaces the earlier one only when all went well. Memory stays the same whatever the number
+// of records: the file is walked twice (checked and counted, then converted) and no record is
+// kept after its line is made. Running out of memory fails the file, not the station. TipoForcado
+// of 1 or more replaces every record's layout code. The job's settings give the indicia option
+// (Chancela), the numbering (chkNumerarImpressao) and the authentication text. On any failure
 // nothing is written and the result carries the message for the user; the wait window is
 // closed when the file itself is at fault.
 ReadResult LerArquivo(const QString& path, bool bulkPrint, int TipoForcado, WaitWindow& wait,

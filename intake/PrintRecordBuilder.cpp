@@ -176,7 +176,7 @@ void fillPrintRecord(const DataRecord& record, const RecordContext& context, Pri
     fillAddressee(record, out);
     fillService(record, service, serviceCode, out);
     out[pf::ImpPDF] = QStringLiteral("0");
-    fillContentItems(record, out);
+    fillContentItems(record, out, context.position);
     out[pf::datamatrix] = flag(anyExtraContentItem(record));
     out[pf::nro_viz] = PrimeirasMaiusculas(leftWholeCharacters(record.value(el::nro_viz), 50));
     out[pf::nro_pedido] = leftWholeCharacters(record.value(el::nro_pedido), 12);
@@ -209,6 +209,33 @@ bool isDroppedRecord(const PrintRecord& record) {
            (record[pf::protocolo_autorizacao].isEmpty() || record[pf::chave_acesso].isEmpty());
 }
 
+namespace {
+
+// Blanks what would end a value or its line: ";" and CR and LF in the file, and the line breaks
+// the printed text honours as well (vertical tab, form feed, NEL, U+2028, U+2029), so a value
+// always prints on its own line. Returns the new end (a multi-byte break becomes one blank).
+char* blankSeparators(char* begin, char* end) {
+    char* out = begin;
+    for (char* in = begin; in < end; ++in) {
+        const auto byte = quint8(*in);
+        if (byte == ';' || byte == '\r' || byte == '\n' || byte == '\v' || byte == '\f') {
+            *out++ = ' ';
+        } else if (byte == 0xC2 && in + 1 < end && quint8(in[1]) == 0x85) {
+            *out++ = ' ';
+            in += 1;
+        } else if (byte == 0xE2 && in + 2 < end && quint8(in[1]) == 0x80 &&
+                   (quint8(in[2]) == 0xA8 || quint8(in[2]) == 0xA9)) {
+            *out++ = ' ';
+            in += 2;
+        } else {
+            *out++ = *in;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 void appendPrintRecordLine(const PrintRecord& record, QByteArray& out) {
     // Each value is encoded straight onto the end of the output. ";", CR and LF are single
     // bytes in UTF-8 that never occur inside another character, so they are blanked there.
@@ -223,9 +250,7 @@ void appendPrintRecordLine(const PrintRecord& record, QByteArray& out) {
             out.reserve(std::max(needed, out.capacity() * 2)); // amortised growth
         out.resize(needed);
         char* const begin = out.data() + start;
-        char* end = utf8.appendToBuffer(begin, value);
-        std::replace_if(
-            begin, end, [](char ch) { return ch == ';' || ch == '\r' || ch == '\n'; }, ' ');
+        char* end = blankSeparators(begin, utf8.appendToBuffer(begin, value));
         *end++ = ';';
         out.truncate(end - out.constData());
     }

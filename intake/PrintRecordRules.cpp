@@ -1,6 +1,7 @@
 #include "intake/PrintRecordRules.h"
 
 #include "intake/DataRecord.h"
+#include "intake/IntakeError.h"
 
 #include <algorithm>
 #include <climits>
@@ -51,6 +52,49 @@ double parseBrazilianValue(QStringView text) {
 
 qint64 parseCount(QStringView text) {
     return parseInteger(text).value_or(0);
+}
+
+// The largest amount a declaration prints: thirteen digits before the decimals fill its value
+// column and stay exact in a double, also when 35 of them are added up.
+constexpr int MaxValueDigits = 13;
+
+// What a content item may not carry: a number written as 1e308, inf or nan, or with more digits
+// than the declaration can print (a 309-digit quantity). Such a number would print as "inf" or
+// a row of digits, or count as 0 in a total that no longer equals what is printed.
+std::optional<QString> outOfRange(QStringView quantity, QStringView value, QStringView weight) {
+    const auto digitsOnly = [](QStringView text) {
+        QStringView digits = trimControl(text);
+        if (digits.startsWith(u'-') || digits.startsWith(u'+'))
+            digits = digits.mid(1);
+        return !digits.isEmpty() &&
+               std::all_of(digits.begin(), digits.end(), [](QChar ch) { return ch.isDigit(); });
+    };
+    for (const auto& [name, text] : {std::pair{"quantidade", quantity}, {"peso", weight}})
+        if (digitsOnly(text) && !parseInteger(trimControl(text)))
+            return QString::fromLatin1(name);
+    QString plain = value.toString();
+    plain.remove(u'.');
+    plain = trimControl(plain).toString();
+    plain.replace(u',', u'.');
+    QStringView digits = plain;
+    if (digits.startsWith(u'-') || digits.startsWith(u'+'))
+        digits = digits.mid(1);
+    const qsizetype point = digits.indexOf(u'.');
+    const QStringView whole = point < 0 ? digits : digits.left(point);
+    const QStringView decimals = point < 0 ? QStringView() : digits.mid(point + 1);
+    const auto allDigits = [](QStringView text) {
+        return std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.isDigit(); });
+    };
+    if (!whole.isEmpty() && allDigits(whole) && allDigits(decimals))
+        return whole.size() > MaxValueDigits ? std::optional(QStringLiteral("valor"))
+                                             : std::nullopt;
+    // Not a plain decimal: text that is no number counts as 0, as it always has; one the number
+    // reader would still take (1e308, inf, nan) is refused.
+    bool readable = false;
+    plain.toDouble(&readable);
+    if (readable)
+        return QStringLiteral("valor");
+    return std::nullopt;
 }
 
 QString groupThousands(const QString& digits) {
@@ -159,7 +203,7 @@ QString formatBrazilianNumber(double value, int decimals) {
     return value < 0 && !roundsToZero ? u'-' + result : result;
 }
 
-void fillContentItems(const DataRecord& record, PrintRecord& out) {
+void fillContentItems(const DataRecord& record, PrintRecord& out, int position) {
     qint64 totalQuantity = 0;
     qint64 totalGrams = 0;
     double totalValue = 0;
@@ -171,6 +215,13 @@ void fillContentItems(const DataRecord& record, PrintRecord& out) {
         const QList<QStringView> parts = item.split(u'|');
         // An item with fewer than four parts takes the missing ones as empty.
         auto part = [&parts](int i) { return i < parts.size() ? parts[i] : QStringView(); };
+        if (const std::optional<QString> what = outOfRange(part(0), part(2), part(3)))
+            throw IntakeError(QStringLiteral("Número fora dos limites (%1) no item %2 da "
+                                             "declaração de conteúdo do registro %3: \"%4\".")
+                                  .arg(*what)
+                                  .arg(n)
+                                  .arg(position)
+                                  .arg(item.toString().left(80)));
         const double value = parseBrazilianValue(part(2));
         out[pf::discQuantity(n)] = part(0).toString();
         out[pf::discDescription(n)] = capitaliseWords(part(1));

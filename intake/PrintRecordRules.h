@@ -39,7 +39,9 @@ std::optional<QString> normaliseServiceCode(QStringView rawCode);
 // "," before the decimals.
 QString formatBrazilianNumber(double value, int decimals);
 
-// The 35 content items and their three totals, written into their print-record fields.
-void fillContentItems(const DataRecord& record, PrintRecord& out);
+// The 35 content items and their three totals, written into their print-record fields. A
+// number out of range (1e308, inf, nan, more digits than a declaration prints) raises
+// IntakeError naming the item and the record's `position` in the data file.
+void fillContentItems(const DataRecord& record, PrintRecord& out, int position = 0);
 
 } // namespace klb

@@ -14,17 +14,19 @@
 namespace klb::assets {
 namespace {
 
-void makeFolder(const QString& folder) {
+void makeFolder(const QString& relative) {
     // A folder that cannot be made shows later as a write that fails; nothing is reported.
-    QDir().mkpath(folder);
+    QDir().mkpath(programFolder() + relative);
 }
 
-// Writes the body only for an answer with status 200, as a whole: the old file stays until the
-// new one is complete. A write that fails leaves the picture or template missing, and the
-// label or job that needs it says so.
+// Writes the body only for an answer with status 200: first to a temporary file beside the
+// target, then renamed over it, so the old file stays whole until the new one is complete.
 void storeAnswer(const HttpResponse& response, const QString& target) {
-    if (response.ok())
-        writeFileAtomically(target, response.body);
+    if (!response.ok())
+        return;
+    // A download that cannot be stored whole is not stored at all; the file stays missing
+    // or as it was, and the caller sees that.
+    writeFileAtomically(target, response.body);
 }
 
 // The logo name comes from a data file: encoded as one path segment ("/" included), it can add
@@ -55,15 +57,15 @@ QString withLowerCaseExtension(const QString& fileName) {
 }
 
 void BaixarRelatorio(const QString& name) {
-    makeFolder(templateFolder());
+    makeFolder(QStringLiteral("relatorios"));
     const HttpResponse response = HttpClient().get(QUrl(maintenance::templateAddress(name)));
-    storeAnswer(response, imagePathFor(templateFolder(), name));
+    storeAnswer(response, imagePathFor(programFolder() + QStringLiteral("relatorios"), name));
 }
 
 void BaixarLogo(const QString& name, const QString& base, const QString& usrLogo) {
-    makeFolder(imageFolder());
-    makeFolder(imageFolder() + QStringLiteral("/brin"));
-    makeFolder(imageFolder() + QStringLiteral("/sirk"));
+    makeFolder(QStringLiteral("img"));
+    makeFolder(QStringLiteral("img/brin"));
+    makeFolder(QStringLiteral("img/sirk"));
     QUrl address;
     if (!base.trimmed().isEmpty()) {
         address = QUrl(base + name);
@@ -72,16 +74,16 @@ void BaixarLogo(const QString& name, const QString& base, const QString& usrLogo
                        logoAddressPath(withLowerCaseExtension(usrLogo)));
     }
     const HttpResponse response = HttpClient().post(address, QByteArray(), QString());
-    storeAnswer(response, imagePathFor(imageFolder(), name));
+    storeAnswer(response, imagePathFor(programFolder() + QStringLiteral("img"), name));
 }
 
 void fetchStartupImages() {
-    makeFolder(imageFolder());
+    makeFolder(QStringLiteral("img"));
     if (runFlags().offlineMode)
         return;
     const QString base = maintenance::startupImagesAddress();
     for (const QString& name : startupImages()) {
-        if (!QFileInfo::exists(imageFolder() + QLatin1Char('/') + name))
+        if (!QFileInfo::exists(programFolder() + QStringLiteral("img/") + name))
             BaixarLogo(name, base);
     }
 }

@@ -1,11 +1,17 @@
 #include "maintenance/FolderPrinting.h"
 
 #include "platform/RunFlags.h"
+#include "print/PrintDispatcher.h"
 #include "print/PrintJobs.h"
 #include "settings/SettingsModel.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace klb {
 namespace {
@@ -34,12 +40,47 @@ private:
     MaintenanceWindow& window_;
 };
 
+bool isUtf8(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes); // decodes only when made into a text
+    return !utf8.hasError();
+}
+
+// A data file whose name is not UTF-8 (written on Windows in Latin-1, say) could not be opened
+// under the name the listing gives, and as the first entry it would block the folder. It is
+// renamed to the same name read as Latin-1 (as Windows shows it), so it prints like any other.
+void renameNamesThatAreNotUtf8(const QString& folder) {
+    const QByteArray encodedFolder = QFile::encodeName(folder) + '/';
+    DIR* listing = ::opendir(encodedFolder.constData());
+    if (!listing)
+        return;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (!name.toLower().endsWith(".klb") || isUtf8(name))
+            continue;
+        const QString readable = QString::fromLatin1(name);
+        QString target = folder + u'/' + readable;
+        for (int n = 2; QFileInfo::exists(target); ++n)
+            target =
+                folder + u'/' + readable.chopped(4) + u'_' + QString::number(n) + readable.right(4);
+        ::rename((encodedFolder + name).constData(), QFile::encodeName(target).constData());
+    }
+    ::closedir(listing);
+}
+
 } // namespace
 
 QString FolderPrinting::firstDataFileEntry(const QString& folder) {
     QDirIterator entries(folder, {QStringLiteral("*.klb")},
                          QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    return entries.hasNext() ? entries.nextFileInfo().fileName() : QString();
+    while (entries.hasNext()) {
+        const QFileInfo entry = entries.nextFileInfo();
+        // A file that could be neither removed nor moved after its job is passed over, or it
+        // would print again at every tick and block the files behind it.
+        if (!isStuckDataFile(entry.absoluteFilePath()))
+            return entry.fileName();
+    }
+    return {};
 }
 
 void FolderPrinting::printWatchedFolder() {
@@ -52,13 +93,16 @@ void FolderPrinting::printFirstFile() {
     const QString folder = watched.folder;
     if (!watched.on || !QFileInfo(folder).isDir())
         return;
+    renameNamesThatAreNotUtf8(folder);
     // Only the first entry is looked at: a name with a blank is never printed, and as long as
     // it comes first nothing else is either.
     const QString name = firstDataFileEntry(folder);
     if (name.isEmpty() || name.contains(QLatin1Char(' ')))
         return;
     const QString path = folder + QLatin1Char('/') + name;
-    if (!QFileInfo(path).isFile())
+    // Only regular files: a pipe or a device named *.klb would never end.
+    const QFileInfo entry(path);
+    if (!entry.isFile())
         return;
     BulkPrintScope bulk;
     jobs_.imprimir(path, 0, false);

@@ -20,16 +20,19 @@ private:
     ReportDataSource& source_;
 };
 
-void printOnce(Report& report, bool direct, int copies) {
+} // namespace
+
+void BatchPrinter::printOnce(Report& report, bool direct, int copies) {
     if (!direct) {
         report.showReport();
+        printedAny_ = true;
         return;
     }
-    if (report.prepareReport())
+    if (report.prepareReport()) {
         report.printPreparedReport({}, copies);
+        printedAny_ = true;
+    }
 }
-
-} // namespace
 
 void BatchPrinter::ImprimirLotesZebra(const QString& componentName) {
     printComponent(componentName, job_.printers.thermalDirect);
@@ -81,8 +84,11 @@ void BatchPrinter::printComponent(const QString& componentName, bool direct) {
         }
     } catch (const std::exception& error) {
         wait_.closeWindow();
+        QString text = QString::fromUtf8(error.what());
+        if (const QString note = failureNote_ ? failureNote_() : QString(); !note.isEmpty())
+            text += QStringLiteral("\n\n") + note;
         dialogs().show(Message{QStringLiteral("Erro na Impressão:"),
-                               QString::fromUtf8(error.what()),
+                               text,
                                MessageIcon::Error,
                                {QStringLiteral("Entendido")},
                                0});

@@ -2,8 +2,11 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace klb {
 
+class Report;
 class ReportComponents;
 struct Settings;
 class SdfDataSet;
@@ -14,21 +17,30 @@ class WaitWindow;
 // more than one batch. Without direct printing every batch is previewed after a question.
 class BatchPrinter {
 public:
-    BatchPrinter(ReportComponents& components, const Settings& job, WaitWindow& wait)
-        : components_(components), job_(job), wait_(wait) {}
+    // `failureNote` (when given) adds a sentence to the error message, e.g. where the job's
+    // data file was kept.
+    BatchPrinter(ReportComponents& components, const Settings& job, WaitWindow& wait,
+                 std::function<QString()> failureNote = {})
+        : components_(components), job_(job), wait_(wait), failureNote_(std::move(failureNote)) {}
 
     // Both do nothing for a name that is no component.
     void ImprimirLotesZebra(const QString& componentName);
     void ImprimirLotesLaser(const QString& componentName);
 
+    // Whether any page reached the spooler or a preview: the job's output exists.
+    bool printedAny() const { return printedAny_; }
+
 private:
     void printComponent(const QString& componentName, bool direct);
+    void printOnce(Report& report, bool direct, int copies);
     bool askForBatch(int batch, int batchCount, int batchSize) const;
     static void stepForward(SdfDataSet& data, int records);
 
     ReportComponents& components_;
     const Settings& job_;
     WaitWindow& wait_;
+    std::function<QString()> failureNote_;
+    bool printedAny_ = false;
 };
 
 } // namespace klb

@@ -1,5 +1,7 @@
 #include "DuplicateGuard.h"
 
+#include "intake/DataFileReader.h"
+#include "intake/IntakeError.h"
 #include "platform/Dialogs.h"
 #include "settings/SettingsModel.h"
 
@@ -21,9 +23,14 @@ bool askToReprint() {
 } // namespace
 
 std::optional<QString> fileFingerprint(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file is read: a pipe or a device would never end. The reader refuses it
+    // with its own message right after.
+    QFile file;
+    try {
+        openDataFile(file, path);
+    } catch (const IntakeError&) {
         return std::nullopt;
+    }
     QCryptographicHash hash(QCryptographicHash::Md5);
     if (!hash.addData(&file))
         return std::nullopt;

@@ -17,13 +17,20 @@
 #include "platform/RunFlags.h"
 #include "platform/WaitWindow.h"
 #include "report/ReportError.h"
+#include "report/ReportObject.h"
 #include "report/ReportPrinter.h"
+#include "report/ReportTemplate.h"
 #include "settings/SettingsModel.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
+
+#include <new>
 
 namespace klb {
 
@@ -74,12 +81,77 @@ const QString unknownLayoutText =
     QStringLiteral("Modelo De Relatório Não Localizado, Atualize O KLB, E Se O Erro Persistir, "
                    "Entre Em Contato Com A Tarvos");
 
+const QString outOfMemoryText =
+    QStringLiteral("Não Há Memória Suficiente Para Concluir Esta Impressão. Feche Outros "
+                   "Programas Ou Divida O Arquivo Em Arquivos Menores E Tente Novamente.");
+
+// A data file that lies in the watched folder would be printed again by the folder timer five
+// seconds later; one that did not print is therefore moved out of the way.
+bool liesInWatchedFolder(const Settings& job, const QString& file) {
+    if (!job.folderPrinting.on || job.folderPrinting.folder.trimmed().isEmpty())
+        return false;
+    const QString folder = QFileInfo(job.folderPrinting.folder).canonicalFilePath();
+    return !folder.isEmpty() &&
+           QFileInfo(QFileInfo(file).absolutePath()).canonicalFilePath() == folder;
+}
+
+// Moves the file into "Falhas" beside it, numbering the name when one of the same name is
+// there already. Returns the new path, or nothing when it cannot be moved (a read-only share).
+std::optional<QString> moveIntoFailedFolder(const QString& file) {
+    const QFileInfo info(file);
+    const QString folder = info.absolutePath() + QStringLiteral("/Falhas");
+    const QFileInfo folderInfo(folder);
+    // A link there is not a folder of ours: the file is not moved to wherever it leads.
+    if (folderInfo.isSymLink() || (!folderInfo.isDir() && !QDir().mkdir(folder)))
+        return std::nullopt;
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    QString target = folder + u'/' + info.fileName();
+    for (int n = 2; QFileInfo(target).exists() || QFileInfo(target).isSymLink(); ++n)
+        target = folder + u'/' + info.completeBaseName() + u'_' + QString::number(n) + suffix;
+    if (!QFile::rename(file, target))
+        return std::nullopt;
+    return target;
+}
+
+QSet<QString>& stuckDataFiles() {
+    static QSet<QString> files;
+    return files;
+}
+
+QString absolute(const QString& path) {
+    return QFileInfo(path).absoluteFilePath();
+}
+
+// A relative PDF folder belongs to the program folder, whatever folder the station was
+// started from.
+QString resolvedPdfFolder(const QString& folder) {
+    const QString trimmed = folder.trimmed();
+    if (trimmed.isEmpty() || !QDir::isRelativePath(trimmed))
+        return folder;
+    return QDir::cleanPath(programFolder() + trimmed);
+}
+
+// Whether a PDF file reached the disk whole: it starts as a PDF and ends with its end mark. The
+// engine's export can report success for a file a full disk cut short, and the data file is
+// removed on the strength of this file.
+bool isWholePdf(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 16 || !file.read(5).startsWith("%PDF-"))
+        return false;
+    file.seek(std::max<qint64>(0, file.size() - 1024));
+    return file.readAll().contains("%%EOF");
+}
+
 QString pdfEntryName(PdfPrinter printer) {
     return printer == PdfPrinter::Pdf10x15 ? QStringLiteral("PDF_10x15")
                                            : QStringLiteral("PDF_Carta");
 }
 
 } // namespace
+
+bool isStuckDataFile(const QString& path) {
+    return stuckDataFiles().contains(absolute(path));
+}
 
 PrintDispatcher::PrintDispatcher(ReportComponents& components, SettingsModel& settings,
                                  PrintHooks hooks)
@@ -106,7 +178,65 @@ void PrintDispatcher::terminate() {
 
 void PrintDispatcher::endJobWithError(const QString& text) {
     wait().closeWindow();
-    showError(text);
+    showError(withKeptFileNote(text));
+}
+
+QString PrintDispatcher::withKeptFileNote(const QString& text) {
+    const QString note = keptFileNote();
+    return note.isEmpty() ? text : text + lineBreak + lineBreak + note;
+}
+
+// Settles a data file that did not print, once: kept where it is, or moved out of the watched
+// folder. Returns the sentence that tells the clerk where it is.
+QString PrintDispatcher::keptFileNote() {
+    if (dataFileSettled_ || outputMade_ || dataFile_.isEmpty())
+        return dataFileNote_;
+    dataFileSettled_ = true;
+    if (!QFileInfo::exists(dataFile_))
+        return {};
+    QString where = dataFile_;
+    if (liesInWatchedFolder(job_, dataFile_)) {
+        if (const std::optional<QString> moved = moveIntoFailedFolder(dataFile_)) {
+            where = *moved;
+        } else {
+            dataFileNote_ = QStringLiteral("O Arquivo De Dados Não Pôde Ser Retirado Da Pasta "
+                                           "Monitorada E Continua Em %1. Ele Não Será Impresso "
+                                           "Novamente; Retire-o Da Pasta.")
+                                .arg(QDir::toNativeSeparators(where));
+            return dataFileNote_;
+        }
+    }
+    dataFileNote_ = QStringLiteral("O Arquivo De Dados Foi Mantido Em %1.")
+                        .arg(QDir::toNativeSeparators(where));
+    return dataFileNote_;
+}
+
+// The end of every job: ImpKlb.csv goes, and the data file goes only with the job's output.
+void PrintDispatcher::finishDataFile() {
+    QFile::remove(intermediateFilePath());
+    const bool watched = liesInWatchedFolder(job_, dataFile_);
+    if (outputMade_) {
+        if (!QFile::remove(dataFile_) && QFileInfo::exists(dataFile_) && watched) {
+            stuckDataFiles().insert(absolute(dataFile_));
+            showMessage(QStringLiteral("Atenção:"),
+                        QStringLiteral("O Arquivo De Dados %1 Foi Impresso, Mas Não Pôde Ser "
+                                       "Apagado Da Pasta Monitorada. Ele Não Será Impresso "
+                                       "Novamente; Retire-o Da Pasta.")
+                            .arg(QDir::toNativeSeparators(dataFile_)),
+                        MessageIcon::Warning);
+        }
+        return;
+    }
+    const bool toldAlready = dataFileSettled_;
+    const QString note = keptFileNote();
+    const bool stuck = watched && QFileInfo::exists(dataFile_);
+    if (stuck)
+        stuckDataFiles().insert(absolute(dataFile_));
+    // A job that ended without a message of ours (a declined question, a preparation that
+    // reported itself) tells where the file is only when it is not where the clerk put it, or
+    // when it stays in the watched folder for good.
+    if (!toldAlready && (stuck || !QFileInfo::exists(dataFile_)) && !note.isEmpty())
+        showMessage(QStringLiteral("Informação:"), note, MessageIcon::Information);
 }
 
 bool PrintDispatcher::confirmUnconfiguredPrinters() {
@@ -119,28 +249,52 @@ bool PrintDispatcher::convert(const QString& arquivo, int tipoForcado) {
     components_.dataSet().close();
     const ReadResult result = LerArquivo(arquivo, runFlags().bulkPrint, tipoForcado, wait(), job_);
     if (!result.success) {
-        showMessage(QStringLiteral("Atenção:"), readerFailureText(result.message),
+        showMessage(QStringLiteral("Atenção:"), withKeptFileNote(readerFailureText(result.message)),
                     MessageIcon::Information);
         return false;
     }
     if (!QFile::exists(intermediateFilePath())) {
-        showMessage(QStringLiteral("Atenção:"), missingIntermediateFileText(),
+        showMessage(QStringLiteral("Atenção:"), withKeptFileNote(missingIntermediateFileText()),
                     MessageIcon::Information);
         return false;
     }
-    // A data file is consumed once its records are safely in ImpKlb.csv.
-    QFile::remove(arquivo);
+    // The data file stays until the job's output exists (finishDataFile).
     return true;
 }
 
 void PrintDispatcher::imprimir(const QString& arquivo, int tipoForcado, bool encerrarAoFinal) {
-    WaitWindow& window = wait();
+    wait();
     if (arquivo.isEmpty() || running_)
         return;
     running_ = true;
-    const auto done = qScopeGuard([this] { running_ = false; });
+    dataFile_ = arquivo;
+    outputMade_ = false;
+    dataFileSettled_ = false;
+    dataFileNote_.clear();
+    const auto done = qScopeGuard([this] {
+        finishDataFile();
+        running_ = false;
+    });
     logJob(QStringLiteral("Trabalho: arquivo ") + QDir::toNativeSeparators(arquivo));
     job_ = settings_.current();
+    job_.printers.pdfFolder = resolvedPdfFolder(job_.printers.pdfFolder);
+    // Running out of memory ends this job with a message, never the station.
+    try {
+        runJob(arquivo, tipoForcado, encerrarAoFinal);
+    } catch (const std::bad_alloc&) {
+        endJobWithError(outOfMemoryText);
+    } catch (const std::exception& error) {
+        endJobWithError(QString::fromUtf8(error.what()));
+    }
+}
+
+void PrintDispatcher::runJob(const QString& arquivo, int tipoForcado, bool encerrarAoFinal) {
+    WaitWindow& window = wait();
+    // Nothing is deleted or written through a link another user planted in the program folder.
+    if (const QString refused = checkWorkingPaths(); !refused.isEmpty()) {
+        endJobWithError(refused);
+        return;
+    }
     if (!passDuplicateGuard(arquivo, settings_))
         return;
     if (!confirmUnconfiguredPrinters())
@@ -168,30 +322,35 @@ void PrintDispatcher::imprimir(const QString& arquivo, int tipoForcado, bool enc
     if (data.fieldByName(QStringLiteral("ImpPDF")) == u"1") {
         forcePdfOutput(settings_);
         job_.printers = settings_.current().printers;
+        job_.printers.pdfFolder = resolvedPdfFolder(job_.printers.pdfFolder);
     }
     if (job_.printers.laser == SaveToPdfSelection)
         QDir().mkdir(pdfOutputFolder(job_.printers.pdfFolder));
     window.showWindow();
-    runJob(code, encerrarAoFinal);
+    runLayoutCode(code, encerrarAoFinal);
 }
 
-void PrintDispatcher::runJob(int code, bool encerrarAoFinal) {
+void PrintDispatcher::runLayoutCode(int code, bool encerrarAoFinal) {
     const LayoutRow* row = layoutRow(code);
     if (!row) {
         endJobWithError(unknownLayoutText);
         terminate();
         return;
     }
+    // A code without a procedure has nothing to print: the job is done as it is.
+    if (row->output == OutputProcedure::None)
+        outputMade_ = true;
     try {
         if (runLayout(*row, encerrarAoFinal) == Outcome::Ended)
             return;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& error) {
         // Errors of the engine and the printer layer end the job with their own text.
         endJobWithError(QString::fromUtf8(error.what()));
         return;
     }
     wait().closeWindow();
-    QFile::remove(intermediateFilePath());
     logJob(QStringLiteral("Trabalho concluído"));
     if (encerrarAoFinal)
         terminate();
@@ -205,14 +364,14 @@ PrintDispatcher::Outcome PrintDispatcher::runLayout(const LayoutRow& row, bool e
     const LabelSize size = measureLabel(row.labelSize, job_.printers.thermal);
     if (const auto failure = checkLabelSize(row.sizeCheck, size)) {
         wait().closeWindow();
-        showMessage(failure->caption, failure->text,
+        showMessage(failure->caption, withKeptFileNote(failure->text),
                     failure->errorIcon ? MessageIcon::Error : MessageIcon::None);
         return Outcome::Ended;
     }
     if (row.prepMoment == PrepMoment::BeforeTemplate && !prepareBarcodes(row, size))
         return Outcome::Ended;
     Report* report = loadTemplate(row, size);
-    if (!report)
+    if (!report || !contentItemsFit(*report))
         return Outcome::Ended;
     if (row.prepMoment == PrepMoment::AfterLoading && !prepareBarcodes(row, size))
         return Outcome::Ended;
@@ -305,6 +464,66 @@ Report* PrintDispatcher::loadTemplate(const LayoutRow& row, LabelSize size) {
     return &report;
 }
 
+namespace {
+
+// The highest content item a template prints (its item rows reference disc_cont_20, say);
+// 0 for a template without items.
+int contentItemRows(const Report& report) {
+    static const QRegularExpression itemField(
+        QStringLiteral("disc_(?:qntd|cont|valor|peso)_(\\d+)"));
+    int rows = 0;
+    if (!report.reportTemplate())
+        return 0;
+    for (const ReportObject* object : report.reportTemplate()->objects()) {
+        for (const QString& line : object->lines()) {
+            for (const QRegularExpressionMatch& match : itemField.globalMatch(line))
+                rows = std::max(rows, match.captured(1).toInt());
+        }
+    }
+    return rows;
+}
+
+// The highest content item the current record fills.
+int lastFilledItem(const SdfDataSet& data) {
+    for (int n = 35; n >= 1; --n) {
+        const QString suffix = QString::number(n);
+        for (const char* field : {"disc_qntd_", "disc_cont_", "disc_valor_", "disc_peso_"})
+            if (!data.fieldByName(QLatin1String(field) + suffix).trimmed().isEmpty())
+                return n;
+    }
+    return 0;
+}
+
+} // namespace
+
+// A content declaration must list every item it declares, or its totals would count items that
+// are not on the paper: a record with more items than the template has rows is refused before
+// anything prints.
+bool PrintDispatcher::contentItemsFit(Report& report) {
+    const int rows = contentItemRows(report);
+    if (rows == 0)
+        return true;
+    SdfDataSet& data = components_.dataSet();
+    int record = 1;
+    for (data.first(); !data.eof(); data.next(), ++record) {
+        const int items = lastFilledItem(data);
+        if (items <= rows)
+            continue;
+        data.first();
+        endJobWithError(
+            QStringLiteral("O Registro %1 Declara %2 Itens De Conteúdo, Mas O Modelo %3 Só Tem "
+                           "Lugar Para %4. Nada Foi Impresso: Divida Os Itens Em Mais De Uma "
+                           "Declaração Ou Use Um Modelo Com Mais Linhas.")
+                .arg(record)
+                .arg(items)
+                .arg(QFileInfo(report.reportTemplate()->fileName).fileName())
+                .arg(rows));
+        return false;
+    }
+    data.first();
+    return true;
+}
+
 void PrintDispatcher::setDateObjects(const LayoutRow& row, Report& report) const {
     const auto setVisible = [&report](const char* name, bool visible) {
         if (ReportObject* object = report.findObject(QString::fromLatin1(name)))
@@ -370,13 +589,17 @@ void PrintDispatcher::writePdf(const LayoutRow& row, Report& report, bool encerr
         QCoreApplication::processEvents();
     }
     report.exportToPdf(fileName);
+    if (!isWholePdf(fileName))
+        throw ReportError(QStringLiteral("O arquivo PDF %1 não foi gravado por inteiro (o disco "
+                                         "pode estar cheio).")
+                              .arg(QDir::toNativeSeparators(fileName)));
+    outputMade_ = true;
     logJob(QStringLiteral("PDF gravado em ") + QDir::toNativeSeparators(fileName));
     if (hooks_.pdfWritten)
         hooks_.pdfWritten(fileName);
     if (job_.printers.openPdf)
         osActions().openDocument(fileName);
     if (encerrarAoFinal) {
-        QFile::remove(intermediateFilePath());
         terminate();
         return;
     }
@@ -408,23 +631,29 @@ void PrintDispatcher::printOrPreview(const LayoutRow& row, Report& report) {
     selectReportPrinter(report, printer);
     report.setOutputResolution(outputResolutionOf(printer));
     setUpPrinter(row, report);
-    BatchPrinter batches(components_, job_, wait());
+    BatchPrinter batches(components_, job_, wait(), [this] { return keptFileNote(); });
     switch (row.output) {
     case OutputProcedure::ThermalBatches:
         batches.ImprimirLotesZebra(report.name());
+        outputMade_ = batches.printedAny();
         return;
     case OutputProcedure::LaserBatches:
         batches.ImprimirLotesLaser(report.name());
+        outputMade_ = batches.printedAny();
         return;
     case OutputProcedure::ThermalSingle:
     case OutputProcedure::LaserSingle: {
         const bool direct = thermal ? job_.printers.thermalDirect : job_.printers.laserDirect;
         if (direct) {
-            if (report.prepareReport())
+            if (report.prepareReport()) {
                 report.printPreparedReport({}, 0);
+                outputMade_ = true;
+            }
         } else {
             wait().closeWindow();
             report.showReport();
+            // The clerk had the pages in the preview, to print or to let go.
+            outputMade_ = true;
         }
         return;
     }

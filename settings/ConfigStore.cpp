@@ -3,10 +3,15 @@
 #include "platform/AtomicFile.h"
 #include "platform/ProgramFolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QStringList>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace klb::config {
 namespace {
@@ -39,29 +44,115 @@ void ensureIniFolder() {
     QDir().mkpath(programFolder() + QStringLiteral("ini"));
 }
 
-// The lines of the file; a missing file has none. A file that is there but cannot be read
-// gives nothing when only reading (its defaults apply) and raises ConfigError when a write is
-// about to replace it, so one new key never wipes every other setting.
-QStringList readLines(bool forWriting = false) {
-    ensureIniFolder();
-    QFile file(iniFilePath());
-    // A link that leads nowhere readable is not a missing file: writing would replace it.
-    if (!file.exists() && !QFileInfo(file).isSymLink())
+// Where the file stood when it was last parsed: a read finds the same lines again without
+// parsing the file anew until the file changes (by our own write or by a hand edit).
+struct FileState {
+    bool exists = false;
+    qint64 size = -1;
+    qint64 modified = -1; // nanoseconds
+    qint64 changed = -1;
+    quint64 inode = 0;
+    bool operator==(const FileState&) const = default;
+};
+
+FileState stateOf(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return {};
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (forWriting)
-            throw ConfigError(file.errorString().toStdString());
-        return {};
-    }
-    QByteArray bytes = file.readAll();
+    return {true, qint64(status.st_size),
+            qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
+            qint64(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec,
+            quint64(status.st_ino)};
+}
+
+struct ParsedFile {
+    QString path;
+    FileState state;
+    QByteArray bytes;
+    QStringList lines;
+    QString failure; // why the file that is there cannot be read
+};
+
+ParsedFile& parsedFile() {
+    static ParsedFile parsed;
+    return parsed;
+}
+
+// The last failure shown to the clerk: the same one again is marked as repeated, so one
+// unreadable file makes one message however many settings are written at start-up.
+QString& lastReportedFailure() {
+    static QString failure;
+    return failure;
+}
+
+[[noreturn]] void raise(const QString& message) {
+    const bool repeated = message == lastReportedFailure();
+    lastReportedFailure() = message;
+    throw ConfigError(message.toStdString(), repeated);
+}
+
+// As the Windows INI routines read it: UTF-8 when the bytes are UTF-8, else Latin-1 (the
+// station's older files and hand edits in Notepad), and CR LF, LF or CR alone end a line.
+QStringList splitLines(QByteArray bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF")) // a byte-order mark left by a Windows editor
         bytes.remove(0, 3);
-    QString text = QString::fromUtf8(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+const ParsedFile& parse() {
+    ensureIniFolder();
+    ParsedFile& parsed = parsedFile();
+    const QString path = iniFilePath();
+    const FileState state = stateOf(path);
+    // A file changed within the clock's resolution can look unchanged; while its time is that
+    // recent its bytes are compared as well (a cheap read, no parse).
+    const bool recent = QDateTime::currentMSecsSinceEpoch() - state.modified / 1000000 < 2000;
+    if (parsed.path == path && parsed.state == state && state.exists && parsed.failure.isEmpty()) {
+        if (!recent)
+            return parsed;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.readAll() == parsed.bytes)
+            return parsed;
+    }
+    parsed = ParsedFile{path, state, {}, {}, {}};
+    if (!state.exists)
+        return parsed;
+    // A link is not the station's own file: reading through it would show another file's
+    // lines as settings, and writing would replace it.
+    if (QFileInfo(path).isSymLink()) {
+        parsed.failure = QStringLiteral("o arquivo é um link simbólico");
+        return parsed;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        parsed.failure =
+            QFileInfo(path).isDir() ? systemErrorText(EISDIR) : systemErrorText(EACCES);
+        return parsed;
+    }
+    parsed.bytes = file.readAll();
+    parsed.lines = splitLines(parsed.bytes);
+    return parsed;
+}
+
+// The lines of the file; a missing file has none. A file that is there but cannot be read
+// gives nothing when only reading (its defaults apply) and raises ConfigError when a write is
+// about to replace it, so one new key never wipes every other setting.
+QStringList readLines(bool forWriting = false) {
+    const ParsedFile& parsed = parse();
+    if (!parsed.failure.isEmpty() && forWriting)
+        raise(QStringLiteral("Não foi possível ler o arquivo de configurações %1 (%2); as "
+                             "opções não foram gravadas para não apagar as que ele guarda.")
+                  .arg(QDir::toNativeSeparators(parsed.path), parsed.failure));
+    return parsed.lines;
 }
 
 bool sameName(const QString& a, const QString& b) {
@@ -112,6 +203,8 @@ void writeValue(const QString& section, const QString& key, const QString& value
                                   .arg(key, section, iniFilePath())
                                   .toStdString());
     }
+    if (const QString refused = checkWorkingPaths(); !refused.isEmpty())
+        raise(refused);
     QStringList lines = readLines(true);
     const QString newLine = key + QLatin1Char('=') + value;
 
@@ -148,10 +241,13 @@ void writeValue(const QString& section, const QString& key, const QString& value
         }
     }
 
-    const QString failure =
-        writeFileAtomically(iniFilePath(), lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    const QByteArray bytes = lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+    const QString failure = writeFileAtomically(iniFilePath(), bytes);
     if (!failure.isEmpty())
-        throw ConfigError(failure.toStdString());
+        raise(failure);
+    lastReportedFailure().clear();
+    ParsedFile& parsed = parsedFile();
+    parsed = ParsedFile{iniFilePath(), stateOf(iniFilePath()), bytes, lines, {}};
 }
 
 void writeFlag(const QString& section, const QString& key, bool on) {

@@ -1,6 +1,8 @@
 #include "MaintenanceFixture.h"
 #include "maintenance/FolderPrinting.h"
 
+#include <cstdio>
+
 namespace klb::test {
 namespace {
 
@@ -91,6 +93,27 @@ TEST_F(FolderPrintingTest, FolderNamedLikeADataFileIsNotPrinted) {
     QDir().mkpath(inWatched("pasta.klb"));
     folder.printWatchedFolder();
     EXPECT_TRUE(jobs.jobs.isEmpty());
+}
+
+// A name written in Latin-1 is not lost, nor does it block the folder: it prints under the same
+// name read as Latin-1, and the files behind it follow.
+TEST_F(FolderPrintingTest, ANameThatIsNotUtf8PrintsUnderItsLatinOneReading) {
+    const QByteArray latin1 = QFile::encodeName(watched.path()) + "/pedido_S\xE3o.klb";
+    FILE* handle = std::fopen(latin1.constData(), "w");
+    ASSERT_NE(handle, nullptr);
+    std::fputs("A", handle);
+    std::fclose(handle);
+    writeFile(inWatched("zz.klb"), "Z");
+    for (int tick = 0; tick < 3; ++tick)
+        folder.printWatchedFolder();
+    ASSERT_EQ(jobs.jobs.size(), 2);
+    QStringList names = printedNames();
+    names.sort();
+    EXPECT_EQ(names, QStringList({"pedido_São.klb", "zz.klb"}));
+    if (QFileInfo(jobs.jobs[1].file).fileName() == "pedido_São.klb")
+        std::swap(jobs.jobs[0], jobs.jobs[1]);
+    EXPECT_EQ(QFileInfo(jobs.jobs[0].file).fileName(), "pedido_São.klb");
+    EXPECT_EQ(jobs.jobs[0].content, "A");
 }
 
 } // namespace

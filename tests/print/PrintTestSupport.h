@@ -119,6 +119,8 @@ protected:
             for (int c = 0; c < ComponentCount; ++c)
                 loaded = loaded || components.report(Component(c)).isLoaded();
             prepCalls.push_back({routine, loaded, printers.currentPrinter()});
+            if (hooksPrepareThrowBadAlloc)
+                throw std::bad_alloc();
             return prepResult;
         };
         h.BaixarRelatorio = [this](const QString& name) {
@@ -193,6 +195,7 @@ protected:
     ReportComponents components;
     std::vector<PrepCall> prepCalls;
     bool prepResult = true;
+    bool hooksPrepareThrowBadAlloc = false; // the preparation runs out of memory
     QStringList downloads;
     QStringList downloadable;
     int terminations = 0;

@@ -18,7 +18,7 @@ TEST_F(BarcodePreparationTest, Code10PreparesBarcodesOnlyForTheNewModelsAndBefor
     EXPECT_TRUE(dialogs.shown.isEmpty());
     EXPECT_TRUE(downloads.isEmpty());
     EXPECT_EQ(wait.events.last(), "close");
-    EXPECT_TRUE(QFile::exists(csv)); // the job ended inside its procedure
+    EXPECT_FALSE(QFile::exists(csv)); // ImpKlb.csv goes however the job ends
 }
 
 TEST_F(BarcodePreparationTest, AFailedPreparationEndsTheJob) {

@@ -125,7 +125,9 @@ TEST_F(BatchTest, APrinterErrorIsShownAndTheRangeIsPutBack) {
     ASSERT_EQ(dialogs.shown.size(), 1);
     const Message& error = dialogs.shown[0];
     EXPECT_EQ(error.caption, "Erro na Impressão:");
-    EXPECT_EQ(error.text, "Impressora desligada");
+    // Nothing printed: the data file stays, and the message says where.
+    EXPECT_EQ(error.text, "Impressora desligada\n\nO Arquivo De Dados Foi Mantido Em " +
+                              dir.filePath("job.klb") + ".");
     EXPECT_EQ(error.icon, MessageIcon::Error);
     EXPECT_EQ(error.buttons, QStringList{"Entendido"});
     EXPECT_FALSE(components.dataSource().isBatch());

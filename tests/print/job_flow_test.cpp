@@ -43,7 +43,8 @@ TEST_F(JobFlowTest, KeepsTheDataFileTheReaderRejects) {
     EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Information);
     EXPECT_TRUE(dialogs.shown[0].text.endsWith(
         "\nReveja As Opções E Faça O Download Novamente.\nSe Permanecer Com Dúvidas, Entre em "
-        "contato com o Suporte Tarvos"));
+        "contato com o Suporte Tarvos\n\nO Arquivo De Dados Foi Mantido Em " +
+        file + "."));
     EXPECT_TRUE(printers.calls.isEmpty());
     EXPECT_EQ(terminations, 0); // a job that stops early leaves the program open
 }
@@ -110,7 +111,8 @@ TEST_F(JobFlowTest, AnUnknownCodeEndsTheProgram) {
         dispatcher.imprimir(writeDataFile(1, code), 0, false);
 
         ASSERT_EQ(dialogs.shown.size(), 1);
-        EXPECT_EQ(dialogs.shown[0].text, unknownLayout);
+        EXPECT_TRUE(dialogs.shown[0].text.startsWith(unknownLayout + "\n\nO Arquivo De Dados Foi "
+                                                                     "Mantido Em "));
         EXPECT_EQ(dialogs.shown[0].caption, "Erro:");
         EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Error);
         EXPECT_EQ(wait.events.last(), "close");

@@ -184,8 +184,10 @@ TEST_P(LayoutCodeTest, WritesItsPdf) {
 
     if (QString(c.prefix).isEmpty()) {
         // These ATM labels always measure a real thermal printer, and there is none.
-        EXPECT_EQ(dialogs.texts(),
-                  QStringList{"Impressora \"SALVAR EM ARQUIVO PDF\" não encontrada."});
+        ASSERT_EQ(dialogs.texts().size(), 1);
+        EXPECT_TRUE(dialogs.texts()[0].startsWith(
+            "Impressora \"SALVAR EM ARQUIVO PDF\" não encontrada.\n\nO Arquivo De Dados Foi "
+            "Mantido Em "));
         EXPECT_TRUE(pdfFiles().isEmpty());
         return;
     }
@@ -223,7 +225,8 @@ TEST_P(LayoutCodeTest, RefusesALabelThatIsTooSmall) {
         return;
     }
     ASSERT_EQ(dialogs.shown.size(), 1);
-    EXPECT_EQ(dialogs.shown[0].text, c.tooSmall);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QString(c.tooSmall) + "\n\nO Arquivo De Dados "
+                                                                       "Foi Mantido Em "));
     const bool attention = c.tooSmall == E;
     EXPECT_EQ(dialogs.shown[0].caption, attention ? "Atenção:" : "Erro:");
     EXPECT_EQ(dialogs.shown[0].icon, attention ? MessageIcon::None : MessageIcon::Error);

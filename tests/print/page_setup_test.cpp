@@ -69,7 +69,9 @@ TEST_F(PageSetupTest, AcceptsALandscapeLabelOnlyForTheAtmArForm) {
 
     // Code 20 left the printer turned; the label is still 15x10.
     dispatcher.imprimir(writeDataFile(1, 18), 0, false);
-    EXPECT_EQ(dialogs.texts(), QStringList{"Obrigatório Etiqueta >= 10x15"});
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].startsWith(
+        "Obrigatório Etiqueta >= 10x15\n\nO Arquivo De Dados Foi Mantido Em "));
     EXPECT_EQ(printers.calls.size(), 1);
 }
 
@@ -90,7 +92,9 @@ TEST_F(PageSetupTest, AnAtmLabelOnAPrinterThatIsGoneEndsWithThePrinterError) {
     installTemplate("LumoATM.lrf");
     settings.printers.thermal = "Zebra Antiga";
     dispatcher.imprimir(writeDataFile(1, 21), 0, false);
-    EXPECT_EQ(dialogs.texts(), QStringList{"Impressora \"Zebra Antiga\" não encontrada."});
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].startsWith(
+        "Impressora \"Zebra Antiga\" não encontrada.\n\nO Arquivo De Dados Foi Mantido Em "));
     EXPECT_EQ(wait.events.last(), "close");
 
     // The codes with a fallback take 10x15 instead.

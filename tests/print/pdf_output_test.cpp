@@ -42,8 +42,8 @@ TEST_F(PdfOutputTest, WritesAFourUpSheetJobAsARealPdf) {
     EXPECT_EQ(
         wait.events.mid(wait.events.size() - 3),
         (QStringList{"caption:Aguarde, Criando Arquivo PDF...", "caption:Aguarde...", "close"}));
-    // PDF output ends the job inside its procedure: the intermediate file stays until the next.
-    EXPECT_TRUE(QFile::exists(intermediateFilePath()));
+    // The intermediate file, with the shipments' names and addresses, goes with the job.
+    EXPECT_FALSE(QFile::exists(intermediateFilePath()));
     EXPECT_EQ(terminations, 0);
 }
 

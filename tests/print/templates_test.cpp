@@ -35,9 +35,10 @@ TEST_F(TemplateTest, ReportsAMissingTemplate) {
         EXPECT_EQ(downloads, c.fetched ? QStringList{c.file} : QStringList{});
         const QString named = c.bareName ? c.file : templateFolder() + c.file;
         ASSERT_EQ(dialogs.shown.size(), 1);
-        EXPECT_EQ(dialogs.shown[0].text, "Arquivo de Impressão " + named +
-                                             " não encontrado, tente Reinstalar o KLB ou entre em "
-                                             "contato com o Suporte Tarvos.");
+        EXPECT_TRUE(dialogs.shown[0].text.startsWith(
+            "Arquivo de Impressão " + named +
+            " não encontrado, tente Reinstalar o KLB ou entre em contato com o Suporte Tarvos.\n\n"
+            "O Arquivo De Dados Foi Mantido Em "));
         EXPECT_EQ(dialogs.shown[0].caption, "Erro:");
         EXPECT_EQ(wait.events.last(), "close");
     }
