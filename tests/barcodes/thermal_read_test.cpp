@@ -3,6 +3,7 @@
 // 203 dpi with one bit per pixel, and every symbol read back on its own from the box the
 // object trace gives for it.
 
+#include "fakes/RecordingDialogs.h"
 #include "layouts/BarcodeImages.h"
 #include "layouts/FillHandlers.h"
 #include "layouts/ImageNaming.h"
