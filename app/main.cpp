@@ -82,6 +82,11 @@ int main(int argc, char** argv) {
     klb::installQtTranslations(qtTranslator);
     if (!useOwnProgramFolder())
         return 1;
+    // Nothing is written, deleted or logged through a link another user planted in the folder.
+    if (const QString refused = klb::checkWorkingPaths(); !refused.isEmpty()) {
+        klb::showError(refused);
+        return 1;
+    }
     // The day's job log in the program folder's Logs/, old days cleared.
     klb::startJobLog();
 

@@ -2,7 +2,9 @@
 
 #include "platform/ProgramFolder.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace klb {
@@ -32,6 +34,37 @@ QString escaped(QChar c) {
     return out;
 }
 
+// File systems refuse names longer than 255 bytes; an image name stays well below that so the
+// suffixes of ownBarcodeImagePath still fit.
+constexpr qsizetype maxNameBytes = 200;
+
+// A name too long for the file system keeps its first characters and its extension, with a
+// digest of the whole value between them ("%~" never comes out of the escaping, so a shortened
+// name never equals a plain one, and two long values differ by their digests).
+QString shortened(const QString& safeName, const QString& original) {
+    static const QRegularExpression extension(QStringLiteral("\\.[A-Za-z0-9]{1,4}$"));
+    const QRegularExpressionMatch match = extension.match(safeName);
+    const QString suffix = match.hasMatch() ? match.captured() : QString();
+    const QString digest =
+        QStringLiteral("%~") +
+        QString::fromLatin1(
+            QCryptographicHash::hash(original.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+    const qsizetype room = maxNameBytes - digest.size() - suffix.size();
+    QString head;
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < safeName.size(); ++i) {
+        const qsizetype width =
+            safeName.at(i).isHighSurrogate() ? 4 : QString(safeName.at(i)).toUtf8().size();
+        if (bytes + width > room)
+            break;
+        head += safeName.at(i);
+        if (safeName.at(i).isHighSurrogate() && i + 1 < safeName.size())
+            head += safeName.at(++i);
+        bytes += width;
+    }
+    return head + digest + suffix;
+}
+
 } // namespace
 
 QString safeImageFileName(const QString& fileName) {
@@ -45,7 +78,7 @@ QString safeImageFileName(const QString& fileName) {
                                 (i == 0 && isDeviceName(fileName));
         out += escapeHere ? escaped(c) : QString(c);
     }
-    return out;
+    return out.toUtf8().size() > maxNameBytes ? shortened(out, fileName) : out;
 }
 
 QString imagePathFor(const QString& folder, const QString& fileName) {

@@ -2,6 +2,7 @@
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
@@ -50,5 +51,31 @@ TEST(ImageNaming, PathsStayInsideTheFolderAndNeverShareAFile) {
     EXPECT_EQ(paths.size(), values.size());
     EXPECT_EQ(imagePathFor(dir.path() + "/img/", "../logo.png"),
               dir.path() + "/img/%2E.%2Flogo.png");
+    setProgramFolder({});
+}
+
+// A tracking code far longer than any real one still names a file the system can create: the
+// name is shortened with a digest of the whole value, keeps its extension, and two long values
+// that share their beginning keep apart.
+TEST(ImageNaming, OverlongValuesNameFilesTheSystemAccepts) {
+    QTemporaryDir dir;
+    setProgramFolder(dir.path());
+    ASSERT_TRUE(QDir(dir.path()).mkpath("TempDM"));
+    const QString base(1000, QLatin1Char('A'));
+    const QStringList values = {base, base + "B", QString(300, QChar(0x00E7)), base + "/.."};
+    QSet<QString> paths;
+    for (const QString& value : values) {
+        const QString path = barcodeImagePath(value);
+        const QString name = QFileInfo(path).fileName();
+        EXPECT_LE(name.toUtf8().size(), 200);
+        EXPECT_TRUE(name.endsWith(".bmp"));
+        EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(dir.path() + "/TempDM").absolutePath());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << file.errorString().toStdString();
+        QFile own(ownBarcodeImagePath(value, 12345));
+        EXPECT_TRUE(own.open(QIODevice::WriteOnly)) << own.errorString().toStdString();
+        paths.insert(path);
+    }
+    EXPECT_EQ(paths.size(), values.size());
     setProgramFolder({});
 }
