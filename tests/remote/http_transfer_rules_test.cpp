@@ -5,6 +5,10 @@
 #include "platform/HttpClient.h"
 #include "tools/testserver/TestServer.h"
 
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
 #include <gtest/gtest.h>
 
 using namespace klb;
@@ -38,6 +42,34 @@ void expectNoResponse(const HttpResponse& response, TransferFailure failure) {
     EXPECT_TRUE(response.body.isEmpty());
     EXPECT_FALSE(response.transportError.isEmpty());
 }
+
+QByteArray fixture(const char* name) {
+    QFile file(QStringLiteral(KLB_FIXTURES "/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A TLS server for 127.0.0.1 with the test certificate.
+QSslConfiguration serverTls() {
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(fixture("tls_test_cert.pem")));
+    tls.setPrivateKey(QSslKey(fixture("tls_test_key.pem"), QSsl::Rsa));
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    return tls;
+}
+
+// While it lives, the client trusts the test certificate as it trusts a public one.
+class TrustedTestCertificate {
+public:
+    TrustedTestCertificate() : saved_(QSslConfiguration::defaultConfiguration()) {
+        QSslConfiguration trusting = saved_;
+        trusting.addCaCertificate(QSslCertificate(fixture("tls_test_cert.pem")));
+        QSslConfiguration::setDefaultConfiguration(trusting);
+    }
+    ~TrustedTestCertificate() { QSslConfiguration::setDefaultConfiguration(saved_); }
+
+private:
+    QSslConfiguration saved_;
+};
 
 } // namespace
 
@@ -178,4 +210,31 @@ TEST(HttpTransferRules, AReadMovesFromHttpToHttpsOnTheSameHostAndAStalledHandsha
                       301, "https://127.0.0.1:" + QByteArray::number(silentTls.port()) + "/t"));
     expectNoResponse(request("GET", origin.url("/r")), TransferFailure::TimedOut);
     EXPECT_EQ(silentTls.connectionCount(), 1);
+}
+
+TEST(HttpTransferRules, RedirectsOverHttpsStayOnTheHostAndAreFewAndUntrustedCertificatesFail) {
+    TestServer plain;
+    plain.answer("/t", delivered(Delivery::Whole));
+    TestServer secure(serverTls());
+    ASSERT_TRUE(secure.isListening());
+    secure.answer("/t", delivered(Delivery::Whole));
+    secure.answer("/down", ScriptedAnswer::redirect(302, plain.url("/t").toEncoded()));
+    secure.answer("/loop", ScriptedAnswer::redirect(302, "/loop"));
+    plain.answer("/up", ScriptedAnswer::redirect(
+                            301, "https://127.0.0.1:" + QByteArray::number(secure.port()) + "/t"));
+
+    expectNoResponse(request("GET", secure.url("/t")), TransferFailure::NoConnection);
+    EXPECT_TRUE(secure.requests().isEmpty()) << "no request over an untrusted connection";
+
+    const TrustedTestCertificate trusted;
+    const HttpResponse moved = request("GET", plain.url("/up"));
+    ASSERT_TRUE(moved.ok()) << moved.transportError.toStdString();
+    EXPECT_EQ(moved.body, fullBody);
+    EXPECT_EQ(secure.requestsTo("/t").size(), 1);
+
+    expectNoResponse(request("GET", secure.url("/down")), TransferFailure::RedirectRefused);
+    EXPECT_TRUE(plain.requestsTo("/t").isEmpty());
+
+    expectNoResponse(request("GET", secure.url("/loop")), TransferFailure::RedirectRefused);
+    EXPECT_EQ(secure.requestsTo("/loop").size(), HttpClient::maxRedirects + 1);
 }

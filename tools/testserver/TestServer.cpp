@@ -1,6 +1,7 @@
 #include "tools/testserver/TestServer.h"
 
 #include <QHostAddress>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -114,6 +115,15 @@ TestServer::TestServer(quint16 port, QObject* parent)
     server_->listen(QHostAddress::LocalHost, port);
 }
 
+TestServer::TestServer(const QSslConfiguration& tls, QObject* parent)
+    : QObject(parent), server_(new QSslServer(this)), tls_(true) {
+    auto* secure = static_cast<QSslServer*>(server_);
+    secure->setSslConfiguration(tls);
+    // A TLS connection is handed over only once its handshake is done.
+    connect(secure, &QSslServer::pendingConnectionAvailable, this, &TestServer::acceptConnections);
+    server_->listen(QHostAddress::LocalHost, 0);
+}
+
 TestServer::~TestServer() = default;
 
 bool TestServer::isListening() const {
@@ -125,7 +135,9 @@ quint16 TestServer::port() const {
 }
 
 QString TestServer::baseUrl() const {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+    return QStringLiteral("%1://127.0.0.1:%2")
+        .arg(tls_ ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(port());
 }
 
 QUrl TestServer::url(const QString& path) const {

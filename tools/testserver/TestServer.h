@@ -24,7 +24,8 @@
 // the client reads it (ScriptedAnswer::generatedBodySize), with or without Content-Length, or
 // in chunks; redirect (ScriptedAnswer::redirect). requestsTo(path).size() counts how often a
 // request arrived, connectionCount() how many connections were opened (also those that never
-// sent a readable request, such as a TLS handshake towards this plain server).
+// sent a readable request, such as a TLS handshake towards this plain server; a TLS server
+// counts only connections whose handshake succeeded).
 
 #include <QByteArray>
 #include <QHash>
@@ -35,6 +36,7 @@
 #include <QUrl>
 #include <functional>
 
+class QSslConfiguration;
 class QTcpServer;
 class QTcpSocket;
 
@@ -91,11 +93,13 @@ public:
     explicit TestServer(QObject* parent = nullptr);
     // Listens on the given port of 127.0.0.1 (0: any free port).
     explicit TestServer(quint16 port, QObject* parent = nullptr);
+    // Speaks TLS with tls's certificate and key on any free port; baseUrl() starts with https.
+    explicit TestServer(const QSslConfiguration& tls, QObject* parent = nullptr);
     ~TestServer() override;
 
     bool isListening() const;
     quint16 port() const;
-    // "http://127.0.0.1:<port>"
+    // "http://127.0.0.1:<port>" ("https://..." for a TLS server)
     QString baseUrl() const;
     QUrl url(const QString& path) const;
 
@@ -123,6 +127,7 @@ private:
     QList<RecordedRequest> requests_;
     QHash<QTcpSocket*, QByteArray> pending_;
     int connections_ = 0;
+    bool tls_ = false;
 };
 
 } // namespace klb
