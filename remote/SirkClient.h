@@ -22,15 +22,14 @@ class SirkClient {
 public:
     static constexpr char formMimeType[] = "application/x-www-form-urlencoded";
 
-    // A request succeeds only when a response arrives with status 200 (HttpResponse::ok).
-    HttpResponse post(const QUrl& address, const QByteArray& body) const;
+    // A request succeeds only when a response arrives with status 200 (HttpResponse::ok). Its
+    // size and total time are capped by the kind of answer it asks for (section "Rede").
+    HttpResponse post(const QUrl& address, const QByteArray& body, TransferKind kind) const;
 
     // True when the remote system accepts the pair: status 200 and a JSON object whose member
     // "Status" is the number 1. No response, another status or no such member: false.
     // A status-200 body that is not JSON raises RemoteError with the parser's text.
     bool ValidaLogin(const QString& user, const QString& password) const;
-
-    void setTimeout(int milliseconds) { http_.setTimeout(milliseconds); }
 
 private:
     HttpClient http_;

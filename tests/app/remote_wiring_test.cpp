@@ -14,6 +14,7 @@ class RemoteWiringTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
+        os.exitCode = 1; // no user systemd: the scheduled task is the (fake) crontab's
         config::writeValue("URLs", "Sirk", server.baseUrl());
         // The real window fetches its start-up pictures: from here, not the maker's site.
         config::writeValue("URLs", "Downloads", server.baseUrl());
