@@ -70,7 +70,8 @@ TEST_F(RemoteWiringTest, CredentialsAreCheckedThenStoredSealed) {
     EXPECT_EQ(dialogs.texts().last(), "Gravado com Sucesso");
     EXPECT_EQ(ini("ImpressaoAR", "Usuario"), "loja");
     const QString stored = ini("ImpressaoAR", "Senha");
-    EXPECT_FALSE(stored.contains("nha"));
+    // The sealed form is random text: only the whole password must not show in it.
+    EXPECT_FALSE(stored.contains("s&nha"));
     EXPECT_EQ(config::unsealPassword(stored), "s&nha 1");
     EXPECT_EQ(ini("ImpressaoAutomatica", "LiberaAposImpressao"), "1");
 
