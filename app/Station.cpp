@@ -28,13 +28,19 @@ BarcodePreparation preparationFor(BarcodeRoutine routine) {
 
 Station::Station(TFrmPrincipal& window)
     : window_(window), fillContext_{&components_.dataSet(), nullptr,
-                                    [](const QString& logo) { assets::fetchUserLogo(logo); }} {
+                                    [this](const QString& logo) { logos_.fetchOnce(logo); }} {
     setReportPrinter(&reportPrinter_);
     dispatcher_ = std::make_unique<PrintDispatcher>(components_, window.settings(), makeHooks());
     // The fill handlers read the label options of the job being printed.
     fillContext_.labels = &dispatcher_->jobSettings().labels;
     bindFillHandlers();
-    window_.setPrintJobs(dispatcher_.get());
+    jobStart_ = std::make_unique<JobStart>(*dispatcher_, logos_);
+    window_.setPrintJobs(jobStart_.get());
+}
+
+void Station::JobStart::imprimir(const QString& arquivo, int tipoForcado, bool encerrarAoFinal) {
+    logos_.startJob();
+    jobs_.imprimir(arquivo, tipoForcado, encerrarAoFinal);
 }
 
 Station::~Station() {
@@ -43,7 +49,7 @@ Station::~Station() {
 }
 
 PrintJobs& Station::printJobs() {
-    return *dispatcher_;
+    return *jobStart_;
 }
 
 void Station::bindFillHandlers() {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "layouts/FillContext.h"
+#include "maintenance/AssetDownloads.h"
 #include "print/LayerReportPrinter.h"
 #include "print/PrintHooks.h"
+#include "print/PrintJobs.h"
 #include "print/ReportComponents.h"
 
 #include <memory>
@@ -38,11 +40,24 @@ private:
     void bindFillHandlers();
     PrintHooks makeHooks() const;
 
+    // Every job the window starts passes here first, so each job asks for a missing logo once.
+    class JobStart : public PrintJobs {
+    public:
+        JobStart(PrintJobs& jobs, assets::JobLogoFetches& logos) : jobs_(jobs), logos_(logos) {}
+        void imprimir(const QString& arquivo, int tipoForcado, bool encerrarAoFinal) override;
+
+    private:
+        PrintJobs& jobs_;
+        assets::JobLogoFetches& logos_;
+    };
+
     TFrmPrincipal& window_;
+    assets::JobLogoFetches logos_;
     LayerReportPrinter reportPrinter_;
     ReportComponents components_;
     FillContext fillContext_;
     std::unique_ptr<PrintDispatcher> dispatcher_;
+    std::unique_ptr<JobStart> jobStart_;
 };
 
 } // namespace klb

@@ -8,6 +8,7 @@
 #include "platform/JobLog.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RunFlags.h"
+#include "platform/UnattendedRun.h"
 #include "platform/UserProgramFolder.h"
 
 #include <QApplication>
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
     char* qtArguments[] = {argv[0], nullptr};
 #endif
     int qtArgumentCount = 1;
+    // The scheduled run must work where no display exists; that is decided before Qt starts.
+    klb::chooseHeadlessPlatformIfNeeded(argc, argv);
     QApplication application(qtArgumentCount, qtArguments);
     // The application title. Qt would append a display name to every window caption, so the
     // title is the application's name instead: the main window's caption stays exactly its own.
@@ -82,11 +85,20 @@ int main(int argc, char** argv) {
     klb::installQtTranslations(qtTranslator);
     if (!useOwnProgramFolder())
         return 1;
-    // Nothing is written, deleted or logged through a link another user planted in the folder.
+    const klb::CommandLine commandLine = klb::readCommandLine(arguments);
+    // Nothing is written, deleted or logged through a link another user planted in the folder;
+    // the unattended run has nobody to show it to.
     if (const QString refused = klb::checkWorkingPaths(); !refused.isEmpty()) {
-        klb::showError(refused);
+        if (commandLine.automaticRun)
+            std::fputs(qPrintable(refused + QLatin1Char('\n')), stderr);
+        else
+            klb::showError(refused);
         return 1;
     }
+    // One unattended run per program folder; its messages go to the day's log.
+    klb::UnattendedRun unattended(commandLine.automaticRun);
+    if (unattended.anotherRunIsActive())
+        return 0;
     // The day's job log in the program folder's Logs/, old days cleared.
     klb::startJobLog();
 
@@ -101,7 +113,7 @@ int main(int argc, char** argv) {
     TFrmPrincipal FrmPrincipal;
     // The print path is in place before the creation handler, which may print already.
     klb::Station station(FrmPrincipal);
-    FrmPrincipal.FormCreate(klb::readCommandLine(klb::commandLineArguments(argc, argv)));
+    FrmPrincipal.FormCreate(commandLine);
     frmFuncoes();
     frmEnviarImagemAssinatura();
 

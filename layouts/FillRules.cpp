@@ -162,7 +162,7 @@ void applyRules(const RuleTable& rules, const FillContext& context, QStringList&
 }
 
 QString imgFolderImage(const QString& fileName) {
-    return imagePathFor(imageFolder(), fileName);
+    return imagePathKeepingFolders(imageFolder(), fileName);
 }
 
 } // namespace klb

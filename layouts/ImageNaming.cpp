@@ -88,6 +88,16 @@ QString imagePathFor(const QString& folder, const QString& fileName) {
     return path + safeImageFileName(fileName);
 }
 
+QString imagePathKeepingFolders(const QString& folder, const QString& fileName) {
+    QStringList segments;
+    for (const QString& segment : fileName.split(QLatin1Char('/')))
+        segments << safeImageFileName(segment);
+    QString path = folder;
+    if (!path.endsWith(QLatin1Char('/')) && !path.endsWith(QLatin1Char('\\')))
+        path += QLatin1Char('/');
+    return path + segments.join(QLatin1Char('/'));
+}
+
 QString barcodeImageFolder() {
     return programFolder() + QStringLiteral("TempDM");
 }

@@ -17,6 +17,11 @@ QString safeImageFileName(const QString& fileName);
 // folder + separator + safeImageFileName(fileName); the folder may end with '/' or not.
 QString imagePathFor(const QString& folder, const QString& fileName);
 
+// The same, but a name with "/" keeps its folders below `folder` ("sirk/logo.png" gives
+// folder/sirk/logo.png): each segment goes through safeImageFileName, so ".." or an empty
+// segment becomes a plain name and nothing leaves `folder`.
+QString imagePathKeepingFolders(const QString& folder, const QString& fileName);
+
 // The folder of the two-dimensional code images: program folder + "TempDM".
 QString barcodeImageFolder();
 

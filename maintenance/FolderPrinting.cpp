@@ -1,10 +1,12 @@
 #include "maintenance/FolderPrinting.h"
 
 #include "platform/RunFlags.h"
+#include "platform/UnattendedRun.h"
 #include "print/PrintDispatcher.h"
 #include "print/PrintJobs.h"
 #include "settings/SettingsModel.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -84,6 +86,11 @@ QString FolderPrinting::firstDataFileEntry(const QString& folder) {
 }
 
 void FolderPrinting::printWatchedFolder() {
+    // The scheduled run leaves the watched folder to the open station: its timer stops for good.
+    if (isUnattendedRun()) {
+        window_.setFolderTimerActive(false);
+        return;
+    }
     TimerPause pause(window_);
     printFirstFile();
 }
@@ -104,8 +111,20 @@ void FolderPrinting::printFirstFile() {
     const QFileInfo entry(path);
     if (!entry.isFile())
         return;
-    BulkPrintScope bulk;
-    jobs_.imprimir(path, 0, false);
+    // An open station and a scheduled run may both watch the folder: the file is renamed out of
+    // "*.klb" first, and only the one whose rename succeeded prints it.
+    const QString claimed = path + QLatin1Char('.') +
+                            QString::number(QCoreApplication::applicationPid()) +
+                            QStringLiteral(".imprimindo");
+    if (!QFile::rename(path, claimed))
+        return;
+    {
+        BulkPrintScope bulk;
+        jobs_.imprimir(claimed, 0, false);
+    }
+    // A file the dispatcher did not consume goes back under its name for the next tick.
+    if (QFile::exists(claimed))
+        QFile::rename(claimed, path);
 }
 
 } // namespace klb

@@ -6,10 +6,12 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/OsActions.h"
+#include "platform/UnattendedRun.h"
 #include "settings/SettingsModel.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace klb {
@@ -77,10 +79,15 @@ std::optional<QString> SelfUpdate::archiveAddress(const UpdatePage& page,
                                                   const QString& archiveName,
                                                   QString* reason) const {
     const QString address = page.field1().trimmed() + QLatin1Char('/') + archiveName;
-    const QUrl url(address, QUrl::StrictMode);
-    const QString updateHost = QUrl(maintenance::updateAddress()).host();
-    if (archiveName.isEmpty() || !url.isValid() || url.scheme() != QLatin1String("https") ||
-        url.host().compare(updateHost, Qt::CaseInsensitive) != 0 || !url.userInfo().isEmpty()) {
+    // The whole address must match: no fragment, query, user part, encoded or climbing segment
+    // can slip past a check of its beginning.
+    const QString host = QRegularExpression::escape(QUrl(maintenance::updateAddress()).host());
+    const QRegularExpression allowed(
+        QStringLiteral("\\Ahttps://") + host +
+            QStringLiteral("(:\\d{1,5})?(/(?!\\.{1,2}(/|\\z))[A-Za-z0-9._~-]+)*/"
+                           "klb64_\\d+\\.zip\\z"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!allowed.match(address).hasMatch()) {
         *reason =
             QStringLiteral("Endereço De Atualização Não Permitido (") + address + QLatin1Char(')');
         return std::nullopt;
@@ -136,7 +143,21 @@ void SelfUpdate::AtualizaAgora() {
     window_.terminateApplication();
 }
 
+void SelfUpdate::noteNewerVersion() const {
+    const UpdatePage page = UpdatePage::fetch(maintenance::updatePageAddress());
+    if (!pageNamesNewerArchive(page))
+        return;
+    appendToDayLog(QStringLiteral("Atualizacoes.log"),
+                   QStringLiteral("Existe uma nova versão deste Executável (") +
+                       page.firstArchive(QStringLiteral("klb")).value_or(QString()) +
+                       QStringLiteral("); a atualização vem pelo pacote do sistema."));
+}
+
 void SelfUpdate::AtualizaAoFechar() {
+    if (!updaterShipped_ && !QFileInfo::exists(currentDirectory_ + updaterName)) {
+        noteNewerVersion();
+        return;
+    }
     if (!ensureUpdater())
         return;
     // An error page names no archive, so it simply finds nothing newer.

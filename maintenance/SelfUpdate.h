@@ -19,8 +19,9 @@ class UpdatePage;
 // page, compares the build number of the archive it names with its own, and hands download and
 // installation to the separate updater program, started without a shell and without waiting.
 //
-// The updater is only ever handed an HTTPS archive address on the configured update host; a
-// page that names anything else is treated as an error page and nothing is started.
+// The updater is only ever handed an HTTPS archive address on the configured update host whose
+// whole text is checked (base path of plain segments, then "/klb64_<build>.zip", nothing after);
+// a page that names anything else is treated as an error page and nothing is started.
 class SelfUpdate {
 public:
     SelfUpdate(MaintenanceWindow& window, SettingsModel& settings);
@@ -34,6 +35,10 @@ public:
     QString currentDirectory() const { return currentDirectory_; }
     // current directory + "AtualizadorKLB.exe" ("AtualizadorKLB" outside Windows)
     QString updaterPath() const;
+    // Whether the station is installed with its updater: on Windows it is, so a missing one is
+    // a broken installation. Packages elsewhere bring none and install new versions themselves;
+    // there the check at close only notes a newer version in the day's "Atualizacoes.log".
+    void setUpdaterShipped(bool shipped) { updaterShipped_ = shipped; }
 
     // On-demand check: true when the page names a newer archive, whatever the user answered
     // to "Deseja Atualizar Agora?".
@@ -62,6 +67,7 @@ public:
 
 private:
     bool ensureUpdater() const;
+    void noteNewerVersion() const;
     bool pageNamesNewerArchive(const maintenance::UpdatePage& page) const;
     std::optional<QString> archiveAddress(const maintenance::UpdatePage& page,
                                           const QString& archiveName, QString* reason) const;
@@ -71,6 +77,11 @@ private:
     SettingsModel& settings_;
     QString ownVersion_;
     QString currentDirectory_;
+#ifdef Q_OS_WIN
+    bool updaterShipped_ = true;
+#else
+    bool updaterShipped_ = false;
+#endif
 };
 
 } // namespace klb

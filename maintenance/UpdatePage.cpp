@@ -1,6 +1,7 @@
 #include "maintenance/UpdatePage.h"
 
 #include "platform/HttpClient.h"
+#include "settings/TransferCaps.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -8,7 +9,8 @@
 namespace klb::maintenance {
 
 QString BaixarPagina(const QString& address) {
-    const HttpResponse response = HttpClient().get(QUrl(address));
+    const HttpResponse response =
+        HttpClient().get(QUrl(address), configuredTransferLimits(TransferKind::UpdatePage));
     if (!response.received)
         return QStringLiteral("B|Aparentemente Sem Internet");
     QString text;

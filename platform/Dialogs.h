@@ -14,6 +14,8 @@ struct Message {
     MessageIcon icon = MessageIcon::None;
     QStringList buttons;   // captions in order, e.g. {"Sim", "Cancelar"}
     int defaultButton = 0; // index into buttons
+    // The answer taken where nobody can give one (the unattended run); -1: the default button.
+    int unattendedButton = -1;
 };
 
 // Every message box and question of the station goes through here, so tests can script the

@@ -5,6 +5,8 @@
 #include "platform/Dialogs.h"
 #include "platform/OsActions.h"
 #include "platform/ProgramFolder.h"
+#include "platform/UnattendedRun.h"
+#include "remote/AnswerContent.h"
 #include "remote/FormEncoding.h"
 #include "remote/SearchPage.h"
 #include "remote/SirkAddresses.h"
@@ -56,7 +58,10 @@ bool AutomaticPrint::confirmed(const QString& found) const {
                            text,
                            MessageIcon::Question,
                            {QStringLiteral("Sim"), QStringLiteral("Não")},
-                           1};
+                           1,
+                           // Unattended, the records are printed: the fetch has already taken
+                           // them off the remote system's list, and nobody would learn of them.
+                           0};
     return dialogs().show(question) == 0;
 }
 
@@ -74,11 +79,16 @@ bool AutomaticPrint::ImprimirAutomatico(int type) {
     form.today = clock().today();
     form.newCorreiosModel = settings.labels.newModel;
     form.printDate = settings.labels.printDate;
-    const HttpResponse response =
-        client_.post(sirk::automaticAddress(sirk::automaticPage(type, form.newCorreiosModel)),
-                     sirk::automaticFetchBody(form));
+    const bool pdf = extensionFor(type) == QLatin1String(".pdf");
+    const HttpResponse response = client_.post(
+        sirk::automaticAddress(sirk::automaticPage(type, form.newCorreiosModel)),
+        sirk::automaticFetchBody(form), pdf ? TransferKind::Pdf : TransferKind::DataFile);
     if (!response.ok())
         return false;
+    if (pdf ? !isPdf(response.body) : !isDataFile(response.body)) {
+        showError(pdf ? notAPdfText() : notADataFileText());
+        return false;
+    }
     // The remote system tells the number of records found in the reason phrase.
     if (settings_.current().automatic.confirmBeforePrint && !confirmed(response.reason))
         return false;
@@ -96,6 +106,11 @@ bool AutomaticPrint::ImprimirAutomatico(int type) {
 }
 
 void AutomaticPrint::runUnattended() {
+    // Nobody is there to press "print" in a preview: the run prints directly (in memory only).
+    settings_.change([](Settings& s) {
+        s.printers.thermalDirect = true;
+        s.printers.laserDirect = true;
+    });
     if (settings_.current().automatic.printType == labelsAndArType) {
         if (ImprimirAutomatico(0) && !lastDownloadedFile().isEmpty())
             jobs_.imprimir(lastDownloadedFile(), 1, false);
@@ -104,10 +119,19 @@ void AutomaticPrint::runUnattended() {
             jobs_.imprimir(lastDownloadedFile(), 5, true);
         return;
     }
-    // A PDF opens in the viewer; a data file opens with the station itself (the ".klb"
-    // association), whose new process prints it.
-    if (ImprimirAutomatico(-1) && !lastDownloadedFile().isEmpty())
-        osActions().openDocument(lastDownloadedFile());
+    if (!ImprimirAutomatico(-1) || lastDownloadedFile().isEmpty())
+        return;
+    // A data file prints in this run, under its lock and with its messages in the log, rather
+    // than through a file association that may be missing and would start an unguarded
+    // process. A PDF rendered by the remote system opens in the viewer where there is a desktop.
+    const QString path = lastDownloadedFile();
+    if (path.endsWith(QLatin1String(".klb"))) {
+        jobs_.imprimir(path, 0, true);
+        return;
+    }
+    if (!osActions().openDocument(path))
+        appendToUnattendedLog(QStringLiteral("PDF salvo em ") + path +
+                              QStringLiteral(" (não foi possível abri-lo)"));
 }
 
 void AutomaticPrint::saveSettings() {

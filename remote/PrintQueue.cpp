@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "print/LayoutTable.h"
+#include "remote/AnswerContent.h"
 #include "remote/FormEncoding.h"
 #include "remote/SirkAddresses.h"
 #include "remote/SirkForms.h"
@@ -86,11 +87,17 @@ bool PrintQueue::SalvaArquivo() {
         return false;
     }
     const HttpResponse response =
-        client_.post(sirk::searchAddress(), sirk::queueFetchBody(search_.searchForm(), entries));
+        client_.post(sirk::searchAddress(), sirk::queueFetchBody(search_.searchForm(), entries),
+                     TransferKind::DataFile);
     if (!response.received)
         return false;
     if (!response.ok()) {
         search_.showAnswer(response);
+        return false;
+    }
+    if (!isDataFile(response.body)) {
+        // Nothing is stored and the queue stays, so the clerk can print it again.
+        showError(notADataFileText());
         return false;
     }
     const QString failure = writeFileAtomically(queueDataFilePath(), response.body);

@@ -1,10 +1,13 @@
 #include "remote/ScheduledTask.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/OsActions.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace klb {
 namespace {
@@ -22,6 +25,26 @@ QString shellQuoted(const QString& text) {
 
 bool isTaskLine(const QString& line) {
     return line.trimmed().endsWith(taskMarker);
+}
+
+// A value of a unit file: '%' starts a specifier and '$' a variable unless doubled.
+QString unitEscaped(const QString& text) {
+    QString escaped = text;
+    escaped.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    escaped.replace(QLatin1Char('$'), QStringLiteral("$$"));
+    return escaped;
+}
+
+// A quoted word of ExecStart.
+QString unitQuoted(const QString& text) {
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    return QLatin1Char('"') + unitEscaped(quoted) + QLatin1Char('"');
+}
+
+QString unitFile(const QString& suffix) {
+    return QLatin1String(ScheduledTask::unitName) + suffix;
 }
 
 } // namespace
@@ -81,7 +104,8 @@ QStringList ScheduledTask::schtasksArguments(bool remove, const QString& minutes
             QStringLiteral("/tn"),
             name,
             QStringLiteral("/tr"),
-            QDir::toNativeSeparators(programFolder) + QStringLiteral("KLB.exe ImpressaoAutomatica"),
+            QLatin1Char('"') + QDir::toNativeSeparators(programFolder) +
+                QStringLiteral("KLB.exe\" ImpressaoAutomatica"),
             QStringLiteral("/f")};
 }
 
@@ -104,6 +128,52 @@ QString ScheduledTask::replaceTaskLine(const QString& table, const QString& line
     return kept.isEmpty() ? QString() : kept.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
+QString ScheduledTask::serviceUnit(const QString& programFolder) {
+    if (programFolder.contains(QLatin1Char('\n')) || programFolder.contains(QLatin1Char('\r')))
+        return QString();
+    return QStringLiteral("[Unit]\n"
+                          "Description=KLB: busca e impressão automática\n"
+                          "\n"
+                          "[Service]\n"
+                          "Type=oneshot\n"
+                          "WorkingDirectory=") +
+           unitEscaped(programFolder) + QStringLiteral("\nExecStart=") +
+           unitQuoted(programFolder + QStringLiteral("KLB")) +
+           QStringLiteral(" ImpressaoAutomatica\n");
+}
+
+QString ScheduledTask::timerUnit(int minutes) {
+    return QStringLiteral("[Unit]\n"
+                          "Description=KLB: busca automática a cada %1 minutos\n"
+                          "\n"
+                          "[Timer]\n"
+                          "OnActiveSec=%1min\n"
+                          "OnUnitActiveSec=%1min\n"
+                          "AccuracySec=1s\n"
+                          "Unit=%2\n"
+                          "\n"
+                          "[Install]\n"
+                          "WantedBy=timers.target\n")
+        .arg(minutes)
+        .arg(unitFile(QStringLiteral(".service")));
+}
+
+QString ScheduledTask::userUnitFolder() const {
+    if (!unitFolder_.isEmpty())
+        return unitFolder_;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/systemd/user");
+}
+
+int ScheduledTask::systemctl(const QStringList& arguments) const {
+    return osActions().runAndWait(QStringLiteral("systemctl"),
+                                  QStringList{QStringLiteral("--user")} + arguments);
+}
+
+bool ScheduledTask::userSystemdRuns() const {
+    return systemctl({QStringLiteral("show-environment")}) == 0;
+}
+
 bool ScheduledTask::CriaTarefa(bool remove, const QString& minutes) {
     if (!remove && !validMinutes(minutes))
         return false;
@@ -112,13 +182,51 @@ bool ScheduledTask::CriaTarefa(bool remove, const QString& minutes) {
                                schtasksArguments(remove, minutes.trimmed(), programFolder()));
         return true;
     }
-    return updateCrontab(remove, minutes.trimmed().toInt());
+    const int interval = minutes.trimmed().toInt();
+    if (remove || !userSystemdRuns()) {
+        // Whatever was made before, by either mechanism, goes.
+        const bool timerGone = !remove || removeTimer();
+        return updateCrontab(remove, interval) && timerGone;
+    }
+    return createTimer(interval) && updateCrontab(true, 0);
+}
+
+bool ScheduledTask::createTimer(int minutes) {
+    const QString service = serviceUnit(programFolder());
+    if (service.isEmpty() || !QDir().mkpath(userUnitFolder()))
+        return false;
+    const QString folder = userUnitFolder() + QLatin1Char('/');
+    if (!writeFileAtomically(folder + unitFile(QStringLiteral(".service")), service.toUtf8())
+             .isEmpty() ||
+        !writeFileAtomically(folder + unitFile(QStringLiteral(".timer")),
+                             timerUnit(minutes).toUtf8())
+             .isEmpty())
+        return false;
+    const QString timer = unitFile(QStringLiteral(".timer"));
+    systemctl({QStringLiteral("daemon-reload")});
+    // A timer that already runs keeps its old interval until it is restarted.
+    return systemctl({QStringLiteral("enable"), timer}) == 0 &&
+           systemctl({QStringLiteral("restart"), timer}) == 0;
+}
+
+bool ScheduledTask::removeTimer() {
+    const QString folder = userUnitFolder() + QLatin1Char('/');
+    const QString timer = folder + unitFile(QStringLiteral(".timer"));
+    const QString service = folder + unitFile(QStringLiteral(".service"));
+    if (!QFile::exists(timer) && !QFile::exists(service))
+        return true;
+    systemctl(
+        {QStringLiteral("disable"), QStringLiteral("--now"), unitFile(QStringLiteral(".timer"))});
+    const bool removed = (!QFile::exists(timer) || QFile::remove(timer)) &&
+                         (!QFile::exists(service) || QFile::remove(service));
+    systemctl({QStringLiteral("daemon-reload")});
+    return removed;
 }
 
 bool ScheduledTask::updateCrontab(bool remove, int minutes) {
     const std::optional<QString> table = crontab_.read();
     if (!table)
-        return false;
+        return remove; // no cron at all: there is no line to remove
     const QString line =
         remove ? QString() : crontabLine(minutes, programFolder() + QStringLiteral("KLB"));
     const QString updated = replaceTaskLine(*table, line);

@@ -27,12 +27,23 @@ public:
 //
 // On Windows it is a task of the Task Scheduler, created and deleted with `schtasks` through
 // osActions().runAndWait (an argument list, no shell, hidden and waited for; the exit code is
-// not examined). Elsewhere it is one line of the user's crontab, marked with the task name in
-// a trailing comment, that CriaTarefa adds, replaces or removes; the rest of the table is kept.
+// not examined). The program path is quoted inside the /tr value, so a folder with blanks works.
+//
+// Elsewhere, where the user's systemd answers (`systemctl --user show-environment`), it is a
+// user timer, "klb-automatico.timer" with its "klb-automatico.service" in the user's unit
+// folder: the timer fires N minutes after it starts and then N minutes after each run began,
+// so the interval holds across the hour and a run still going is never started twice.
+// Without a user systemd (a server without a login session, a container) it falls back to one
+// line of the user's crontab, marked with the task name in a trailing comment; the rest of the
+// table is kept. Cron can only count minutes of the hour: "*/25" fires at :00, :25 and :50, so
+// an interval that does not divide 60 leaves a shorter gap before every full hour, and cron
+// does not know whether the previous run has ended (the run's own lock covers that).
+// Creating with one mechanism removes what the other may have left.
 class ScheduledTask {
 public:
     enum class System { Windows, Unix };
     static constexpr char taskName[] = "KLBAutomatico";
+    static constexpr char unitName[] = "klb-automatico";
 
     explicit ScheduledTask(Crontab& crontab, System system = currentSystem());
 
@@ -41,8 +52,13 @@ public:
     static bool validMinutes(const QString& minutes);
 
     // Creates (or replaces) the task, or deletes it. False when the minutes are not valid for
-    // a creation (nothing is run) or, on Unix, when the crontab cannot be read or written.
+    // a creation (nothing is run) or, on Unix, when the unit files or the crontab cannot be
+    // read or written.
     bool CriaTarefa(bool remove, const QString& minutes = QString());
+
+    // The folder of the user's systemd units: ~/.config/systemd/user unless set (tests).
+    void setUserUnitFolder(const QString& folder) { unitFolder_ = folder; }
+    QString userUnitFolder() const;
 
     // The `schtasks` arguments, exactly as the Task Scheduler expects them.
     static QStringList schtasksArguments(bool remove, const QString& minutes,
@@ -51,12 +67,20 @@ public:
     static QString crontabLine(int minutes, const QString& program);
     // The table with the task's line removed and, when line is not empty, added at the end.
     static QString replaceTaskLine(const QString& table, const QString& line);
+    // The two unit files; empty when the program folder cannot be written into a unit file.
+    static QString serviceUnit(const QString& programFolder);
+    static QString timerUnit(int minutes);
 
 private:
+    bool userSystemdRuns() const;
     bool updateCrontab(bool remove, int minutes);
+    bool createTimer(int minutes);
+    bool removeTimer();
+    int systemctl(const QStringList& arguments) const;
 
     Crontab& crontab_;
     System system_;
+    QString unitFolder_;
 };
 
 } // namespace klb

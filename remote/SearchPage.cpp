@@ -39,7 +39,8 @@ void SearchPage::showAnswer(const HttpResponse& response) {
 
 bool SearchPage::VerificaExistencia(const QString& record) {
     const HttpResponse response =
-        client_.post(sirk::searchAddress(), sirk::existenceBody(searchForm(), record));
+        client_.post(sirk::searchAddress(), sirk::existenceBody(searchForm(), record),
+                     TransferKind::LoginAnswer);
     if (!response.received)
         return false;
     showAnswer(response);

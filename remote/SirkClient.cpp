@@ -2,19 +2,22 @@
 
 #include "remote/SirkAddresses.h"
 #include "remote/SirkForms.h"
+#include "settings/TransferCaps.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace klb {
 
-HttpResponse SirkClient::post(const QUrl& address, const QByteArray& body) const {
-    return http_.post(address, body, QLatin1String(formMimeType));
+HttpResponse SirkClient::post(const QUrl& address, const QByteArray& body,
+                              TransferKind kind) const {
+    return http_.post(address, body, QLatin1String(formMimeType), configuredTransferLimits(kind));
 }
 
 SirkClient::LoginCheck SirkClient::checkLogin(const QString& user, const QString& password) const {
     LoginCheck check;
-    check.response = post(sirk::loginAddress(), sirk::loginBody(user, password));
+    check.response =
+        post(sirk::loginAddress(), sirk::loginBody(user, password), TransferKind::LoginAnswer);
     if (!check.response.received) {
         check.answer = LoginAnswer::NoResponse;
         return check;

@@ -22,8 +22,9 @@ class SirkClient {
 public:
     static constexpr char formMimeType[] = "application/x-www-form-urlencoded";
 
-    // A request succeeds only when a response arrives with status 200 (HttpResponse::ok).
-    HttpResponse post(const QUrl& address, const QByteArray& body) const;
+    // A request succeeds only when a response arrives with status 200 (HttpResponse::ok). Its
+    // size and total time are capped by the kind of answer it asks for (section "Rede").
+    HttpResponse post(const QUrl& address, const QByteArray& body, TransferKind kind) const;
 
     // What the remote system said to a pair of credentials: accepted (status 200 and a JSON
     // object whose member "Status" is the number 1), refused (status 200 without that), an
@@ -38,8 +39,6 @@ public:
 
     // True when the remote system accepts the pair (checkLogin gives Accepted).
     bool ValidaLogin(const QString& user, const QString& password) const;
-
-    void setTimeout(int milliseconds) { http_.setTimeout(milliseconds); }
 
 private:
     HttpClient http_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TransferLimits.h"
+
 #include <QString>
 
 namespace klb {
@@ -101,6 +103,24 @@ struct SecuritySettings {
     QString authenticationText = QStringLiteral("SirkKlb@2026");
 };
 
+// Caps of the station's transfers, per kind of answer (section Rede); read only, edited by hand.
+// Sizes in KiB, times in seconds for the whole request; a value below 1 keeps the default. The
+// defaults are those of TransferLimits.
+struct TransferCapSettings {
+    int loginAnswerKiB = int(transfer_limits::loginAnswer.maxBodyBytes / transfer_limits::KiB);
+    int loginAnswerSeconds = transfer_limits::loginAnswer.totalTimeoutMs / transfer_limits::seconds;
+    int updatePageKiB = int(transfer_limits::updatePage.maxBodyBytes / transfer_limits::KiB);
+    int updatePageSeconds = transfer_limits::updatePage.totalTimeoutMs / transfer_limits::seconds;
+    int dataFileKiB = int(transfer_limits::dataFile.maxBodyBytes / transfer_limits::KiB);
+    int dataFileSeconds = transfer_limits::dataFile.totalTimeoutMs / transfer_limits::seconds;
+    int pdfKiB = int(transfer_limits::pdf.maxBodyBytes / transfer_limits::KiB);
+    int pdfSeconds = transfer_limits::pdf.totalTimeoutMs / transfer_limits::seconds;
+    int pictureKiB = int(transfer_limits::picture.maxBodyBytes / transfer_limits::KiB);
+    int pictureSeconds = transfer_limits::picture.totalTimeoutMs / transfer_limits::seconds;
+    int templateKiB = int(transfer_limits::templateFile.maxBodyBytes / transfer_limits::KiB);
+    int templateSeconds = transfer_limits::templateFile.totalTimeoutMs / transfer_limits::seconds;
+};
+
 struct Settings {
     PrinterSettings printers;
     LabelOptions labels;
@@ -112,6 +132,7 @@ struct Settings {
     MarginSettings laserMargins;
     AddressSettings addresses;
     SecuritySettings security;
+    TransferCapSettings transferCaps;
 };
 
 } // namespace klb

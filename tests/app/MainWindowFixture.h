@@ -6,6 +6,7 @@
 #include "fakes/RecordingDialogs.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/OsActions.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RunFlags.h"
 #include "settings/ConfigStore.h"
@@ -86,5 +87,10 @@ protected:
     QTemporaryDir keyDir;
     klb::FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(9, 5, 7))};
     klb::ScopedRecordingDialogs dialogs;
+    // Nothing is opened or started for real; the scheduled task finds no user systemd and
+    // keeps to the (fake) crontab.
+    struct WithoutUserSystemd : klb::ScopedRecordingOsActions {
+        WithoutUserSystemd() { exitCode = 1; }
+    } os;
     std::unique_ptr<CountingMainWindow> window;
 };

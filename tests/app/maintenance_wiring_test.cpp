@@ -196,7 +196,9 @@ TEST_F(MaintenanceWiringTest, FolderTimerPrintsADroppedFileInBulkMode) {
     ASSERT_TRUE(dropped.open(QIODevice::WriteOnly));
     dropped.close();
     QTRY_COMPARE_WITH_TIMEOUT(printer.jobs.size(), 1, 2000);
-    EXPECT_EQ(printer.jobs[0].file, dropped.fileName());
+    // Handed over under its claim name, so no other station takes it meanwhile.
+    EXPECT_TRUE(printer.jobs[0].file.startsWith(dropped.fileName() + "."));
+    EXPECT_TRUE(printer.jobs[0].file.endsWith(".imprimindo"));
     EXPECT_TRUE(printer.jobs[0].bulkPrint);
     EXPECT_FALSE(runFlags().bulkPrint);
     EXPECT_TRUE(w.timerImpDirPer()->isActive());

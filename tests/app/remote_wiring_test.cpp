@@ -16,6 +16,7 @@ class RemoteWiringTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
+        os.exitCode = 1; // no user systemd: the scheduled task is the (fake) crontab's
         config::writeValue("URLs", "Sirk", server.baseUrl());
         // The real window fetches its start-up pictures: from here, not the maker's site.
         config::writeValue("URLs", "Downloads", server.baseUrl());
@@ -71,7 +72,8 @@ TEST_F(RemoteWiringTest, CredentialsAreCheckedThenStoredSealed) {
     EXPECT_EQ(dialogs.texts().last(), "Gravado com Sucesso");
     EXPECT_EQ(ini("ImpressaoAR", "Usuario"), "loja");
     const QString stored = ini("ImpressaoAR", "Senha");
-    EXPECT_FALSE(stored.contains("nha"));
+    // The sealed form is random text: only the whole password must not show in it.
+    EXPECT_FALSE(stored.contains("s&nha"));
     EXPECT_EQ(config::unsealPassword(stored), "s&nha 1");
     EXPECT_EQ(ini("ImpressaoAutomatica", "LiberaAposImpressao"), "1");
 

@@ -1,5 +1,8 @@
 #include "MaintenanceFixture.h"
 #include "maintenance/FolderPrinting.h"
+#include "platform/UnattendedRun.h"
+
+#include <QCoreApplication>
 
 #include <cstdio>
 
@@ -16,8 +19,9 @@ protected:
     QString inWatched(const QString& name) const { return watched.path() + "/" + name; }
     QStringList printedNames() const {
         QStringList names;
+        // The dispatcher gets the file under its claim name: <name>.<process id>.imprimindo
         for (const auto& job : jobs.jobs)
-            names << QFileInfo(job.file).fileName();
+            names << QFileInfo(job.file).fileName().section('.', 0, -3);
         return names;
     }
 
@@ -36,6 +40,8 @@ TEST_F(FolderPrintingTest, EachTickPrintsOneFileUnderTheBulkFlagWithTheTimerOff)
     EXPECT_EQ(names, QStringList({"a.klb", "b.klb"}));
     for (const auto& job : jobs.jobs) {
         EXPECT_EQ(job.file, inWatched(QFileInfo(job.file).fileName()));
+        EXPECT_TRUE(job.file.endsWith("." + QString::number(QCoreApplication::applicationPid()) +
+                                      ".imprimindo"));
         EXPECT_EQ(job.type, 0);
         EXPECT_FALSE(job.end);
         EXPECT_TRUE(job.bulkPrint);
@@ -43,6 +49,27 @@ TEST_F(FolderPrintingTest, EachTickPrintsOneFileUnderTheBulkFlagWithTheTimerOff)
     EXPECT_FALSE(runFlags().bulkPrint);
     EXPECT_EQ(window.timerChanges, QList<bool>({false, true, false, true, false, true}));
     EXPECT_TRUE(QFile::exists(inWatched("c.xml")));
+}
+
+TEST_F(FolderPrintingTest, AFileAnotherStationClaimedFirstIsLeftToIt) {
+    writeFile(inWatched("a.klb"), "A");
+    // Another station has claimed a.klb: its claim name is no "*.klb" any more.
+    QFile::rename(inWatched("a.klb"), inWatched("a.klb.1.imprimindo"));
+    writeFile(inWatched("b.klb"), "B");
+    folder.printWatchedFolder();
+    EXPECT_EQ(printedNames(), QStringList{"b.klb"});
+    EXPECT_TRUE(QFile::exists(inWatched("a.klb.1.imprimindo")));
+}
+
+TEST_F(FolderPrintingTest, UnattendedRunNeverPrintsTheFolderAndStopsItsTimer) {
+    writeFile(inWatched("a.klb"), "A");
+    {
+        UnattendedRun run(true);
+        folder.printWatchedFolder();
+    }
+    EXPECT_TRUE(jobs.jobs.isEmpty());
+    EXPECT_TRUE(QFile::exists(inWatched("a.klb")));
+    EXPECT_EQ(window.timerChanges, QList<bool>({false}));
 }
 
 TEST_F(FolderPrintingTest, BulkModeOfTheRunEndsLoweredAfterAFolderPrint) {

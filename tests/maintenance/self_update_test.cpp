@@ -169,6 +169,43 @@ TEST_F(SelfUpdateTest, UpdaterIsOnlyHandedAnHttpsArchiveOnTheUpdateHost) {
     EXPECT_EQ(window.terminations, 0);
 }
 
+TEST_F(SelfUpdateTest, ArchiveAddressIsCheckedWhole) {
+    const struct {
+        QByteArray base, archive;
+    } refused[] = {
+        {"https://127.0.0.1/arquivos", "klb64_999999.zip#@evil.example/x"},
+        {"https://127.0.0.1/arquivos", "klb64_999999.zip?u=https://evil.example/"},
+        {"https://127.0.0.1/arquivos/../../evil", "klb64_999999.zip"},
+        {"https://127.0.0.1/arquivos/%2e%2e", "klb64_999999.zip"},
+        {"https://user@127.0.0.1/arquivos", "klb64_999999.zip"},
+        {"https://127.0.0.1.evil.example/arquivos", "klb64_999999.zip"},
+        {"https://127.0.0.1/arquivos", "klb64_999999.zip.exe"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE((c.base + "/" + c.archive).toStdString());
+        server.answer(pagePath, page("A|" + c.base + "|" + c.archive + ";x|"));
+        updates.AtualizaAgora();
+    }
+    EXPECT_TRUE(starts().isEmpty());
+    server.answer(pagePath, page("A|https://127.0.0.1:8443/a/b-c|klb64_2659.zip;x|"));
+    updates.AtualizaAgora();
+    ASSERT_EQ(starts().size(), 1);
+    EXPECT_EQ(starts().first().arguments.first(),
+              "--url=https://127.0.0.1:8443/a/b-c/klb64_2659.zip");
+}
+
+TEST_F(SelfUpdateTest, WithoutAShippedUpdaterTheCloseCheckOnlyNotesANewerVersion) {
+    QFile::remove(folder() + updaterName);
+    updates.setUpdaterShipped(false);
+    server.answer(pagePath, page(validPage("klb64_2659.zip")));
+    updates.AtualizaAoFechar();
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_TRUE(starts().isEmpty());
+    QFile log(programFolder() + "Logs/02032026/Atualizacoes.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("klb64_2659.zip"));
+}
+
 TEST_F(SelfUpdateTest, ForcedUpdateStopsAtAnErrorPage) {
     server.answer(pagePath, page("B|Aparentemente Sem Internet"));
     updates.AtualizaAgora();
@@ -181,6 +218,7 @@ TEST_F(SelfUpdateTest, ForcedUpdateStopsAtAnErrorPage) {
 
 TEST_F(SelfUpdateTest, MissingUpdaterIsReportedAndNothingIsFetched) {
     QFile::remove(folder() + updaterName);
+    updates.setUpdaterShipped(true);
     updates.AtualizaAgora();
     updates.AtualizaAoFechar();
     const QString message = "O Atualizador do KLB Não Foi Localizado (" + folder() + updaterName +

@@ -84,6 +84,9 @@ protected:
         config::setSecretKeyFolder(keyDir.path());
         setClock(&fixedClock);
         config::writeValue("URLs", "Sirk", server.baseUrl());
+        // No user systemd unless a test says so; unit files never reach the real home.
+        os.exitCode = 1;
+        remote.task().setUserUnitFolder(unitDir.path());
     }
     void TearDown() override {
         setClock(nullptr);
@@ -98,6 +101,7 @@ protected:
 
     QTemporaryDir dir;
     QTemporaryDir keyDir;
+    QTemporaryDir unitDir;
     FixedClock fixedClock{QDateTime(QDate(2026, 3, 2), QTime(10, 0))};
     TestServer server;
     FakeWindow window;

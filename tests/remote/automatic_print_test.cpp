@@ -3,6 +3,8 @@
 #include "RemoteFixture.h"
 #include "fakes/RecordingOsActions.h"
 
+#include "platform/UnattendedRun.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -108,17 +110,41 @@ TEST_F(AutomaticPrintTest, UnattendedRunOpensThePdfOfASheetTypeInTheViewer) {
     EXPECT_TRUE(bodyOf(0).contains("&Saida=2&"));
 }
 
-TEST_F(AutomaticPrintTest, UnattendedRunOfADataFileTypeOpensItWithTheStation) {
+TEST_F(AutomaticPrintTest, UnattendedRunPrintsADataFileItselfWithoutPreview) {
     settings.automatic.printType = 7;
+    settings.printers.thermalDirect = false;
+    settings.printers.laserDirect = false;
     server.answer(automaticPath, {200, "1", forms});
     automatic().runUnattended();
-    ASSERT_EQ(os.calls.size(), 1);
-    EXPECT_EQ(os.calls[0].target, inProgramFolder("TmpArqs/TempImp_7.klb"));
+    EXPECT_TRUE(os.calls.isEmpty());
+    ASSERT_EQ(jobs.jobs.size(), 1);
+    EXPECT_EQ(jobs.jobs[0].file, inProgramFolder("TmpArqs/TempImp_7.klb"));
+    EXPECT_EQ(jobs.jobs[0].content, forms);
+    EXPECT_EQ(jobs.jobs[0].type, 0);
+    EXPECT_TRUE(jobs.jobs[0].end);
+    // Nobody could press "print" in a preview; the file keeps the clerk's choice.
+    EXPECT_TRUE(model.current().printers.thermalDirect);
+    EXPECT_TRUE(model.current().printers.laserDirect);
+    EXPECT_EQ(ini("Impressora", "ImpZebra"), "<missing>");
 
-    os.calls.clear();
+    jobs.jobs.clear();
     server.answer(automaticPath, {404, "Nada", ""});
     automatic().runUnattended();
-    EXPECT_TRUE(os.calls.isEmpty());
+    EXPECT_TRUE(jobs.jobs.isEmpty());
+}
+
+TEST_F(AutomaticPrintTest, UnattendedConfirmationIsAnsweredYesInTheLog) {
+    settings.automatic.confirmBeforePrint = true;
+    server.answer(automaticPath, {200, "5", labels});
+    {
+        UnattendedRun run(true);
+        ASSERT_FALSE(run.anotherRunIsActive());
+        EXPECT_TRUE(automatic().ImprimirAutomatico(0));
+    }
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_EQ(contents(inProgramFolder("TmpArqs/TempImp_0.klb")), labels);
+    EXPECT_TRUE(QString::fromUtf8(contents(unattendedLogPath()))
+                    .contains(QString::fromUtf8("Foram Encontrados 5 Registros.")));
 }
 
 TEST_F(AutomaticPrintTest, LabelsAndArFormsAreTwoFetchesThreeSecondsApart) {
@@ -239,16 +265,17 @@ TEST(ScheduledTask, WindowsCommandLinesForCreateAndDelete) {
     ASSERT_EQ(os.calls.size(), 2);
     EXPECT_EQ(os.calls[0].action, "runAndWait");
     EXPECT_EQ(os.calls[0].target, "schtasks");
-    EXPECT_EQ(
-        os.calls[0].arguments,
-        (QStringList{"/create", "/sc", "minute", "/mo", "20", "/tn", "KLBAutomatico", "/tr",
-                     QDir::toNativeSeparators("/opt/Central KLB/") + "KLB.exe ImpressaoAutomatica",
-                     "/f"}));
+    EXPECT_EQ(os.calls[0].arguments,
+              (QStringList{"/create", "/sc", "minute", "/mo", "20", "/tn", "KLBAutomatico", "/tr",
+                           "\"" + QDir::toNativeSeparators("/opt/Central KLB/") +
+                               "KLB.exe\" ImpressaoAutomatica",
+                           "/f"}));
     EXPECT_EQ(os.calls[1].arguments, (QStringList{"/delete", "/tn", "KLBAutomatico", "/f"}));
 }
 
 TEST(ScheduledTask, MinutesOutsideTenToSixtyRunNothing) {
     ScopedRecordingOsActions os;
+    os.exitCode = 1; // no user systemd: the crontab
     FakeCrontab crontab;
     for (const auto system : {ScheduledTask::System::Windows, ScheduledTask::System::Unix}) {
         ScheduledTask task(crontab, system);
@@ -257,7 +284,10 @@ TEST(ScheduledTask, MinutesOutsideTenToSixtyRunNothing) {
         EXPECT_TRUE(task.CriaTarefa(false, " 60 "));
         EXPECT_TRUE(task.CriaTarefa(false, "10"));
     }
-    EXPECT_EQ(os.calls.size(), 2);
+    int schtasks = 0;
+    for (const auto& call : os.calls)
+        schtasks += call.target == "schtasks";
+    EXPECT_EQ(schtasks, 2);
     EXPECT_EQ(crontab.writes, 2);
 }
 
@@ -272,4 +302,75 @@ TEST(ScheduledTask, CrontabLineIsQuotedForTheShellAndReplacedNotDuplicated) {
     EXPECT_EQ(ScheduledTask::replaceTaskLine(old, QString()),
               "# minha tabela\n\n5 * * * * outro\n");
     EXPECT_EQ(ScheduledTask::replaceTaskLine(QString(), QString()), QString());
+}
+
+TEST_F(AutomaticPrintTest, WithAUserSystemdTheTaskIsATimerThatKeepsItsInterval) {
+    os.exitCode = 0;
+    setProgramFolder(dir.path() + "/50% $HOME \"KLB\"");
+    crontab.table = QString("*/30 * * * * '/x/KLB' ImpressaoAutomatica # KLBAutomatico\n");
+    ScheduledTask& task = remote.task();
+    EXPECT_TRUE(task.CriaTarefa(false, "25"));
+    const QString units = unitDir.path() + "/";
+    EXPECT_EQ(QString::fromUtf8(contents(units + "klb-automatico.timer")),
+              QString::fromUtf8("[Unit]\nDescription=KLB: busca automática a cada 25 minutos\n\n"
+                                "[Timer]\nOnActiveSec=25min\nOnUnitActiveSec=25min\n"
+                                "AccuracySec=1s\nUnit=klb-automatico.service\n\n"
+                                "[Install]\nWantedBy=timers.target\n"));
+    const QString service = QString::fromUtf8(contents(units + "klb-automatico.service"));
+    EXPECT_TRUE(service.contains("Type=oneshot\n")) << service.toStdString();
+    const QString escapedFolder = QString(dir.path() + "/50%% $$HOME \"KLB\"/");
+    EXPECT_TRUE(service.contains("WorkingDirectory=" + escapedFolder + "\n"));
+    EXPECT_TRUE(service.contains("ExecStart=\"" + QString(dir.path()) +
+                                 "/50%% $$HOME \\\"KLB\\\"/KLB\" ImpressaoAutomatica\n"))
+        << service.toStdString();
+    // The crontab line of an earlier fallback goes.
+    EXPECT_EQ(*crontab.table, "");
+    QStringList commands;
+    for (const auto& call : os.calls)
+        commands << call.target + " " + call.arguments.join(" ");
+    EXPECT_EQ(commands,
+              (QStringList{"systemctl --user show-environment", "systemctl --user daemon-reload",
+                           "systemctl --user enable klb-automatico.timer",
+                           "systemctl --user restart klb-automatico.timer"}));
+
+    os.calls.clear();
+    EXPECT_TRUE(task.CriaTarefa(true));
+    EXPECT_FALSE(QFile::exists(units + "klb-automatico.timer"));
+    EXPECT_FALSE(QFile::exists(units + "klb-automatico.service"));
+    ASSERT_EQ(os.calls.size(), 2);
+    EXPECT_EQ(os.calls[0].arguments,
+              (QStringList{"--user", "disable", "--now", "klb-automatico.timer"}));
+    EXPECT_EQ(os.calls[1].arguments, (QStringList{"--user", "daemon-reload"}));
+}
+
+TEST_F(AutomaticPrintTest, AnswersThatAreNotWhatWasAskedAreNeitherStoredNorPrinted) {
+    ScriptedAnswer cutPdf{200, "4", pdf + QByteArray(600, 'x')};
+    cutPdf.delivery = Delivery::CutMidBody;
+    ScriptedAnswer unannouncedHalfPdf{200, "4", QByteArray("%PDF-1.4\n1 0 obj\n<<")};
+    unannouncedHalfPdf.announceLength = false;
+    const struct {
+        int type;
+        ScriptedAnswer answer;
+        bool reported;
+    } cases[] = {
+        {7, ScriptedAnswer::htmlPage(), true},
+        {7, {200, "1", ""}, true},
+        {7, {200, "1", "<klb><registro>"}, true},
+        {2, {200, "4", labels}, true},
+        {2, unannouncedHalfPdf, true},
+        {2, cutPdf, false}, // cut short: no answer at all, reported like a dropped connection
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer.body.left(40).toStdString());
+        dialogs.shown.clear();
+        settings.automatic.printType = c.type;
+        window.queue = {"A"};
+        server.answer(automaticPath, c.answer);
+        automatic().runUnattended();
+        EXPECT_TRUE(jobs.jobs.isEmpty());
+        EXPECT_TRUE(os.calls.isEmpty());
+        EXPECT_TRUE(QDir(inProgramFolder("TmpArqs")).isEmpty());
+        EXPECT_EQ(window.queue, QStringList{"A"});
+        EXPECT_EQ(dialogs.shown.size(), c.reported ? 1 : 0);
+    }
 }

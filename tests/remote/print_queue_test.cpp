@@ -113,6 +113,23 @@ TEST_F(PrintQueueTest, EmptyQueueShowsTheErrorAndSendsNothing) {
     EXPECT_TRUE(jobs.jobs.isEmpty());
 }
 
+TEST_F(PrintQueueTest, QueueFetchThatIsNoDataFileKeepsTheQueueAndStoresNothing) {
+    ScriptedAnswer cut{200, "OK", "<klb><registro/></klb>"};
+    cut.delivery = Delivery::CutAfterStatusLine;
+    for (const ScriptedAnswer& answer :
+         {ScriptedAnswer::htmlPage(), ScriptedAnswer{200, "OK", ""}, cut}) {
+        window.queue = {"A1", "B2"};
+        dialogs.shown.clear();
+        server.answer(searchPath, answer);
+        remote.queue().ImprimeFila();
+        EXPECT_EQ(window.queue, (QStringList{"A1", "B2"}));
+        EXPECT_FALSE(QFile::exists(queueDataFilePath()));
+        EXPECT_TRUE(jobs.jobs.isEmpty());
+        // A page that is no data file is reported; a cut answer is like a dropped connection.
+        EXPECT_EQ(dialogs.shown.size(), answer.delivery == Delivery::Whole ? 1 : 0);
+    }
+}
+
 TEST_F(PrintQueueTest, DanfeQueueFetchSendsInvoiceNumbersListFirst) {
     settings.search.searchField = 5;
     settings.search.releaseAfterPrint = true;

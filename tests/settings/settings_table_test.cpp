@@ -4,6 +4,7 @@
 #include "settings/PasswordStore.h"
 #include "settings/SettingsModel.h"
 #include "settings/SettingsTable.h"
+#include "settings/TransferCaps.h"
 
 #include <QDir>
 #include <QSet>
@@ -132,4 +133,23 @@ TEST_F(SettingsTableTest, AStoreThatFailsKeepsTheChangeButNotTheSavedValue) {
     EXPECT_EQ(model.current().search.printType, 4);
     EXPECT_EQ(model.saved().search.printType, 0);
     EXPECT_EQ(told, 1);
+}
+
+TEST_F(SettingsTableTest, TransferCapsDefaultToTheTransferLimitsAndFollowTheFile) {
+    const TransferKind kinds[] = {TransferKind::LoginAnswer, TransferKind::UpdatePage,
+                                  TransferKind::DataFile,    TransferKind::Pdf,
+                                  TransferKind::Picture,     TransferKind::Template};
+    // The table's texts, the field defaults and TransferLimits say the same.
+    const Settings fromTable = loadSettings();
+    for (const TransferKind kind : kinds) {
+        EXPECT_EQ(configuredTransferLimits(kind), defaultTransferLimits(kind));
+        EXPECT_EQ(transferLimitsFor(kind, fromTable.transferCaps), defaultTransferLimits(kind));
+        EXPECT_EQ(transferLimitsFor(kind, Settings{}.transferCaps), defaultTransferLimits(kind));
+    }
+    config::writeValue("Rede", "ImagemKB", "100");
+    config::writeValue("Rede", "ImagemSegundos", "3");
+    config::writeValue("Rede", "PdfSegundos", "0"); // below 1: the default holds
+    EXPECT_EQ(configuredTransferLimits(TransferKind::Picture), (TransferLimits{100 * 1024, 3000}));
+    EXPECT_EQ(configuredTransferLimits(TransferKind::Pdf),
+              defaultTransferLimits(TransferKind::Pdf));
 }

@@ -1,8 +1,11 @@
 #include "tools/testserver/TestServer.h"
 
 #include <QHostAddress>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+#include <memory>
 
 namespace klb {
 namespace {
@@ -35,7 +38,74 @@ bool parseRequest(const QByteArray& buffer, RecordedRequest& request) {
     return true;
 }
 
+QByteArray headOf(const ScriptedAnswer& answer, qint64 bodySize) {
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + answer.reason +
+                      "\r\nContent-Type: " + answer.contentType;
+    for (const auto& [name, value] : answer.headers)
+        head += "\r\n" + name + ": " + value;
+    if (answer.chunked)
+        head += "\r\nTransfer-Encoding: chunked";
+    else if (answer.announceLength)
+        head += "\r\nContent-Length: " + QByteArray::number(bodySize);
+    return head + "\r\nConnection: close\r\n\r\n";
+}
+
+// The body in chunks of a few bytes, so that chunk boundaries fall everywhere.
+QByteArray inChunks(const QByteArray& body) {
+    constexpr qsizetype chunkSize = 7;
+    QByteArray encoded;
+    for (qsizetype at = 0; at < body.size(); at += chunkSize) {
+        const QByteArray chunk = body.mid(at, chunkSize);
+        encoded += QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+    }
+    return encoded + "0\r\n\r\n";
+}
+
+// Writes size filler bytes as fast as the client reads them, holding little in memory.
+void streamFiller(QTcpSocket* socket, qint64 size) {
+    constexpr qint64 block = 64 * 1024;
+    auto left = std::make_shared<qint64>(size);
+    const auto topUp = [socket, left, block] {
+        while (*left > 0 && socket->bytesToWrite() < 4 * block) {
+            const qint64 now = qMin(block, *left);
+            socket->write(QByteArray(now, 'x'));
+            *left -= now;
+        }
+        if (*left == 0 && socket->bytesToWrite() == 0)
+            socket->disconnectFromHost();
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, topUp);
+    topUp();
+}
+
+// Writes bytes one at a time, then closes.
+void trickle(QTcpSocket* socket, const QByteArray& bytes, int intervalMs) {
+    auto* timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, bytes, sent] {
+        if (*sent == bytes.size()) {
+            timer->stop();
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(bytes.mid((*sent)++, 1));
+    });
+    timer->start(intervalMs);
+}
+
 } // namespace
+
+ScriptedAnswer ScriptedAnswer::redirect(int status, const QByteArray& location) {
+    ScriptedAnswer answer{status, status == 301 ? "Moved Permanently" : "Found", {}};
+    answer.headers = {{"Location", location}};
+    return answer;
+}
+
+ScriptedAnswer ScriptedAnswer::htmlPage() {
+    return {200, "OK",
+            "<!DOCTYPE html><html><head><title>Acesso à rede</title></head>"
+            "<body><form>Entre para usar a rede</form></body></html>"};
+}
 
 TestServer::TestServer(QObject* parent) : TestServer(0, parent) {}
 
@@ -43,6 +113,15 @@ TestServer::TestServer(quint16 port, QObject* parent)
     : QObject(parent), server_(new QTcpServer(this)) {
     connect(server_, &QTcpServer::newConnection, this, &TestServer::acceptConnections);
     server_->listen(QHostAddress::LocalHost, port);
+}
+
+TestServer::TestServer(const QSslConfiguration& tls, QObject* parent)
+    : QObject(parent), server_(new QSslServer(this)), tls_(true) {
+    auto* secure = static_cast<QSslServer*>(server_);
+    secure->setSslConfiguration(tls);
+    // A TLS connection is handed over only once its handshake is done.
+    connect(secure, &QSslServer::pendingConnectionAvailable, this, &TestServer::acceptConnections);
+    server_->listen(QHostAddress::LocalHost, 0);
 }
 
 TestServer::~TestServer() = default;
@@ -56,7 +135,9 @@ quint16 TestServer::port() const {
 }
 
 QString TestServer::baseUrl() const {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+    return QStringLiteral("%1://127.0.0.1:%2")
+        .arg(tls_ ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(port());
 }
 
 QUrl TestServer::url(const QString& path) const {
@@ -85,6 +166,7 @@ QList<RecordedRequest> TestServer::requestsTo(const QString& path) const {
 
 void TestServer::acceptConnections() {
     while (QTcpSocket* socket = server_->nextPendingConnection()) {
+        ++connections_;
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             pending_.remove(socket);
@@ -119,11 +201,34 @@ ScriptedAnswer TestServer::answerFor(const RecordedRequest& request) {
 }
 
 void TestServer::reply(QTcpSocket* socket, const ScriptedAnswer& answer) {
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + answer.reason +
-                      "\r\nContent-Type: " + answer.contentType +
-                      "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
-                      "\r\nConnection: close\r\n\r\n";
-    socket->write(head + answer.body);
+    if (answer.generatedBodySize > 0) {
+        socket->write(headOf(answer, answer.generatedBodySize));
+        streamFiller(socket, answer.generatedBodySize);
+        return;
+    }
+    const QByteArray head = headOf(answer, answer.body.size());
+    const QByteArray body = answer.chunked ? inChunks(answer.body) : answer.body;
+    switch (answer.delivery) {
+    case Delivery::Whole:
+        socket->write(head + body);
+        break;
+    case Delivery::CloseWithoutAnswer:
+        break;
+    case Delivery::CutAfterStatusLine:
+        socket->write(head.left(head.indexOf("\r\n") + 2));
+        break;
+    case Delivery::CutAfterHead:
+        socket->write(head);
+        break;
+    case Delivery::CutMidBody:
+        socket->write(head + body.left(body.size() / 2));
+        break;
+    case Delivery::Trickle:
+        trickle(socket, head + body, answer.trickleIntervalMs);
+        return;
+    case Delivery::Stall:
+        return;
+    }
     socket->disconnectFromHost();
 }
 

@@ -17,27 +17,66 @@
 // Paths are matched without the query string. An unscripted path gets "404 Not Found".
 // The server lives in the calling thread; the code under test must run an event loop while it
 // waits (the station's HttpClient does). Connections are closed after each answer.
+//
+// It can also misbehave the way real networks and servers do (ScriptedAnswer::delivery): cut
+// an answer after its status line or head or in the middle of its body, close without
+// answering, trickle one byte at a time, stall for good; send a body of any size made up as
+// the client reads it (ScriptedAnswer::generatedBodySize), with or without Content-Length, or
+// in chunks; redirect (ScriptedAnswer::redirect). requestsTo(path).size() counts how often a
+// request arrived, connectionCount() how many connections were opened (also those that never
+// sent a readable request, such as a TLS handshake towards this plain server; a TLS server
+// counts only connections whose handshake succeeded).
 
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QUrl>
 #include <functional>
 
+class QSslConfiguration;
 class QTcpServer;
 class QTcpSocket;
 
 namespace klb {
+
+// How an answer leaves the server.
+enum class Delivery {
+    Whole,
+    CloseWithoutAnswer, // reads the request, then closes cleanly without a byte
+    CutAfterStatusLine, // the status line only, then a clean close
+    CutAfterHead,       // status line and headers, then a clean close
+    CutMidBody,         // the head and half the body, then a clean close
+    Trickle,            // the whole answer, one byte every trickleIntervalMs
+    Stall,              // reads the request and never answers, keeping the connection open
+};
 
 struct ScriptedAnswer {
     int status = 200;
     QByteArray reason = "OK"; // sent as is, so Latin-1 or UTF-8 bytes both work
     QByteArray body;
     QByteArray contentType = "text/html; charset=UTF-8";
-    // Close the connection without any answer (the client sees no response).
+    // Reset the connection without any answer (the client sees no response).
     bool dropConnection = false;
+    Delivery delivery = Delivery::Whole;
+    // Further header lines, e.g. {"Location", "https://..."}.
+    QList<QPair<QByteArray, QByteArray>> headers = {};
+    // Above 0: the body is this many filler bytes, written as the client takes them, so an
+    // answer of gigabytes costs the server no memory. Used in place of body.
+    qint64 generatedBodySize = 0;
+    // False: no Content-Length; the close ends the body.
+    bool announceLength = true;
+    // True: the body goes out in chunks (Transfer-Encoding: chunked, no Content-Length).
+    bool chunked = false;
+    int trickleIntervalMs = 20;
+
+    // A redirect to location with an empty body.
+    static ScriptedAnswer redirect(int status, const QByteArray& location);
+    // What a captive portal or a misconfigured server answers in place of a file: 200 and an
+    // HTML page.
+    static ScriptedAnswer htmlPage();
 };
 
 struct RecordedRequest {
@@ -54,11 +93,13 @@ public:
     explicit TestServer(QObject* parent = nullptr);
     // Listens on the given port of 127.0.0.1 (0: any free port).
     explicit TestServer(quint16 port, QObject* parent = nullptr);
+    // Speaks TLS with tls's certificate and key on any free port; baseUrl() starts with https.
+    explicit TestServer(const QSslConfiguration& tls, QObject* parent = nullptr);
     ~TestServer() override;
 
     bool isListening() const;
     quint16 port() const;
-    // "http://127.0.0.1:<port>"
+    // "http://127.0.0.1:<port>" ("https://..." for a TLS server)
     QString baseUrl() const;
     QUrl url(const QString& path) const;
 
@@ -70,6 +111,7 @@ public:
     void setHandler(std::function<ScriptedAnswer(const RecordedRequest&)> handler);
 
     QList<RecordedRequest> requests() const { return requests_; }
+    int connectionCount() const { return connections_; }
     QList<RecordedRequest> requestsTo(const QString& path) const;
     void clearRequests() { requests_.clear(); }
 
@@ -77,13 +119,15 @@ private:
     void acceptConnections();
     void readFrom(QTcpSocket* socket);
     ScriptedAnswer answerFor(const RecordedRequest& request);
-    static void reply(QTcpSocket* socket, const ScriptedAnswer& answer);
+    void reply(QTcpSocket* socket, const ScriptedAnswer& answer);
 
     QTcpServer* server_;
     QHash<QByteArray, QList<ScriptedAnswer>> scripted_;
     std::function<ScriptedAnswer(const RecordedRequest&)> handler_;
     QList<RecordedRequest> requests_;
     QHash<QTcpSocket*, QByteArray> pending_;
+    int connections_ = 0;
+    bool tls_ = false;
 };
 
 } // namespace klb
