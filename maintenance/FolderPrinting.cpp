@@ -116,14 +116,21 @@ void FolderPrinting::printFirstFile() {
     const QString claimed = path + QLatin1Char('.') +
                             QString::number(QCoreApplication::applicationPid()) +
                             QStringLiteral(".imprimindo");
-    if (!QFile::rename(path, claimed))
-        return;
+    QString printed = claimed;
+    if (!QFile::rename(path, claimed)) {
+        // Gone: another station claimed it. Still there: a folder where nothing can be renamed
+        // (a read-only share); it prints under its own name once, and the dispatcher keeps it
+        // from printing again.
+        if (!QFileInfo::exists(path))
+            return;
+        printed = path;
+    }
     {
         BulkPrintScope bulk;
-        jobs_.imprimir(claimed, 0, false);
+        jobs_.imprimir(printed, 0, false);
     }
     // A file the dispatcher did not consume goes back under its name for the next tick.
-    if (QFile::exists(claimed))
+    if (printed == claimed && QFile::exists(claimed))
         QFile::rename(claimed, path);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/FileErrorText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -134,8 +136,12 @@ QString AtomicFileWriter::open() {
         QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName()) +
         ".XXXXXX";
     descriptor_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (descriptor_ < 0)
-        return failWithSystemError(errno);
+    if (descriptor_ < 0) {
+        // A folder that is missing, a file in its place or no rights: say which part of the
+        // path is in the way; a full disk is said as such.
+        const int error = errno;
+        return error == ENOSPC ? failWithSystemError(error) : fail(fileErrorReason(path_, true));
+    }
     temporaryPath_ = QFile::decodeName(pattern);
     if (::fchmod(descriptor_, targetMode(path_, permissions_)) != 0)
         return failWithSystemError(errno);

@@ -4,6 +4,7 @@
 #include "app/TFrmPrincipal.h"
 #include "fakes/FixedClock.h"
 #include "fakes/RecordingDialogs.h"
+#include "fakes/RecordingOsActions.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/OsActions.h"

@@ -255,7 +255,13 @@ TEST_F(BarcodeImagesTest, FolderThatCannotBeMadeFailsEachPreparation) {
 }
 
 TEST_F(BarcodeImagesTest, ArDigitalRecordFailureAsksTheProgramToEnd) {
-    // A tracking code too long for a file name: the image cannot be saved.
+    // A program folder so deep that a long tracking code's image name passes the system's
+    // path limit, while the short names beside it still fit: that one image cannot be saved.
+    QString deep = dir.path();
+    while (deep.toUtf8().size() < 3900)
+        deep += "/" + QString(200, QLatin1Char('d'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    setProgramFolder(deep);
     const QString path =
         writeRecords({recordLine(), recordLine({{Field::ect_reg, QByteArray(300, 'A')}}),
                       recordLine({{Field::ect_reg, "AFTER"}})});
@@ -266,8 +272,8 @@ TEST_F(BarcodeImagesTest, ArDigitalRecordFailureAsksTheProgramToEnd) {
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].caption, "Erro:");
     EXPECT_TRUE(dialogs.shown[0].text.contains("TempDM"));
-    EXPECT_TRUE(QFile::exists(folder() + "/PD325270157BR.bmp"));
-    EXPECT_FALSE(QFile::exists(folder() + "/AFTER.bmp"));
+    EXPECT_TRUE(QFile::exists(deep + "/TempDM/PD325270157BR.bmp"));
+    EXPECT_FALSE(QFile::exists(deep + "/TempDM/AFTER.bmp"));
 }
 
 TEST_F(BarcodeImagesTest, MissingIntermediateFileFailsWithItsName) {

@@ -137,9 +137,9 @@ TEST_F(FolderPrintingTest, ANameThatIsNotUtf8PrintsUnderItsLatinOneReading) {
     QStringList names = printedNames();
     names.sort();
     EXPECT_EQ(names, QStringList({"pedido_São.klb", "zz.klb"}));
-    if (QFileInfo(jobs.jobs[1].file).fileName() == "pedido_São.klb")
+    if (!QFileInfo(jobs.jobs[0].file).fileName().startsWith("pedido_São.klb."))
         std::swap(jobs.jobs[0], jobs.jobs[1]);
-    EXPECT_EQ(QFileInfo(jobs.jobs[0].file).fileName(), "pedido_São.klb");
+    EXPECT_TRUE(QFileInfo(jobs.jobs[0].file).fileName().startsWith("pedido_São.klb."));
     EXPECT_EQ(jobs.jobs[0].content, "A");
 }
 

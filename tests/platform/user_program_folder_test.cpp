@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -97,8 +98,7 @@ TEST(UserProgramFolder, OnlyTheSharedInstallRunsInTheUsersFolder) {
 }
 
 TEST(UserProgramFolder, LivesInTheUsersDataFolder) {
-    const QByteArray saved = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", "/tmp/klb-data-home");
-    EXPECT_EQ(userProgramFolderPath(), "/tmp/klb-data-home/KLB/");
-    qputenv("XDG_DATA_HOME", saved);
+    // The tests run with Qt's test locations; the station's own run uses XDG_DATA_HOME.
+    EXPECT_EQ(userProgramFolderPath(),
+              QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/KLB/");
 }

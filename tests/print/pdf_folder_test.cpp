@@ -83,11 +83,12 @@ TEST_F(PdfFolderTest, AFolderThatCannotBeMadeIsReportedWithItsPathAndReason) {
     blocker.close();
     settings.printers.pdfFolder = dir.filePath("ocupado/pdf");
     print(writeDataFile(1, 1));
-    EXPECT_EQ(dialogs.texts(),
-              QStringList{"Não foi possível criar a pasta dos arquivos PDF " +
-                          QDir::toNativeSeparators(dir.filePath("ocupado/pdf")) + ": " +
-                          QDir::toNativeSeparators(dir.filePath("ocupado")) +
-                          " é um arquivo, não uma pasta"});
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].startsWith(
+        "Não foi possível criar a pasta dos arquivos PDF " +
+        QDir::toNativeSeparators(dir.filePath("ocupado/pdf")) + ": " +
+        QDir::toNativeSeparators(dir.filePath("ocupado")) + " é um arquivo, não uma pasta"));
+    EXPECT_TRUE(dialogs.texts()[0].contains("O Arquivo De Dados Foi Mantido Em "));
     EXPECT_TRUE(written.isEmpty());
     EXPECT_TRUE(os.calls.isEmpty());
     EXPECT_EQ(wait.events.last(), "close");

@@ -1,6 +1,8 @@
 // The unattended run as a scheduler starts it: a real process of the staged station, no display,
 // a program folder of its own, and a local server that answers badly. It must end by itself with
 // its log written, and a second run started while one holds the folder must end at once.
+#include "fakes/FixedClock.h"
+#include "fakes/RecordingDialogs.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"

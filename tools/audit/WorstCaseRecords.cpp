@@ -70,7 +70,7 @@ QString worstCaseRecord(QString record, int n, const RecordChanges& changes) {
         setElement(record, QStringLiteral("ect_srv"), QStringLiteral("14745"));
     if (n == 6 && record.contains(QStringLiteral("<ect_srv>41300</ect_srv>")))
         setElement(record, QStringLiteral("ect_srv"), QStringLiteral("20014"));
-    for (int item = 1; item <= 10; ++item)
+    for (int item = 1; item <= changes.contentItems; ++item)
         setElement(record, QStringLiteral("disc_conteudo_%1").arg(item),
                    QStringLiteral("%1|%2|%3,50|%4")
                        .arg(item)

@@ -40,6 +40,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include <cstdio>
 #include <map>
@@ -246,6 +247,8 @@ QHash<QString, MemoStyle> memoStylesOf(const Report& report) {
     return styles;
 }
 
+int contentItemRows(const char* templateName);
+
 class Audit {
 public:
     Audit(const QString& programFolder, const QString& pdfFolder)
@@ -390,7 +393,8 @@ private:
             return;
         QByteArray content = file.readAll();
         file.close();
-        content = worstCaseDocument(content, {variant.contract, variant.optionsOn});
+        content = worstCaseDocument(content, {variant.contract, variant.optionsOn,
+                                              std::min(10, contentItemRows(job.file))});
         if (job.mercadoLivre)
             content.replace("</RECORD>", "<mlivre>1</mlivre></RECORD>");
         if (job.twoLetterSigla)
@@ -407,6 +411,20 @@ private:
     TFrmPrincipal window_;
     std::unique_ptr<Station> station_;
 };
+
+// The content rows a template holds (its highest "disc_..._N"); the station refuses a record
+// with more items than that, so the worst case fills exactly the rows there are.
+int contentItemRows(const char* templateName) {
+    QFile file(programFolder() + QStringLiteral("relatorios/") + QLatin1String(templateName) +
+               QStringLiteral(".lrf"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 10;
+    static const QRegularExpression reference(QStringLiteral("disc_[A-Za-z]+_(\\d+)"));
+    int rows = 0;
+    for (auto it = reference.globalMatch(QString::fromUtf8(file.readAll())); it.hasNext();)
+        rows = std::max(rows, it.next().captured(1).toInt());
+    return rows > 0 ? rows : 10;
+}
 
 bool copyFolder(const QString& from, const QString& to) {
     QDir().mkpath(to);
