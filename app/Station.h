@@ -1,7 +1,6 @@
 #pragma once
 
 #include "layouts/FillContext.h"
-#include "print/LayerReportPrinter.h"
 #include "print/PrintHooks.h"
 #include "print/ReportComponents.h"
 
@@ -39,7 +38,6 @@ private:
     PrintHooks makeHooks() const;
 
     TFrmPrincipal& window_;
-    LayerReportPrinter reportPrinter_;
     ReportComponents components_;
     FillContext fillContext_;
     std::unique_ptr<PrintDispatcher> dispatcher_;

@@ -1,4 +1,6 @@
 // The job log: one file a day in Logs/, appended to, old days cleared, every message box in it.
+#include "fakes/FixedClock.h"
+#include "fakes/RecordingDialogs.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/JobLog.h"

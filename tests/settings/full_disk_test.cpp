@@ -1,5 +1,6 @@
 // The settings and the intermediate file on a disk with no room left: nothing is cut short,
 // the old file stays as it was, and the message names the file.
+#include "fakes/FixedClock.h"
 #include "intake/DataFileReader.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
