@@ -1,6 +1,6 @@
 #include "app/CurrentPrinter.h"
 
-#include "platform/PrinterLayer.h"
+#include "print/PrinterLayer.h"
 
 namespace klb {
 

@@ -7,6 +7,7 @@
 #include "maintenance/AssetDownloads.h"
 #include "platform/RunFlags.h"
 #include "print/PrintDispatcher.h"
+#include "print/PrinterLayer.h"
 #include "report/ReportPrinter.h"
 
 namespace klb {
@@ -29,7 +30,8 @@ BarcodePreparation preparationFor(BarcodeRoutine routine) {
 Station::Station(TFrmPrincipal& window)
     : window_(window), fillContext_{&components_.dataSet(), nullptr,
                                     [this](const QString& logo) { logos_.fetchOnce(logo); }} {
-    setReportPrinter(&reportPrinter_);
+    // The engine prints on the station's printers, PDF page entries included.
+    setReportPrinter(&printerLayer());
     dispatcher_ = std::make_unique<PrintDispatcher>(components_, window.settings(), makeHooks());
     // The fill handlers read the label options of the job being printed.
     fillContext_.labels = &dispatcher_->jobSettings().labels;

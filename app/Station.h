@@ -2,7 +2,6 @@
 
 #include "layouts/FillContext.h"
 #include "maintenance/AssetDownloads.h"
-#include "print/LayerReportPrinter.h"
 #include "print/PrintHooks.h"
 #include "print/PrintJobs.h"
 #include "print/ReportComponents.h"
@@ -53,7 +52,6 @@ private:
 
     TFrmPrincipal& window_;
     assets::JobLogoFetches logos_;
-    LayerReportPrinter reportPrinter_;
     ReportComponents components_;
     FillContext fillContext_;
     std::unique_ptr<PrintDispatcher> dispatcher_;

@@ -1,6 +1,6 @@
 #include "LabelSize.h"
 
-#include "platform/PrinterLayer.h"
+#include "print/PrinterLayer.h"
 #include "settings/Settings.h"
 
 #include <cmath>

@@ -22,8 +22,10 @@ struct ReportPrintJob {
     std::function<void(QPainter&, int pageIndex)> paintPage;
 };
 
-// The engine's view of the printers. The station installs its printer layer here (through a
-// small adapter); the default speaks to Qt's printing support directly.
+// The printers, as the engine and the station both see them. This is the one printer
+// abstraction: the station's printer layer (print/PrinterLayer.h) implements it and adds the
+// selection, resolution and paper queries of the label procedures; the default below speaks
+// to Qt's printing support directly, so the engine also prints on its own.
 class ReportPrinter {
 public:
     virtual ~ReportPrinter() = default;
@@ -36,7 +38,8 @@ public:
     virtual void print(const ReportPrintJob& job) = 0;
 };
 
-// QPrinterInfo / QPrinter.
+// QPrinterInfo / QPrinter: the one place that speaks to the system's spooler. The station's Qt
+// printer layer reaches the printers through it as well.
 class QtReportPrinter : public ReportPrinter {
 public:
     QStringList printerNames() const override;

@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/FakePrinterLayer.h"
+#include "fakes/FakePrinterLayer.h"
 
 using namespace klb;
 

@@ -3,17 +3,16 @@
 // 203 dpi with one bit per pixel, and every symbol read back on its own from the box the
 // object trace gives for it.
 
+#include "fakes/FakePrinterLayer.h"
 #include "fakes/RecordingDialogs.h"
 #include "layouts/BarcodeImages.h"
 #include "layouts/FillHandlers.h"
 #include "layouts/ImageNaming.h"
 #include "maintenance/TestFile.h"
 #include "platform/Dialogs.h"
-#include "platform/FakePrinterLayer.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RunFlags.h"
 #include "platform/WaitWindow.h"
-#include "print/LayerReportPrinter.h"
 #include "print/PrintDispatcher.h"
 #include "print/ReportComponents.h"
 #include "report/DisplayFormats.h"
@@ -100,7 +99,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         setProgramFolder(dir.path());
-        setReportPrinter(&reportPrinter);
         savedRun = runFlags();
         settings.printers.thermalDirect = true; // print directly, no preview
         settings.printers.laserDirect = true;
@@ -134,7 +132,6 @@ protected:
     }
     void TearDown() override {
         dispatcher.reset();
-        setReportPrinter(nullptr);
         setProgramFolder({});
         runFlags() = savedRun;
     }
@@ -234,7 +231,6 @@ protected:
     ScopedFakePrinterLayer printers{{{LaserLetter, thermalDpi, {1726, 2233}},
                                      {Zebra10x15, thermalDpi, {799, 1199}},
                                      {Zebra10x10, thermalDpi, {799, 799}}}};
-    LayerReportPrinter reportPrinter;
     ScopedRecordingDialogs dialogs;
     NullWaitWindow wait;
     SettingsModel model;

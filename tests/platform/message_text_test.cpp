@@ -1,7 +1,7 @@
 // Our own words for file and printer failures: each names the path or the way out.
 #include "platform/AtomicFile.h"
 #include "platform/FileErrorText.h"
-#include "platform/PrinterLayer.h"
+#include "print/PrinterLayer.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,17 +1,16 @@
 #pragma once
 
+#include "fakes/FakePrinterLayer.h"
 #include "fakes/FixedClock.h"
 #include "fakes/RecordingDialogs.h"
 #include "fakes/RecordingOsActions.h"
 #include "fakes/RecordingWaitWindow.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/FakePrinterLayer.h"
 #include "platform/OsActions.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RunFlags.h"
 #include "platform/WaitWindow.h"
-#include "print/LayerReportPrinter.h"
 #include "print/PrintDispatcher.h"
 #include "print/PrintSettings.h"
 #include "print/ReportComponents.h"
@@ -94,7 +93,6 @@ protected:
         ASSERT_TRUE(dir.isValid());
         setProgramFolder(dir.path());
         setClock(&fixedClock);
-        setReportPrinter(&reportPrinter);
         settings.labels.newModel = false;
         runFlags() = RunFlags{};
         runFlags().bulkPrint = true; // the test records carry no authentication keys
@@ -105,7 +103,6 @@ protected:
         settings.printers.openPdf = false;
     }
     void TearDown() override {
-        setReportPrinter(nullptr);
         setClock(nullptr);
         setProgramFolder({});
         runFlags() = RunFlags{};
@@ -184,7 +181,6 @@ protected:
     QTemporaryDir dir;
     FixedClock fixedClock{QDateTime(QDate(2026, 12, 13), QTime(10, 30, 5))};
     ScopedFakePrinterLayer printers{testPrinters()};
-    LayerReportPrinter reportPrinter;
     ScopedRecordingDialogs dialogs;
     PreviewCloser previews; // a preview nobody expected must not hang the test
     ScopedRecordingOsActions os;

@@ -133,9 +133,9 @@ TEST_F(PrintTest, AnErrorWhileWritingThePdfIsShown) {
 namespace klb::test {
 namespace {
 
-TEST(LayerReportPrinterTest, OffersThePdfPagesBesideTheInstalledPrinters) {
+TEST(PrinterLayerTest, OffersThePdfPagesBesideTheInstalledPrinters) {
     ScopedFakePrinterLayer printers({{"Laser", 600, {4961, 7016}}, {"PDF_Carta", 300, {100, 100}}});
-    LayerReportPrinter engine;
+    ReportPrinter& engine = reportPrinter();
     EXPECT_EQ(engine.printerNames(), (QStringList{"Laser", "PDF_Carta", "PDF_10x15"}));
     const auto label = engine.pageLayout("PDF_10x15");
     ASSERT_TRUE(label.has_value());

@@ -4,7 +4,7 @@
 // record set from lines in memory, the printer layer handed to the engine, and the outside
 // checks (pdftotext, pdfinfo, zxing's reader).
 
-#include "platform/FakePrinterLayer.h"
+#include "fakes/FakePrinterLayer.h"
 #include "report/Report.h"
 #include "report/ReportDataSource.h"
 #include "report/ReportPrinter.h"
@@ -24,33 +24,14 @@
 
 namespace klb::test {
 
-// How the station hands its printer layer to the engine.
-class PrinterLayerReportPrinter : public ReportPrinter {
-public:
-    explicit PrinterLayerReportPrinter(PrinterLayer& layer) : layer_(layer) {}
-    QStringList printerNames() const override { return layer_.printers(); }
-    QString defaultPrinterName() const override { return layer_.defaultPrinter(); }
-    std::optional<QPageLayout> pageLayout(const QString& name) const override {
-        return layer_.pageLayout(name);
-    }
-    void print(const ReportPrintJob& job) override {
-        layer_.print(PrintRequest{job.printerName, job.documentName, job.copies, job.layout,
-                                  job.pageCount, job.paintPage});
-    }
-
-private:
-    PrinterLayer& layer_;
-};
-
-// A fake printer layer installed for the engine for the lifetime of the object.
+// A fake printer layer installed as the engine's printer for the lifetime of the object.
 struct ScopedFakePrinters {
     explicit ScopedFakePrinters(QList<FakePrinterLayer::Printer> printers)
-        : layer(std::move(printers)), adapter(layer) {
-        setReportPrinter(&adapter);
+        : layer(std::move(printers)) {
+        setReportPrinter(&layer);
     }
     ~ScopedFakePrinters() { setReportPrinter(nullptr); }
     FakePrinterLayer layer;
-    PrinterLayerReportPrinter adapter;
 };
 
 inline const QStringList& testFields() {

@@ -14,6 +14,7 @@
 #include "app/Station.h"
 #include "app/TFrmPrincipal.h"
 #include "app/TfrmFuncoes.h"
+#include "fakes/FakePrinterLayer.h"
 #include "fakes/FixedClock.h"
 #include "fakes/RecordingDialogs.h"
 #include "fakes/RecordingOsActions.h"
@@ -22,7 +23,6 @@
 #include "maintenance/TestPrints.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/FakePrinterLayer.h"
 #include "platform/OsActions.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RunFlags.h"
@@ -64,7 +64,7 @@ public:
 
     QString folder;
 
-    void print(const PrintRequest& request) override {
+    void print(const ReportPrintJob& request) override {
         FakePrinterLayer::print(request);
         QPdfWriter writer(QStringLiteral("%1/printed-%2.pdf").arg(folder).arg(calls.size()));
         // The station prints on the full page; the writer must not move the origin inside

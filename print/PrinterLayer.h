@@ -1,16 +1,15 @@
 #pragma once
 
+#include "report/ReportError.h"
+#include "report/ReportPrinter.h"
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
-#include <stdexcept>
-
-class QPainter;
 
 namespace klb {
 
@@ -18,37 +17,22 @@ namespace klb {
 // chosen, usually because none is installed: that is said plainly, with the way out.
 QString printerNotFoundText(const QString& name, const QStringList& installed);
 
-// What the printer layer throws, e.g. when no printer has the name asked for.
-class PrinterError : public std::runtime_error {
+// What the printer layer throws, e.g. when no printer has the name asked for. It is a
+// ReportError, so a failure while the engine prints reaches the job's callers as one kind.
+class PrinterError : public ReportError {
 public:
-    explicit PrinterError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString& message() const { return message_; }
-
-private:
-    QString message_;
+    using ReportError::ReportError;
 };
 
-// One job for a printer: each page is painted by paintPage on a painter already open on the
-// printer, between page breaks.
-struct PrintRequest {
-    QString printerName;
-    QString documentName;
-    int copies = 1;
-    QPageLayout layout;
-    int pageCount = 0;
-    std::function<void(QPainter&, int pageIndex)> paintPage;
-};
-
-// The installed printers and the selected one. The Qt implementation speaks to the system's
-// spooler (CUPS on Linux); tests use FakePrinterLayer.
-class PrinterLayer {
+// The station's printers: the engine's printer abstraction (ReportPrinter) plus the installed
+// printers and the selected one, which the label procedures query for resolution, paper and
+// orientation. The Qt implementation speaks to the system's spooler (CUPS on Linux); tests use
+// FakePrinterLayer (fakes/). Installing a layer with setPrinterLayer also makes it the
+// engine's printer, so the station and the engine never see different printers.
+class PrinterLayer : public ReportPrinter {
 public:
-    virtual ~PrinterLayer() = default;
-
     // Installed printer names in the system's order.
     virtual QStringList printers() const = 0;
-    virtual QString defaultPrinter() const = 0;
     // Throws PrinterError when no printer has that name.
     virtual void selectPrinter(const QString& name) = 0;
     // Position of the selected printer in printers(); -1 when none is selected.
@@ -62,20 +46,27 @@ public:
     virtual QSize paperSizePixels() const = 0;
     virtual QPageLayout::Orientation orientation() const = 0;
     virtual void setOrientation(QPageLayout::Orientation orientation) = 0;
-    // Current paper of the named printer (nothing for an unknown name).
-    virtual std::optional<QPageLayout> pageLayout(const QString& name) const = 0;
-    // Sends a job; throws PrinterError when it cannot be printed.
-    virtual void print(const PrintRequest& request) = 0;
+
+    // The engine's printer list: the installed printers, then the two PDF page entries
+    // "PDF_10x15" and "PDF_Carta" unless a printer of that name is installed, so PDF output
+    // gets its page format on every computer. The entries cannot be printed on.
+    QStringList printerNames() const final;
+    // The paper of an installed printer, else the page of a PDF entry; nothing otherwise.
+    std::optional<QPageLayout> pageLayout(const QString& name) const final;
 
     // The PDF page formats reached by printer name: "PDF_10x15" (100 x 150 mm) and
     // "PDF_Carta" (Letter).
     static std::optional<QPageSize> pdfPageFormat(const QString& name);
+
+protected:
+    // Current paper of the named installed printer (nothing for an unknown name).
+    virtual std::optional<QPageLayout> installedPageLayout(const QString& name) const = 0;
 };
 
 class QtPrinterLayer : public PrinterLayer {
 public:
     QStringList printers() const override;
-    QString defaultPrinter() const override;
+    QString defaultPrinterName() const override;
     void selectPrinter(const QString& name) override;
     QString currentPrinter() const override { return current_; }
     int horizontalResolution() const override;
@@ -84,17 +75,23 @@ public:
     void setOrientation(QPageLayout::Orientation orientation) override {
         orientation_ = orientation;
     }
-    std::optional<QPageLayout> pageLayout(const QString& name) const override;
-    void print(const PrintRequest& request) override;
+    // Throws PrinterError for a printer that is not installed, ReportError when the spooler
+    // refuses the job.
+    void print(const ReportPrintJob& job) override;
+
+protected:
+    std::optional<QPageLayout> installedPageLayout(const QString& name) const override;
 
 private:
     void requireSelection() const;
 
+    QtReportPrinter system_; // the spooler's printers and the one print routine
     QString current_;
     QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
 };
 
-// The printer layer in use: Qt's unless replaced. Passing nullptr restores it.
+// The printer layer in use: Qt's unless replaced. Passing nullptr restores it. Either way the
+// layer in use becomes the report engine's printer (setReportPrinter).
 PrinterLayer& printerLayer();
 void setPrinterLayer(PrinterLayer* layer);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PrinterLayer.h"
+#include "print/PrinterLayer.h"
 
 #include <QImage>
 #include <QList>
@@ -8,7 +8,8 @@
 namespace klb {
 
 // Printers for tests: configurable names, resolution and paper, and every print call
-// recorded (optionally with its pages rendered to images at the printer's resolution).
+// recorded (optionally with its pages rendered to images at the printer's resolution). Being a
+// printer layer, it is also the report engine's printer once installed.
 class FakePrinterLayer : public PrinterLayer {
 public:
     struct Printer {
@@ -37,7 +38,7 @@ public:
     QString failWith;
 
     QStringList printers() const override;
-    QString defaultPrinter() const override;
+    QString defaultPrinterName() const override;
     void selectPrinter(const QString& name) override;
     QString currentPrinter() const override { return current_; }
     int horizontalResolution() const override;
@@ -46,8 +47,10 @@ public:
     void setOrientation(QPageLayout::Orientation orientation) override {
         orientation_ = orientation;
     }
-    std::optional<QPageLayout> pageLayout(const QString& name) const override;
-    void print(const PrintRequest& request) override;
+    void print(const ReportPrintJob& request) override;
+
+protected:
+    std::optional<QPageLayout> installedPageLayout(const QString& name) const override;
 
 private:
     const Printer* find(const QString& name) const;
@@ -59,7 +62,7 @@ private:
     QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
 };
 
-// Installs a FakePrinterLayer for the lifetime of the object.
+// Installs a FakePrinterLayer (for the station and the engine) for the lifetime of the object.
 class ScopedFakePrinterLayer : public FakePrinterLayer {
 public:
     explicit ScopedFakePrinterLayer(QList<Printer> printers = {})

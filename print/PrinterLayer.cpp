@@ -1,6 +1,5 @@
-#include "PrinterLayer.h"
+#include "print/PrinterLayer.h"
 
-#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -8,6 +7,8 @@ namespace klb {
 
 namespace {
 PrinterLayer* replacement = nullptr;
+
+const QStringList pdfEntries = {QStringLiteral("PDF_10x15"), QStringLiteral("PDF_Carta")};
 
 } // namespace
 
@@ -33,12 +34,28 @@ std::optional<QPageSize> PrinterLayer::pdfPageFormat(const QString& name) {
     return std::nullopt;
 }
 
-QStringList QtPrinterLayer::printers() const {
-    return QPrinterInfo::availablePrinterNames();
+QStringList PrinterLayer::printerNames() const {
+    QStringList names = printers();
+    for (const QString& entry : pdfEntries)
+        if (!names.contains(entry))
+            names.append(entry);
+    return names;
 }
 
-QString QtPrinterLayer::defaultPrinter() const {
-    return QPrinterInfo::defaultPrinterName();
+std::optional<QPageLayout> PrinterLayer::pageLayout(const QString& name) const {
+    if (auto layout = installedPageLayout(name))
+        return layout;
+    if (auto pdfPage = pdfPageFormat(name))
+        return QPageLayout(*pdfPage, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    return std::nullopt;
+}
+
+QStringList QtPrinterLayer::printers() const {
+    return system_.printerNames();
+}
+
+QString QtPrinterLayer::defaultPrinterName() const {
+    return system_.defaultPrinterName();
 }
 
 void QtPrinterLayer::selectPrinter(const QString& name) {
@@ -65,35 +82,15 @@ QSize QtPrinterLayer::paperSizePixels() const {
     return printer.paperRect(QPrinter::DevicePixel).size().toSize();
 }
 
-std::optional<QPageLayout> QtPrinterLayer::pageLayout(const QString& name) const {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
-    if (info.isNull())
-        return std::nullopt;
-    return QPageLayout(info.defaultPageSize(), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+std::optional<QPageLayout> QtPrinterLayer::installedPageLayout(const QString& name) const {
+    return system_.pageLayout(name);
 }
 
-void QtPrinterLayer::print(const PrintRequest& request) {
-    // An empty name would quietly turn QPrinter into a PDF writer with no file.
-    if (request.printerName.isEmpty())
-        throw PrinterError(QStringLiteral("Nenhuma impressora está instalada."));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(request.printerName);
-    if (!printer.isValid())
-        throw PrinterError(printerNotFoundText(request.printerName, printers()));
-    printer.setFullPage(true);
-    printer.setPageLayout(request.layout);
-    printer.setCopyCount(qMax(1, request.copies));
-    printer.setDocName(request.documentName);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw PrinterError(
-            QStringLiteral("Não foi possível imprimir em \"%1\".").arg(request.printerName));
-    for (int page = 0; page < request.pageCount; ++page) {
-        if (page > 0)
-            printer.newPage();
-        request.paintPage(painter, page);
-    }
-    painter.end();
+void QtPrinterLayer::print(const ReportPrintJob& job) {
+    // An empty name is refused by the print routine with its own words.
+    if (!job.printerName.isEmpty() && !printers().contains(job.printerName))
+        throw PrinterError(printerNotFoundText(job.printerName, printers()));
+    system_.print(job);
 }
 
 PrinterLayer& printerLayer() {
@@ -103,6 +100,7 @@ PrinterLayer& printerLayer() {
 
 void setPrinterLayer(PrinterLayer* layer) {
     replacement = layer;
+    setReportPrinter(&printerLayer());
 }
 
 } // namespace klb

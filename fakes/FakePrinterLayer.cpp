@@ -1,4 +1,4 @@
-#include "FakePrinterLayer.h"
+#include "fakes/FakePrinterLayer.h"
 
 #include <QPainter>
 
@@ -11,7 +11,7 @@ QStringList FakePrinterLayer::printers() const {
     return names;
 }
 
-QString FakePrinterLayer::defaultPrinter() const {
+QString FakePrinterLayer::defaultPrinterName() const {
     if (!default_.isEmpty())
         return default_;
     return printers_.isEmpty() ? QString() : printers_.first().name;
@@ -46,7 +46,7 @@ QSize FakePrinterLayer::paperSizePixels() const {
     return orientation_ == QPageLayout::Landscape ? portrait.transposed() : portrait;
 }
 
-std::optional<QPageLayout> FakePrinterLayer::pageLayout(const QString& name) const {
+std::optional<QPageLayout> FakePrinterLayer::installedPageLayout(const QString& name) const {
     const Printer* printer = find(name);
     if (!printer)
         return std::nullopt;
@@ -55,7 +55,7 @@ std::optional<QPageLayout> FakePrinterLayer::pageLayout(const QString& name) con
                        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
 
-void FakePrinterLayer::print(const PrintRequest& request) {
+void FakePrinterLayer::print(const ReportPrintJob& request) {
     if (!failWith.isEmpty())
         throw PrinterError(failWith);
     const Printer* printer = find(request.printerName);
