@@ -162,8 +162,8 @@ TEST(StationProcess, PrintsASampleNamedLikeAQtOptionIntoAPdf) {
                                              {"KLB_KEY_FOLDER", work.path() + "/chave"},
                                              {"HOME", work.path()}};
 
-    ASSERT_EQ(runProgram(KLB_BINARY_DIR "/tools/sample/klb_sample", {"--pasta", folder, "--", "-reverse"},
-                         work.path(), environment),
+    ASSERT_EQ(runProgram(KLB_BINARY_DIR "/tools/sample/klb_sample",
+                         {"--pasta", folder, "--", "-reverse"}, work.path(), environment),
               0);
     ASSERT_TRUE(QFileInfo::exists(work.path() + "/-reverse"));
     ASSERT_EQ(runProgram(folder + "KLB", {"-reverse", "OFFLINE"}, work.path(), environment), 0);

@@ -1,6 +1,6 @@
 // Draws the service pictures of assets/img: the four service symbols, the cargo symbol (and
-// the two third-copy variants) and the indicia shapes of letters and printed matter. Pure black and white, drawn
-// without anti-aliasing so a thermal head prints them crisp at any size.
+// the two third-copy variants) and the indicia shapes of letters and printed matter. Pure black and
+// white, drawn without anti-aliasing so a thermal head prints them crisp at any size.
 //
 // Build and run by hand (not part of the CMake build):
 //   g++ -std=c++20 -fPIC tools/pictures/make_pictures.cpp -o /tmp/make_pictures
