@@ -40,13 +40,8 @@ public:
     QStringList printers() const override;
     QString defaultPrinterName() const override;
     void selectPrinter(const QString& name) override;
-    QString currentPrinter() const override { return current_; }
     int horizontalResolution() const override;
     QSize paperSizePixels() const override;
-    QPageLayout::Orientation orientation() const override { return orientation_; }
-    void setOrientation(QPageLayout::Orientation orientation) override {
-        orientation_ = orientation;
-    }
     void print(const ReportPrintJob& request) override;
 
 protected:
@@ -58,8 +53,6 @@ private:
 
     QList<Printer> printers_;
     QString default_;
-    QString current_;
-    QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
 };
 
 // Installs a FakePrinterLayer (for the station and the engine) for the lifetime of the object.

@@ -37,15 +37,15 @@ public:
     virtual void selectPrinter(const QString& name) = 0;
     // Position of the selected printer in printers(); -1 when none is selected.
     int currentIndex() const { return printers().indexOf(currentPrinter()); }
-    virtual QString currentPrinter() const = 0;
+    QString currentPrinter() const { return current_; }
     // The printer is always driven through the graphics interface, never raw.
     virtual void setRawModeOff() {}
     // Of the selected printer (PrinterError when none is selected):
     virtual int horizontalResolution() const = 0;
     // Physical size of the current paper in device pixels.
     virtual QSize paperSizePixels() const = 0;
-    virtual QPageLayout::Orientation orientation() const = 0;
-    virtual void setOrientation(QPageLayout::Orientation orientation) = 0;
+    QPageLayout::Orientation orientation() const { return orientation_; }
+    void setOrientation(QPageLayout::Orientation orientation) { orientation_ = orientation; }
 
     // The engine's printer list: the installed printers, then the two PDF page entries
     // "PDF_10x15" and "PDF_Carta" unless a printer of that name is installed, so PDF output
@@ -61,6 +61,10 @@ public:
 protected:
     // Current paper of the named installed printer (nothing for an unknown name).
     virtual std::optional<QPageLayout> installedPageLayout(const QString& name) const = 0;
+
+    // The selection every implementation keeps: set by selectPrinter, read by the queries.
+    QString current_;
+    QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
 };
 
 class QtPrinterLayer : public PrinterLayer {
@@ -68,13 +72,8 @@ public:
     QStringList printers() const override;
     QString defaultPrinterName() const override;
     void selectPrinter(const QString& name) override;
-    QString currentPrinter() const override { return current_; }
     int horizontalResolution() const override;
     QSize paperSizePixels() const override;
-    QPageLayout::Orientation orientation() const override { return orientation_; }
-    void setOrientation(QPageLayout::Orientation orientation) override {
-        orientation_ = orientation;
-    }
     // Throws PrinterError for a printer that is not installed, ReportError when the spooler
     // refuses the job.
     void print(const ReportPrintJob& job) override;
@@ -86,8 +85,6 @@ private:
     void requireSelection() const;
 
     QtReportPrinter system_; // the spooler's printers and the one print routine
-    QString current_;
-    QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
 };
 
 // The printer layer in use: Qt's unless replaced. Passing nullptr restores it. Either way the
