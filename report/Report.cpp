@@ -234,30 +234,35 @@ void Report::Builder::run() {
     }
 
     source.beginRun();
-    int cell = 0;
+    const int firstCell = report_.firstCell_;
+    int cell = firstCell > 0 && firstCell < cellsPerPage ? firstCell : 0;
+    bool pageOpen = false;
     int lastRecord = -1;
     int done = 0;
     while (!source.atEnd()) {
-        if (cell == 0) {
+        if (!pageOpen) {
             startPage();
             renderBand(BandKind::PageHeader, grid_.header);
+            pageOpen = true;
         }
         renderBand(BandKind::MasterData, cellOrigin(cell));
         lastRecord = data_.recNo();
         if (++cell == cellsPerPage) {
             renderBand(BandKind::PageFooter, grid_.footer);
             cell = 0;
+            pageOpen = false;
         }
         source.nextRecord();
         if (progress && ++done % 50 == 0)
             progress->setValue(done);
     }
-    if (cell != 0) {
+    if (pageOpen) {
         // The footer of the last page sees the last record, as it would on a full page.
         data_.moveTo(lastRecord);
         renderBand(BandKind::PageFooter, grid_.footer);
         data_.next();
     }
+    report_.nextFreeCell_ = pageOpen ? cell : 0;
     source.endRun();
 }
 

@@ -71,6 +71,15 @@ public:
     void setLeftPosition(int left) { leftPosition_ = left; }
     int leftPosition() const { return leftPosition_; }
 
+    // Cell of the first page the first record goes to, counted from 0 in the template's cell
+    // order (a partly used label sheet): the cells before it stay blank, later pages start at
+    // their first cell. Out-of-range values count as 0; single-cell templates ignore it.
+    void setFirstCell(int cell) { firstCell_ = cell; }
+    int firstCell() const { return firstCell_; }
+    // After a preparation: the first free cell of the last page, counted from 0 (0 when the
+    // last page is full or nothing was prepared).
+    int nextFreeCell() const { return nextFreeCell_; }
+
     // Printer by its position in reportPrinter().printerNames(); an index that is not in the
     // list (e.g. -1) keeps a printer of the engine's choice (the default printer, if any),
     // whose paper does not override a paper request (so PDF jobs keep the requested size).
@@ -127,6 +136,8 @@ private:
     bool marginsInUse_ = false;
     QMarginsF requestedMarginsMm_;
     int leftPosition_ = 0;
+    int firstCell_ = 0;
+    int nextFreeCell_ = 0;
     QString printerName_;
     bool printerChosenByEngine_ = false;
     PreparedPages prepared_;

@@ -299,6 +299,48 @@ TEST(ReportOutput, MultiUpSheetsPutEachRecordInItsCell) {
     }
 }
 
+TEST(ReportOutput, FirstCellLeavesTheCellsBeforeItBlankOnTheFirstSheetOnly) {
+    constexpr double unitsPerMm = 96.0 / 25.4;
+    struct Case {
+        int columns, rows, firstCell, records, pages, nextFree;
+    };
+    for (const Case c : {Case{2, 2, 2, 5, 2, 3}, Case{2, 3, 4, 3, 2, 1}, Case{2, 3, 9, 2, 1, 2}}) {
+        const int perSheet = c.columns * c.rows;
+        Fixture f(c.records);
+        f.load(labelTemplate("<memo name=\"txtSeq\" x=\"10\" y=\"10\" width=\"100\" "
+                             "height=\"20\"><line>R[seq]</line></memo>",
+                             QStringLiteral("width=\"215.9\" height=\"279.4\" columns=\"%1\" "
+                                            "rows=\"%2\" marginLeft=\"5\" marginTop=\"5\" "
+                                            "marginRight=\"5\" marginBottom=\"5\"")
+                                 .arg(c.columns)
+                                 .arg(c.rows)
+                                 .toUtf8(),
+                             0));
+        f.report.setFirstCell(c.firstCell);
+        ASSERT_TRUE(f.report.prepareReport());
+        const PreparedPages& pages = f.report.preparedPages();
+        ASSERT_EQ(pages.count(), c.pages) << c.firstCell;
+        EXPECT_EQ(f.report.nextFreeCell(), c.nextFree) << c.firstCell;
+        const int start = c.firstCell < perSheet ? c.firstCell : 0;
+        const double cellWidth = (pages.pageSize().width() - 2 * 5 * unitsPerMm) / c.columns;
+        const double cellHeight = (pages.pageSize().height() - 2 * 5 * unitsPerMm) / c.rows;
+        for (int record = 0; record < c.records; ++record) {
+            const int slot = start + record;
+            const PreparedPage& page = pages.pages[slot / perSheet];
+            const auto item =
+                std::find_if(page.items.begin(), page.items.end(), [&](const DisplayItem& i) {
+                    return i.text == QStringLiteral("R%1").arg(record + 1);
+                });
+            ASSERT_NE(item, page.items.end()) << record;
+            const QPointF p = item->rect.topLeft() - QPointF(5, 5) * unitsPerMm;
+            EXPECT_EQ(int(p.x() / cellWidth), slot % perSheet % c.columns) << record;
+            EXPECT_EQ(int(p.y() / cellHeight), slot % perSheet / c.columns) << record;
+        }
+        // The cells before the start hold nothing at all.
+        EXPECT_EQ(int(pages.pages[0].items.size()), qMin(c.records, perSheet - start));
+    }
+}
+
 TEST(ReportOutput, PageHeaderAndFooterOnEveryPage) {
     Fixture f(3);
     f.load(R"(<report><page width="100" height="100" columns="1" rows="2">
