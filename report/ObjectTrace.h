@@ -15,10 +15,11 @@ namespace klb {
 // (overlaps, clipped text, symbol sizes). Boxes are in 1/96 inch from the page's top-left
 // corner, after the fill handler moved or resized the object and after the cell offset.
 struct TracedMemo {
-    QString text;           // the text as drawn, fields expanded and formatted
-    QString fontFamily;     // as the object asks for it ("Arial")
-    QString resolvedFamily; // the family the font system really draws ("Liberation Sans")
-    double fontSize = 0;    // points
+    QString text;                // the text as drawn, fields expanded and formatted
+    QString fontFamily;          // as the object asks for it ("Arial")
+    QString resolvedFamily;      // the family the font system really draws ("Liberation Sans")
+    double fontSize = 0;         // points, as drawn
+    double templateFontSize = 0; // points, as asked (larger when the text was shrunk to fit)
     bool bold = false;
     bool italic = false;
     bool wordWrap = false;

@@ -135,12 +135,20 @@ private:
     void addFill(const ReportObject& object, const QRectF& box);
     void addFrame(const ReportObject& object, const QRectF& box);
     void addText(const ReportObject& object, const QRectF& box, const QString& text, int flags,
-                 int rotation);
+                 int rotation, const QFont& font);
+    // The object's font, made smaller (down to its minimum size) while the text does not fit.
+    QFont fittedFont(const ReportObject& object, const QSizeF& available, const QString& text,
+                     int flags) const;
+    // The laid-out text at the output's and at the PDF's resolution, whichever is larger: the
+    // text must fit on both.
+    QSizeF neededSize(const QFont& font, const QSizeF& available, const QString& text,
+                      int flags) const;
     int imageIndex(const ReportObject& object);
     QString substitute(const QString& text) const;
     QString textOf(const ReportObject& object, qsizetype lineCount) const;
     DisplayItem& add(DisplayItem::Type type);
-    void traceMemo(const ReportObject& object, const QRectF& box, const QString& text, int flags);
+    void traceMemo(const ReportObject& object, const QSizeF& available, const QString& text,
+                   int flags, const QFont& font);
     // One printer dot of the output, in 1/96 inch, and a point moved onto the dots' grid.
     double dot() const { return 96.0 / report_.outputResolution_; }
     QPointF onDotGrid(QPointF point) const {
@@ -364,48 +372,81 @@ void Report::Builder::addMemo(const ReportObject& object, const QRectF& box) {
     addFill(object, box);
     const QString text = textOf(object, object.lines().size());
     const int flags = object.alignment() | (object.wordWrap() ? Qt::TextWordWrap : 0);
+    const QSizeF available = object.rotation() % 180 == 0 ? box.size() : box.size().transposed();
+    const QFont font = fittedFont(object, available, text, flags);
     if (!text.isEmpty())
-        addText(object, box, text, flags, object.rotation());
+        addText(object, box, text, flags, object.rotation(), font);
     addFrame(object, box);
     if (traced_)
-        traceMemo(object, box, text, flags);
+        traceMemo(object, available, text, flags, font);
 }
 
-void Report::Builder::traceMemo(const ReportObject& object, const QRectF& box, const QString& text,
-                                int flags) {
+namespace {
+// Half a pixel at 1200 dpi of slack: the painter clips on whole device pixels.
+constexpr double clipSlack = 0.05;
+
+bool fitsIn(const QSizeF& needed, const QSizeF& available) {
+    return needed.width() <= available.width() + clipSlack &&
+           needed.height() <= available.height() + clipSlack;
+}
+} // namespace
+
+QSizeF Report::Builder::neededSize(const QFont& font, const QSizeF& available, const QString& text,
+                                   int flags) const {
+    const QSizeF atOutput =
+        laidOutTextSize(font, available, flags, text, report_.outputResolution_);
+    const QSizeF atPdf = laidOutTextSize(font, available, flags, text, pdfResolution);
+    return atOutput.expandedTo(atPdf);
+}
+
+QFont Report::Builder::fittedFont(const ReportObject& object, const QSizeF& available,
+                                  const QString& text, int flags) const {
+    QFont font = fontOf(object);
+    const double smallest = object.minFontSize();
+    if (text.isEmpty() || smallest <= 0 || smallest >= object.fontSize())
+        return font;
+    if (fitsIn(neededSize(font, available, text, flags), available))
+        return font;
+    // Half-point steps keep the sizes a clerk would pick, and the last step is the minimum
+    // itself, so a text that fits nowhere is drawn at the smallest size allowed.
+    for (double size = std::ceil(object.fontSize() * 2 - 1) / 2; size > smallest; size -= 0.5) {
+        font.setPointSizeF(size);
+        if (fitsIn(neededSize(font, available, text, flags), available))
+            return font;
+    }
+    font.setPointSizeF(smallest);
+    return font;
+}
+
+void Report::Builder::traceMemo(const ReportObject& object, const QSizeF& available,
+                                const QString& text, int flags, const QFont& font) {
     TracedMemo& memo = traced_->memo;
-    const QFont font = fontOf(object);
     memo.text = text;
     memo.fontFamily = object.fontFamily();
     memo.resolvedFamily = QFontInfo(font).family();
-    memo.fontSize = object.fontSize();
+    memo.fontSize = font.pointSizeF();
+    memo.templateFontSize = object.fontSize();
     memo.bold = object.bold();
     memo.italic = object.italic();
     memo.wordWrap = object.wordWrap();
     memo.rotation = object.rotation();
-    memo.availableSize = object.rotation() % 180 == 0 ? box.size() : box.size().transposed();
+    memo.availableSize = available;
     if (text.isEmpty())
         return;
-    // The larger of the printer's and the PDF's layout: the text must fit on both.
-    const QSizeF atOutput =
-        laidOutTextSize(font, memo.availableSize, flags, text, report_.outputResolution_);
-    const QSizeF atPdf = laidOutTextSize(font, memo.availableSize, flags, text, pdfResolution);
-    memo.neededSize = atOutput.expandedTo(atPdf);
-    // Half a pixel at 1200 dpi of slack: the painter clips on whole device pixels.
-    constexpr double slack = 0.05;
-    memo.clippedHorizontally = memo.neededSize.width() > memo.availableSize.width() + slack;
-    memo.clippedVertically = memo.neededSize.height() > memo.availableSize.height() + slack;
+    memo.neededSize = neededSize(font, available, text, flags);
+    memo.clippedHorizontally = memo.neededSize.width() > available.width() + clipSlack;
+    memo.clippedVertically = memo.neededSize.height() > available.height() + clipSlack;
 }
 
 void Report::Builder::addText(const ReportObject& object, const QRectF& box, const QString& text,
-                              int flags, int rotation) {
+                              int flags, int rotation, const QFont& font) {
     DisplayItem& item = add(DisplayItem::Text);
     item.rect = box;
     item.text = text;
     item.flags = flags;
     item.rotation = quint8(rotation / 90);
     item.color = object.fontColor().rgba();
-    item.style = quint32(out_.fontIndex(fontOf(object)));
+    item.style = quint32(out_.fontIndex(font));
 }
 
 int Report::Builder::imageIndex(const ReportObject& object) {
@@ -552,7 +593,8 @@ void Report::Builder::addBarcode(const ReportObject& object, const QRectF& box) 
     if (withText) {
         const QRectF textBox(0, local.height() - textHeight, local.width(), textHeight);
         const QRectF onPage = turnInto(textBox, box, turns);
-        addText(object, onPage, text, Qt::AlignHCenter | Qt::AlignVCenter, object.rotation());
+        addText(object, onPage, text, Qt::AlignHCenter | Qt::AlignVCenter, object.rotation(),
+                fontOf(object));
     }
 }
 

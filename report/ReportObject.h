@@ -86,6 +86,10 @@ public:
     void setAlignment(int alignment) { alignment_ = alignment; }
     bool wordWrap() const { return wordWrap_; }
     void setWordWrap(bool wrap) { wordWrap_ = wrap; }
+    // Smallest font size (points) a text that does not fit its box may shrink to; 0: the text
+    // keeps its size and is clipped.
+    double minFontSize() const { return minFontSize_; }
+    void setMinFontSize(double points) { minFontSize_ = points; }
     // Invalid colour = transparent.
     QColor fillColor() const { return fillColor_; }
     void setFillColor(const QColor& color) { fillColor_ = color; }
@@ -149,6 +153,7 @@ private:
     QColor fontColor_ = Qt::black;
     int alignment_ = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap_ = false;
+    double minFontSize_ = 0;
     QColor fillColor_;
     int frame_ = FrameNone;
     double frameWidth_ = 1;

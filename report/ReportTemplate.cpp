@@ -279,6 +279,9 @@ private:
         object.setFontColor(color("color", Qt::black));
         object.setAlignment(alignment());
         object.setWordWrap(flag("wordWrap", false));
+        object.setMinFontSize(number("minSize", 0));
+        if (object.minFontSize() < 0)
+            fail(QStringLiteral("tamanho mínimo de fonte inválido"));
         object.setRotation(rotation());
         readFrame(object);
     }

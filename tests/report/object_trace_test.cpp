@@ -119,6 +119,44 @@ TEST(ObjectTrace, MemosTellWhetherTheirTextFits) {
     EXPECT_GT(wrapped.neededSize.height(), 3 * shortText.neededSize.height());
 }
 
+// A memo with a minimum size is drawn smaller, in half points, until its text fits; a text
+// that fits keeps the size the handler gave it, one that fits nowhere stops at the minimum.
+TEST(ObjectTrace, TextsWithAMinimumSizeShrinkToFitTheirBox) {
+    struct Case {
+        const char* text;
+        double handlerSize;
+        double drawnAtMost, drawnAtLeast;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {"Curto", 10, 10, 10, false},
+        {"Um nome um pouco longo demais", 10, 9.5, 6.5, false},
+        {"Um nome um pouco longo demais", 11.5, 11, 6.5, false},
+        {"Um texto que não cabe nem no menor tamanho permitido de jeito nenhum", 10, 6, 6, true},
+    };
+    for (const Case& c : cases) {
+        Fixture f(1);
+        f.load(labelTemplate(QByteArray(R"(
+          <memo name="txtEncolhe" x="10" y="10" width="160" height="20" minSize="6"><line>)") +
+                             c.text + "</line></memo>"));
+        f.report.setFillHandler(
+            [&](QStringList&, ReportObject& object) { object.setFontSize(c.handlerSize); });
+        f.report.setTraceEnabled(true);
+        ASSERT_TRUE(f.report.prepareReport());
+        const TracedMemo& memo =
+            find(f.report.trace().pages.at(0), QStringLiteral("txtEncolhe"))->memo;
+        EXPECT_LE(memo.fontSize, c.drawnAtMost) << c.text;
+        EXPECT_GE(memo.fontSize, c.drawnAtLeast) << c.text;
+        EXPECT_EQ(memo.fontSize * 2, std::round(memo.fontSize * 2)) << c.text;
+        EXPECT_EQ(memo.templateFontSize, c.handlerSize) << c.text;
+        EXPECT_EQ(memo.clippedHorizontally, c.clipped) << c.text;
+        // The page draws the size the trace reports.
+        const PreparedPages& pages = f.report.preparedPages();
+        const DisplayItem& item = pages.pages.at(0).items.at(0);
+        EXPECT_EQ(pages.fonts.at(item.style).pointSizeF(), memo.fontSize) << c.text;
+    }
+}
+
 // The trace measures what is painted: a text that the trace says fits leaves ink inside its
 // box only, one that does not is cut at the box's edge.
 TEST(ObjectTrace, ClippedTextIsCutOnThePage) {
