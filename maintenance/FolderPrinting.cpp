@@ -12,7 +12,12 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <cerrno>
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 namespace klb {
@@ -42,6 +47,54 @@ private:
     MaintenanceWindow& window_;
 };
 
+const QString claimSuffix = QStringLiteral(".imprimindo");
+
+// A name in the folder that nothing uses yet, like `name` (a "_2", "_3" ... before ".klb").
+QString freeNameLike(const QString& folder, const QString& name) {
+    QString target = folder + u'/' + name;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = folder + u'/' + name.chopped(4) + u'_' + QString::number(n) + name.right(4);
+    return target;
+}
+
+bool processIsRunning(qint64 pid) {
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+// A file claimed by a station that ended in the middle of its job (a crash, a power cut) would
+// never print: its claim name no longer matches "*.klb". Once the claiming process is gone and
+// the claim is older than any job on one file lasts, the file goes back under its own name (or
+// a free one like it) and prints at a later tick. The age also keeps a claim whose process
+// number has already been given to another program from waiting for ever, and a claim that a
+// live job still holds from being taken back.
+void releaseAbandonedClaims(const QString& folder) {
+    static const QRegularExpression claimName(QStringLiteral("^(.+\\.klb)\\.(\\d+)\\.imprimindo$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    constexpr qint64 longestJobSeconds = 15 * 60;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QDirIterator entries(folder, {QStringLiteral("*") + claimSuffix},
+                         QDir::Files | QDir::Hidden | QDir::System);
+    while (entries.hasNext()) {
+        const QFileInfo claim = entries.nextFileInfo();
+        const QRegularExpressionMatch match = claimName.match(claim.fileName());
+        if (!match.hasMatch())
+            continue;
+        const qint64 pid = match.captured(2).toLongLong();
+        if (pid == QCoreApplication::applicationPid() || processIsRunning(pid) ||
+            claim.lastModified().secsTo(now) < longestJobSeconds)
+            continue;
+        QFile::rename(claim.absoluteFilePath(), freeNameLike(folder, match.captured(1)));
+    }
+}
+
+// The claim's age is kept in the file's modification time (a rename leaves it as the data was
+// written).
+void stampClaimTime(const QString& claimed) {
+    QFile file(claimed);
+    if (file.open(QIODevice::ReadWrite))
+        file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+}
+
 bool isUtf8(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(bytes); // decodes only when made into a text
@@ -60,11 +113,7 @@ void renameNamesThatAreNotUtf8(const QString& folder) {
         const QByteArray name(entry->d_name);
         if (!name.toLower().endsWith(".klb") || isUtf8(name))
             continue;
-        const QString readable = QString::fromLatin1(name);
-        QString target = folder + u'/' + readable;
-        for (int n = 2; QFileInfo::exists(target); ++n)
-            target =
-                folder + u'/' + readable.chopped(4) + u'_' + QString::number(n) + readable.right(4);
+        const QString target = freeNameLike(folder, QString::fromLatin1(name));
         ::rename((encodedFolder + name).constData(), QFile::encodeName(target).constData());
     }
     ::closedir(listing);
@@ -101,6 +150,7 @@ void FolderPrinting::printFirstFile() {
     if (!watched.on || !QFileInfo(folder).isDir())
         return;
     renameNamesThatAreNotUtf8(folder);
+    releaseAbandonedClaims(folder);
     // Only the first entry is looked at: a name with a blank is never printed, and as long as
     // it comes first nothing else is either.
     const QString name = firstDataFileEntry(folder);
@@ -113,11 +163,12 @@ void FolderPrinting::printFirstFile() {
         return;
     // An open station and a scheduled run may both watch the folder: the file is renamed out of
     // "*.klb" first, and only the one whose rename succeeded prints it.
-    const QString claimed = path + QLatin1Char('.') +
-                            QString::number(QCoreApplication::applicationPid()) +
-                            QStringLiteral(".imprimindo");
+    const QString claimed =
+        path + QLatin1Char('.') + QString::number(QCoreApplication::applicationPid()) + claimSuffix;
     QString printed = claimed;
-    if (!QFile::rename(path, claimed)) {
+    if (QFile::rename(path, claimed)) {
+        stampClaimTime(claimed);
+    } else {
         // Gone: another station claimed it. Still there: a folder where nothing can be renamed
         // (a read-only share); it prints under its own name once, and the dispatcher keeps it
         // from printing again.

@@ -61,6 +61,34 @@ TEST_F(FolderPrintingTest, AFileAnotherStationClaimedFirstIsLeftToIt) {
     EXPECT_TRUE(QFile::exists(inWatched("a.klb.1.imprimindo")));
 }
 
+// A station that ended in the middle of a job leaves its claim behind: the file prints again
+// once the claiming process is gone and the claim is old, under a free name if a new file took
+// its own. A claim whose process still runs, or a recent one, stays.
+TEST_F(FolderPrintingTest, AClaimLeftByAStationThatEndedMidJobPrintsAgain) {
+    const auto claim = [&](const QString& name, qint64 pid, int minutesAgo) {
+        const QString path = inWatched(name + "." + QString::number(pid) + ".imprimindo");
+        writeFile(path, name.toUtf8());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo),
+                         QFileDevice::FileModificationTime);
+    };
+    const qint64 gone = 2147483000; // above any process number the system hands out
+    const qint64 parent = QCoreApplication::applicationPid() == 1 ? 2 : 1; // init: always runs
+    claim("antigo.klb", gone, 60);
+    claim("novo.klb", gone, 1);
+    claim("vivo.klb", parent, 60);
+    claim("repetido.klb", gone, 60);
+    writeFile(inWatched("repetido.klb"), "novo conteudo");
+    for (int tick = 0; tick < 4; ++tick)
+        folder.printWatchedFolder();
+    QStringList names = printedNames();
+    names.sort();
+    EXPECT_EQ(names, QStringList({"antigo.klb", "repetido.klb", "repetido_2.klb"}));
+    EXPECT_TRUE(QFile::exists(inWatched("novo.klb." + QString::number(gone) + ".imprimindo")));
+    EXPECT_TRUE(QFile::exists(inWatched("vivo.klb." + QString::number(parent) + ".imprimindo")));
+}
+
 TEST_F(FolderPrintingTest, UnattendedRunNeverPrintsTheFolderAndStopsItsTimer) {
     writeFile(inWatched("a.klb"), "A");
     {
