@@ -58,6 +58,10 @@ QString SelfUpdate::updaterPath() const {
     return QDir::toNativeSeparators(currentDirectory_ + updaterName);
 }
 
+bool SelfUpdate::installsThroughPackages() const {
+    return !updaterShipped_ && !QFileInfo::exists(currentDirectory_ + updaterName);
+}
+
 bool SelfUpdate::ensureUpdater() const {
     if (QFileInfo::exists(currentDirectory_ + updaterName))
         return true;
@@ -111,7 +115,11 @@ bool SelfUpdate::VerificaAtualizacao() {
         showError(QStringLiteral("Erro ao baixar atualização: ") + page.field1());
     if (!pageNamesNewerArchive(page))
         return false;
-    if (askUpdateNow())
+    // Where the system's packages install new versions, there is nothing to start here.
+    if (installsThroughPackages())
+        showInformation(QStringLiteral("Existe uma nova versão deste Executável.\r\r") +
+                        packageUpdateText());
+    else if (askUpdateNow())
         AtualizaAgora();
     return true;
 }
@@ -122,6 +130,10 @@ void SelfUpdate::checkForUpdates() {
 }
 
 void SelfUpdate::AtualizaAgora() {
+    if (installsThroughPackages()) {
+        showInformation(packageUpdateText());
+        return;
+    }
     if (!ensureUpdater())
         return;
     const UpdatePage page = UpdatePage::fetch(maintenance::updatePageAddress());
@@ -154,7 +166,7 @@ void SelfUpdate::noteNewerVersion() const {
 }
 
 void SelfUpdate::AtualizaAoFechar() {
-    if (!updaterShipped_ && !QFileInfo::exists(currentDirectory_ + updaterName)) {
+    if (installsThroughPackages()) {
         noteNewerVersion();
         return;
     }

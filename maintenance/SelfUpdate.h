@@ -65,7 +65,15 @@ public:
     void checkForUpdates();
     void forceUpdate() { AtualizaAgora(); }
 
+    // What the clerk is told where new versions come with the system's packages.
+    static QString packageUpdateText() {
+        return QStringLiteral("Neste Computador O KLB É Atualizado Pelos Pacotes Do Sistema "
+                              "(Gerenciador De Pacotes).");
+    }
+
 private:
+    // No updater shipped and none found: the system's packages bring new versions.
+    bool installsThroughPackages() const;
     bool ensureUpdater() const;
     void noteNewerVersion() const;
     bool pageNamesNewerArchive(const maintenance::UpdatePage& page) const;

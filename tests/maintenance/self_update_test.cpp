@@ -206,6 +206,22 @@ TEST_F(SelfUpdateTest, WithoutAShippedUpdaterTheCloseCheckOnlyNotesANewerVersion
     EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("klb64_2659.zip"));
 }
 
+// Where the packages install new versions, neither the help menu's check nor the forced update
+// asks for or looks for an updater: the clerk is told where the new version comes from.
+TEST_F(SelfUpdateTest, WithoutAShippedUpdaterTheClerkIsToldThePackagesUpdate) {
+    QFile::remove(folder() + updaterName);
+    updates.setUpdaterShipped(false);
+    server.answer(pagePath, page(validPage("klb64_2659.zip")));
+    EXPECT_TRUE(updates.VerificaAtualizacao());
+    updates.forceUpdate();
+    EXPECT_EQ(dialogs.texts(), QStringList({"Existe uma nova versão deste Executável.\r\r" +
+                                                SelfUpdate::packageUpdateText(),
+                                            SelfUpdate::packageUpdateText()}));
+    EXPECT_EQ(dialogs.shown.first().icon, MessageIcon::Information);
+    EXPECT_TRUE(starts().isEmpty());
+    EXPECT_EQ(window.terminations, 0);
+}
+
 TEST_F(SelfUpdateTest, ForcedUpdateStopsAtAnErrorPage) {
     server.answer(pagePath, page("B|Aparentemente Sem Internet"));
     updates.AtualizaAgora();
