@@ -40,8 +40,6 @@ bool chooseHeadlessPlatformIfNeeded(int argc, char** argv) {
         return false;
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return false;
-    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return false;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     return true;
 #else

@@ -11,10 +11,11 @@ namespace klb {
 // The first argument of the run a scheduler starts.
 inline constexpr char unattendedArgument[] = "ImpressaoAutomatica";
 
-// Before the application object is made: a run started as "ImpressaoAutomatica" where no
-// display is reachable (no DISPLAY and no WAYLAND_DISPLAY, as under cron or a systemd timer)
-// uses Qt's offscreen platform, because nothing of it is ever shown. A platform chosen by the
-// caller (QT_QPA_PLATFORM) is left alone. True when the offscreen platform was chosen.
+// Before the application object is made: a run started as "ImpressaoAutomatica" uses Qt's
+// offscreen platform, because nothing of it is ever shown. That holds also where a display is
+// named: a scheduler may hand on a DISPLAY whose session has ended, and opening it would end the
+// run before it starts. A platform chosen by the caller (QT_QPA_PLATFORM) is left alone. True
+// when the offscreen platform was chosen.
 bool chooseHeadlessPlatformIfNeeded(int argc, char** argv);
 
 // The day's log of unattended runs: program folder + "Logs/ddmmyyyy/ImpressaoAutomatica.log",

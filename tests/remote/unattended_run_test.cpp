@@ -44,13 +44,16 @@ protected:
 
     QString folder() const { return dir.path() + QLatin1Char('/'); }
 
-    // Runs the copied station the way cron does: no display, no platform chosen, and the test's
-    // server served while it runs. The cap only keeps a broken build from hanging the suite.
-    int runStation() {
+    // Runs the copied station the way cron does: no display (or the given one), no platform
+    // chosen, and the test's server served while it runs. The cap only keeps a broken build
+    // from hanging the suite.
+    int runStation(const QString& display = {}) {
         QProcess station;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             environment.remove(QString::fromLatin1(name));
+        if (!display.isEmpty())
+            environment.insert(QStringLiteral("DISPLAY"), display);
         station.setProcessEnvironment(environment);
         station.setWorkingDirectory(dir.path());
         QEventLoop loop;
@@ -100,7 +103,9 @@ TEST_F(UnattendedProcessTest, AnAnswerCutAfterItsStatusLineEndsTheRunWithoutPrin
     ScriptedAnswer cut{200, "3", "<klb></klb>"};
     cut.delivery = Delivery::CutAfterStatusLine;
     server.answer(automaticPath, cut);
-    EXPECT_EQ(runStation(), 0) << output.constData();
+    // The scheduler handed on the display of a session that has ended: nothing opens it.
+    EXPECT_EQ(runStation(QStringLiteral(":97")), 0) << output.constData();
+    EXPECT_EQ(server.requestsTo(automaticPath).size(), 1);
     EXPECT_FALSE(QFile::exists(folder() + "TmpArqs/TempImp_3.klb"));
     EXPECT_TRUE(logText().contains(QString::fromUtf8("Busca automática encerrada")));
 }
