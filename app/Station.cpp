@@ -5,9 +5,11 @@
 #include "layouts/BarcodeImages.h"
 #include "layouts/FillHandlers.h"
 #include "maintenance/AssetDownloads.h"
+#include "platform/Dialogs.h"
 #include "platform/RunFlags.h"
 #include "print/PrintDispatcher.h"
 #include "print/PrinterLayer.h"
+#include "report/ReportPreview.h"
 #include "report/ReportPrinter.h"
 
 namespace klb {
@@ -32,6 +34,8 @@ Station::Station(TFrmPrincipal& window)
                                     [this](const QString& logo) { logos_.fetchOnce(logo); }} {
     // The engine prints on the station's printers, PDF page entries included.
     setReportPrinter(&printerLayer());
+    // A print error in the preview is one of the station's messages, logged like the others.
+    setPreviewErrorReporter([](const QString& text) { showError(text); });
     dispatcher_ = std::make_unique<PrintDispatcher>(components_, window.settings(), makeHooks());
     // The fill handlers read the label options of the job being printed.
     fillContext_.labels = &dispatcher_->jobSettings().labels;
@@ -47,6 +51,7 @@ void Station::JobStart::imprimir(const QString& arquivo, int tipoForcado, bool e
 
 Station::~Station() {
     window_.setPrintJobs(nullptr);
+    setPreviewErrorReporter(nullptr);
     setReportPrinter(nullptr);
 }
 

@@ -17,6 +17,17 @@
 namespace klb {
 
 namespace {
+PreviewErrorReporter& previewErrorReporter() {
+    static PreviewErrorReporter reporter;
+    return reporter;
+}
+} // namespace
+
+void setPreviewErrorReporter(PreviewErrorReporter reporter) {
+    previewErrorReporter() = std::move(reporter);
+}
+
+namespace {
 QPushButton* button(const QString& caption, const QString& objectName, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(objectName);
@@ -119,14 +130,21 @@ void ReportPreview::render() {
 }
 
 void ReportPreview::print() {
+    QString error;
     try {
         report_.printPreparedReport({}, report_.defaultCopies());
     } catch (const ReportError& e) {
-        QMessageBox::critical(this, QStringLiteral("Erro:"), e.message());
+        error = e.message();
     } catch (const std::exception& e) {
         // The station's printer layer reports in its own error type.
-        QMessageBox::critical(this, QStringLiteral("Erro:"), QString::fromUtf8(e.what()));
+        error = QString::fromUtf8(e.what());
     }
+    if (error.isEmpty())
+        return;
+    if (previewErrorReporter())
+        previewErrorReporter()(error);
+    else
+        QMessageBox::critical(this, QStringLiteral("Erro:"), error);
 }
 
 void ReportPreview::showHelp() {

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -11,6 +13,11 @@ class QComboBox;
 namespace klb {
 
 class Report;
+
+// Where a print error of the preview goes: a message box, unless the station routes it through
+// its own messages (which log every one). nullptr restores the message box.
+using PreviewErrorReporter = std::function<void(const QString& text)>;
+void setPreviewErrorReporter(PreviewErrorReporter reporter);
 
 // The modal preview of a report's prepared pages: zoom, print, find (searches the prepared
 // text), help and exit. Printing from here prints the prepared pages.

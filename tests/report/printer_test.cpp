@@ -143,3 +143,20 @@ TEST(ReportPrinting, PrintFromThePreviewPrintsThePreparedPages) {
     EXPECT_EQ(printers.layer.calls[0].pageCount, 2);
     EXPECT_EQ(printers.layer.calls[0].copies, 1);
 }
+
+TEST(ReportPrinting, APrintErrorInThePreviewGoesToTheReporter) {
+    ScopedFakePrinters printers(stationPrinters());
+    printers.layer.failWith = QStringLiteral("Impressora desligada");
+    Fixture f(1);
+    f.load(barcodeLabel);
+    f.report.selectPrinter(0, 1);
+    ASSERT_TRUE(f.report.prepareReport());
+    QStringList reported;
+    setPreviewErrorReporter([&](const QString& text) { reported << text; });
+    ReportPreview preview(f.report);
+    preview.findChild<QPushButton*>(QStringLiteral("print"))->click();
+    setPreviewErrorReporter(nullptr);
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].contains(QStringLiteral("Impressora desligada")))
+        << reported[0].toStdString();
+}
