@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RunFlags.h"
+#include "print/LayoutTable.h"
 #include "print/PrintJobs.h"
 #include "remote/RemoteStation.h"
 #include "remote/SearchFields.h"
@@ -240,9 +241,9 @@ QWidget* TFrmPrincipal::buildSearchTab() {
     auto* remove = button("cmdRemover", QStringLiteral("Remover"));
     auto* clear = button("cmdLimparFila", QStringLiteral("Limpar Fila"));
 
-    // The print types come from the queue's table, which pairs each with its layout code.
+    // The print types come from the print engine's table, which pairs each with its layout code.
     auto* cmbAR = named(new QComboBox, "cmbAR");
-    for (const klb::QueuePrintType& type : klb::queuePrintTypes())
+    for (const klb::PrintType& type : klb::printTypes())
         cmbAR->addItem(QString::fromUtf8(type.item));
     auto* chkImp = checkBox("chkImp", QStringLiteral("Imprimir a cada"));
     // 1 until the settings are loaded.

@@ -273,11 +273,32 @@ std::vector<LayoutRow> buildTable() {
     // clang-format on
 }
 
-// Print types of cmbAR by item index.
-constexpr int printTypeLayoutCodes[] = {1,  5,  7,  3,  2,  6,  8,  9,  10, 4,
-                                        11, 12, 18, 15, 41, 42, 38, 39, 40};
-
 } // namespace
+
+const std::vector<PrintType>& printTypes() {
+    static const std::vector<PrintType> types = {
+        {"Etiqueta Correios (Zebra)", 1, 1},
+        {"AR Comum", 5, 3},
+        {"AR Comum Compacto", 7, 3},
+        {"AR Comum Integrado", 3, 3},
+        {"AR Digital", 2, 3},
+        {"AR Digital Compacto", 6, 3},
+        {"AR Digital Integrado", 8, 3},
+        {"Etiqueta Correios 4xFolha", 9, 4},
+        {"Etiqueta Correios 6xFolha", 10, 6},
+        {"Etiqueta SiRK/Lumo (Zebra)", 4, 1},
+        {"Etiqueta SiRK/Lumo 4xFolha", 11, 4},
+        {"Etiqueta SiRK/Lumo 6xFolha", 12, 6},
+        {"Etiqueta Correios+Declaração de Conteúdo (zebra)", 18, 1},
+        {"Etiqueta Correios+Declaração de Conteudo A4", 15, 2},
+        {"Etiqueta Correios+Mini DANFE (zebra)", 41, 1},
+        {"Etiqueta Correios+Mini DANFE A4", 42, 2},
+        {"Mini DANFE (zebra)", 38, 1},
+        {"Mini Danfe (4xFolha)", 39, 4},
+        {"Mini Danfe (6xFolha)", 40, 6},
+    };
+    return types;
+}
 
 const std::vector<LayoutRow>& layoutTable() {
     static const std::vector<LayoutRow> table = buildTable();
@@ -291,9 +312,9 @@ const LayoutRow* layoutRow(int code) {
 }
 
 int layoutCodeForPrintType(int printTypeIndex) {
-    if (printTypeIndex < 0 || printTypeIndex >= int(std::size(printTypeLayoutCodes)))
+    if (printTypeIndex < 0 || printTypeIndex >= int(printTypes().size()))
         return 0;
-    return printTypeLayoutCodes[printTypeIndex];
+    return printTypes()[std::size_t(printTypeIndex)].layoutCode;
 }
 
 bool isThermal(OutputProcedure output) {

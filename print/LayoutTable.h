@@ -112,6 +112,17 @@ const std::vector<LayoutRow>& layoutTable();
 // The row of a code; nullptr outside 1..48.
 const LayoutRow* layoutRow(int code);
 
+// One print type of the search page (cmbAR) and of the print queue: its item text, the layout
+// code it prints with and the auto-print count that choosing it puts into SpinQtd.
+struct PrintType {
+    const char* item; // UTF-8 item text of cmbAR
+    int layoutCode;
+    int autoPrintCount;
+};
+
+// The 19 print types in cmbAR order.
+const std::vector<PrintType>& printTypes();
+
 // Layout code of a print type of cmbAR (and of the print queue) by item index; 0 for an index
 // that is not in the list.
 int layoutCodeForPrintType(int printTypeIndex);

@@ -24,31 +24,6 @@ QString asciiFolded(const QString& text) {
 
 } // namespace
 
-const QList<QueuePrintType>& queuePrintTypes() {
-    static const QList<QueuePrintType> types = {
-        {"Etiqueta Correios (Zebra)", 1},
-        {"AR Comum", 3},
-        {"AR Comum Compacto", 3},
-        {"AR Comum Integrado", 3},
-        {"AR Digital", 3},
-        {"AR Digital Compacto", 3},
-        {"AR Digital Integrado", 3},
-        {"Etiqueta Correios 4xFolha", 4},
-        {"Etiqueta Correios 6xFolha", 6},
-        {"Etiqueta SiRK/Lumo (Zebra)", 1},
-        {"Etiqueta SiRK/Lumo 4xFolha", 4},
-        {"Etiqueta SiRK/Lumo 6xFolha", 6},
-        {"Etiqueta Correios+Declaração de Conteúdo (zebra)", 1},
-        {"Etiqueta Correios+Declaração de Conteudo A4", 2},
-        {"Etiqueta Correios+Mini DANFE (zebra)", 1},
-        {"Etiqueta Correios+Mini DANFE A4", 2},
-        {"Mini DANFE (zebra)", 1},
-        {"Mini Danfe (4xFolha)", 4},
-        {"Mini Danfe (6xFolha)", 6},
-    };
-    return types;
-}
-
 PrintQueue::PrintQueue(RemoteWindow& window, SettingsModel& settings, SearchPage& search,
                        const SirkClient& client, PrintJobs& jobs)
     : window_(window), settings_(settings), search_(search), client_(client), jobs_(jobs) {}
@@ -114,7 +89,7 @@ void PrintQueue::ImprimeFila() {
     if (!SalvaArquivo())
         return;
     const int type = settings_.current().search.printType;
-    if (type < 0 || type >= queuePrintTypes().size())
+    if (type < 0 || type >= int(printTypes().size()))
         return;
     jobs_.imprimir(queueDataFilePath(), layoutCodeForPrintType(type), false);
 }
@@ -132,9 +107,9 @@ void PrintQueue::clear() {
 void PrintQueue::printTypeChanged() {
     const int type = settings_.current().search.printType;
     settings_.writeNow(&Settings::search, &SearchSettings::printType);
-    const bool known = type >= 0 && type < queuePrintTypes().size();
+    const bool known = type >= 0 && type < int(printTypes().size());
     settings_.store(&Settings::search, &SearchSettings::autoPrintCount,
-                    known ? queuePrintTypes()[type].autoPrintCount : 3);
+                    known ? printTypes()[std::size_t(type)].autoPrintCount : 3);
 }
 
 void PrintQueue::autoPrintChanged() {

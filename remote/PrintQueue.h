@@ -10,17 +10,9 @@
 
 namespace klb {
 
-// One entry of the print types of the search page (cmbAR): its item text and the auto-print
-// count that choosing the type puts into SpinQtd. The layout code the queue is printed with
-// comes from the print engine's table (layoutCodeForPrintType), by the same index.
-struct QueuePrintType {
-    const char* item; // UTF-8 item text of cmbAR
-    int autoPrintCount;
-};
-
-// The 19 print types in cmbAR order; the data file fetched for the queue is written to
+// The print types of the search page (cmbAR, the item texts, layout codes and auto-print counts)
+// are the print engine's (printTypes()); the data file fetched for the queue is written to
 // queueDataFilePath() (program folder + "TempImp.klb").
-const QList<QueuePrintType>& queuePrintTypes();
 
 // The print queue `Lista` of the search page: records read one by one, checked with the remote
 // system, then fetched together as one data file and printed.

@@ -1,6 +1,7 @@
 // The print queue of the search page against the local server: reading codes in, duplicates,
 // auto-print, the queue fetch and the dispatcher call.
 #include "RemoteFixture.h"
+#include "print/LayoutTable.h"
 
 #include <QFile>
 
@@ -154,7 +155,7 @@ TEST_F(PrintQueueTest, WithoutPrintTypeTheQueueIsFetchedButNothingPrinted) {
 }
 
 TEST_F(PrintQueueTest, PrintTypesMapToLayoutCodesAndCounts) {
-    ASSERT_EQ(queuePrintTypes().size(), 19);
+    ASSERT_EQ(printTypes().size(), 19u);
     const int codes[] = {1, 5, 7, 3, 2, 6, 8, 9, 10, 4, 11, 12, 18, 15, 41, 42, 38, 39, 40};
     const int counts[] = {1, 3, 3, 3, 3, 3, 3, 4, 6, 1, 4, 6, 1, 2, 1, 2, 1, 4, 6};
     server.answer(searchPath, {200, "1", dataFile});
