@@ -126,7 +126,7 @@ public:
     // Says in the status line where a job has just written its PDF file.
     void showPdfWritten(const QString& path);
     // Says in the status line which cell of the last label sheet a job left free (from 1; 0 for a
-    // full sheet), after where its PDF file went when it wrote one.
+    // full sheet), and where its PDF file went when it wrote one.
     void showSheetJobDone(int nextFreeCell, const QString& pdfFile);
     void optConfirmarAtivacaoChange();
     // The two label models exclude each other: ticking one unticks the other.

@@ -179,8 +179,9 @@ void TFrmPrincipal::showSheetJobDone(int nextFreeCell, const QString& pdfFile) {
     QString text = nextFreeCell > 0
                        ? QStringLiteral("Próxima etiqueta livre na folha: %1").arg(nextFreeCell)
                        : QStringLiteral("Folha completa, nenhuma etiqueta livre");
+    // The free cell first: a long path would push it out of the panel.
     if (!pdfFile.isEmpty())
-        text = pdfWrittenText(pdfFile) + QStringLiteral(" - ") + text;
+        text += QStringLiteral(" - ") + pdfWrittenText(pdfFile);
     panels_[0]->setText(text);
     panels_[0]->setToolTip(text);
 }

@@ -106,8 +106,8 @@ TEST_F(StartCellControlTest, TheStatusLineSaysWhichCellOfTheLastSheetIsFree) {
     window->showPdfWritten("/home/ana/Documentos/KLB/ECT_4_Folha13122026_090507.pdf");
     window->showSheetJobDone(2, "/home/ana/Documentos/KLB/ECT_4_Folha13122026_090507.pdf");
     EXPECT_EQ(get<QLabel>("pnMmPainel0")->text(),
-              "PDF gravado em /home/ana/Documentos/KLB/ECT_4_Folha13122026_090507.pdf - Próxima "
-              "etiqueta livre na folha: 2");
+              "Próxima etiqueta livre na folha: 2 - PDF gravado em "
+              "/home/ana/Documentos/KLB/ECT_4_Folha13122026_090507.pdf");
 }
 
 } // namespace

@@ -57,7 +57,7 @@ TEST_F(StationTest, AFourUpJobStartsOnTheChosenCellAndTheControlGoesBackToOne) {
         cellsUsed % 4 == 0 ? QString("Folha completa, nenhuma etiqueta livre")
                            : QString("Próxima etiqueta livre na folha: %1").arg(cellsUsed % 4 + 1);
     EXPECT_EQ(main.control<QLabel>("pnMmPainel0")->text(),
-              "PDF gravado em " + QDir::toNativeSeparators(pdf) + " - " + nextFree);
+              nextFree + " - PDF gravado em " + QDir::toNativeSeparators(pdf));
     EXPECT_EQ(spin->value(), 1);
     EXPECT_EQ(main.settings().current().labelSheet.startCell, 1);
 }

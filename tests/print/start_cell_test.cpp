@@ -272,6 +272,7 @@ TEST_F(StartCellTest, TheChoiceIsTheClerksAndLastsUntilAJobHasPrinted) {
         dispatcher.imprimir(writeDataFile(6, c.code), 0, false);
         unattended.reset();
 
+        EXPECT_EQ(pdfFiles().size(), c.declined ? 0 : 1);
         if (!c.firstSheet.isEmpty()) {
             const Sheets sheets = sheetsOfPdf(lastPdf(), fourUp);
             ASSERT_FALSE(sheets.empty());
