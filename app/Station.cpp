@@ -78,6 +78,9 @@ PrintHooks Station::makeHooks() const {
     hooks.terminate = &requestTermination;
     hooks.waitWindow = []() -> WaitWindow& { return frmFuncoes(); };
     hooks.pdfWritten = [&window = window_](const QString& path) { window.showPdfWritten(path); };
+    hooks.sheetJobDone = [&window = window_](int nextFreeCell, const QString& pdfFile) {
+        window.showSheetJobDone(nextFreeCell, pdfFile);
+    };
     return hooks;
 }
 

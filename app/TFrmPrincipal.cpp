@@ -306,9 +306,10 @@ QWidget* TFrmPrincipal::buildPrintTab() {
     printersLayout->addWidget(new QLabel(QStringLiteral("Impressora Laser")), 3, 0);
     printersLayout->addWidget(lst_implazer, 3, 1);
     printersLayout->addWidget(chk_vislazer, 4, 1);
-    printersLayout->addWidget(lblCaminhoPDF, 5, 0);
-    printersLayout->addLayout(row({txtCaminhoPDF, cmdCaminhoPDF}), 5, 1);
-    printersLayout->addWidget(chkOpenPDF, 6, 1);
+    printersLayout->addWidget(lblCaminhoPDF, 6, 0);
+    printersLayout->addLayout(row({txtCaminhoPDF, cmdCaminhoPDF}), 6, 1);
+    printersLayout->addWidget(chkOpenPDF, 7, 1);
+    buildStartCellRow(*printersLayout, 5);
 
     auto* lblUltimaAtualizacao =
         named(new QLabel(QStringLiteral("Última Atualização:")), "lblUltimaAtualizacao");
@@ -340,6 +341,23 @@ QWidget* TFrmPrincipal::buildPrintTab() {
     connect(save, &QPushButton::clicked, this, [this] { cmdSalvarImpressaoClick(true); });
     connect(cancel, &QPushButton::clicked, this, &TFrmPrincipal::LerConfig);
     return tab;
+}
+
+// Beside the laser printer: the first free cell of a partly used label sheet. Its range follows
+// the print type (updateStartCellControl); it is no saved setting.
+void TFrmPrincipal::buildStartCellRow(QGridLayout& layout, int line) {
+    auto* caption = named(new QLabel(QStringLiteral("Iniciar na etiqueta:")), "lblEtiquetaInicial");
+    auto* spnEtiquetaInicial = spinBox("spnEtiquetaInicial", 1, 1, 1, 1);
+    auto* cells = named(new QLabel, "lblEtiquetasDaFolha");
+    caption->setBuddy(spnEtiquetaInicial);
+    spnEtiquetaInicial->setEnabled(false);
+    caption->setEnabled(false);
+    layout.addWidget(caption, line, 0);
+    layout.addLayout(row({spnEtiquetaInicial, cells}), line, 1);
+    connect(spnEtiquetaInicial, &QSpinBox::valueChanged, this, [this](int cell) {
+        if (settings_.current().labelSheet.startCell != cell)
+            settings_.change([cell](klb::Settings& s) { s.labelSheet.startCell = cell; });
+    });
 }
 
 QWidget* TFrmPrincipal::buildOptionsGroup() {
@@ -624,6 +642,7 @@ void TFrmPrincipal::bindControls() {
     settings_.addListener([this] {
         view_.fill();
         updatePdfControls();
+        updateStartCellControl();
     });
 }
 

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -124,6 +125,9 @@ public:
     void cmdCaminhoPDFClick();
     // Says in the status line where a job has just written its PDF file.
     void showPdfWritten(const QString& path);
+    // Says in the status line which cell of the last label sheet a job left free (from 1; 0 for a
+    // full sheet), and where its PDF file went when it wrote one.
+    void showSheetJobDone(int nextFreeCell, const QString& pdfFile);
     void optConfirmarAtivacaoChange();
     // The two label models exclude each other: ticking one unticks the other.
     void chkNovosModelos1Click();
@@ -160,6 +164,7 @@ private:
     QWidget* buildCredentialsTab();
     QWidget* buildAutomaticTab();
     QWidget* buildOptionsGroup();
+    void buildStartCellRow(QGridLayout& layout, int line);
     QWidget* buildTestGroup();
     void buildTestMenu(QMenu* menu, const QList<klb::TestPrintEntry>& entries);
     void buildMenu();
@@ -174,6 +179,9 @@ private:
     void applyWatchedFolder(bool on, const QString& folder);
     // The PDF folder controls show while either printer selection is the save-to-PDF entry.
     void updatePdfControls();
+    // spnEtiquetaInicial offers the cells of the label sheet the chosen print type prints on, and
+    // is disabled (at 1) for a print type without label sheets.
+    void updateStartCellControl();
     // A save-to-PDF selection without a folder gets the default one, shown in the field.
     void offerDefaultPdfFolder();
     void minimizeToTray();

@@ -5,6 +5,7 @@
 
 #include "platform/Dialogs.h"
 #include "print/PdfFileName.h"
+#include "print/SheetCells.h"
 #include "settings/ConfigStore.h"
 
 #include <QCheckBox>
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTimer>
 
 namespace {
@@ -158,10 +161,55 @@ void TFrmPrincipal::offerDefaultPdfFolder() {
         settings_.change([](klb::Settings& s) { s.printers.pdfFolder = klb::defaultPdfFolder(); });
 }
 
+namespace {
+
+QString pdfWrittenText(const QString& path) {
+    return QStringLiteral("PDF gravado em ") + QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
 void TFrmPrincipal::showPdfWritten(const QString& path) {
-    const QString text = QStringLiteral("PDF gravado em ") + QDir::toNativeSeparators(path);
+    const QString text = pdfWrittenText(path);
     panels_[0]->setText(text);
     panels_[0]->setToolTip(text);
+}
+
+void TFrmPrincipal::showSheetJobDone(int nextFreeCell, const QString& pdfFile) {
+    QString text = nextFreeCell > 0
+                       ? QStringLiteral("Próxima etiqueta livre na folha: %1").arg(nextFreeCell)
+                       : QStringLiteral("Folha completa, nenhuma etiqueta livre");
+    // The free cell first: a long path would push it out of the panel.
+    if (!pdfFile.isEmpty())
+        text += QStringLiteral(" - ") + pdfWrittenText(pdfFile);
+    panels_[0]->setText(text);
+    panels_[0]->setToolTip(text);
+}
+
+void TFrmPrincipal::updateStartCellControl() {
+    const klb::Settings& current = settings_.current();
+    const int cells = klb::sheetCellsForPrintType(current.search.printType, current);
+    const bool sheet = cells > 1;
+    // A cell this sheet does not have is no choice: the next job starts on the first cell.
+    if (current.labelSheet.startCell != 1 && (!sheet || current.labelSheet.startCell > cells)) {
+        // Shows itself through the listener.
+        settings_.change([](klb::Settings& s) { s.labelSheet.startCell = 1; });
+        return;
+    }
+    auto* spin = control<QSpinBox>(QStringLiteral("spnEtiquetaInicial"));
+    const QSignalBlocker quiet(spin);
+    spin->setRange(1, sheet ? cells : 1);
+    spin->setValue(current.labelSheet.startCell);
+    spin->setEnabled(sheet);
+    control<QLabel>(QStringLiteral("lblEtiquetaInicial"))->setEnabled(sheet);
+    control<QLabel>(QStringLiteral("lblEtiquetasDaFolha"))
+        ->setText(sheet ? QStringLiteral("de %1").arg(cells) : QString());
+    const QString hint =
+        sheet ? QStringLiteral("Folha de etiquetas já usada em parte: a primeira etiqueta livre "
+                               "da primeira folha. Volta a 1 depois de cada impressão.")
+              : QStringLiteral("Só para os tipos de impressão em folhas de 4 ou 6 etiquetas.");
+    spin->setToolTip(hint);
+    control<QLabel>(QStringLiteral("lblEtiquetaInicial"))->setToolTip(hint);
 }
 
 void TFrmPrincipal::chkNovosModelos1Click() {

@@ -79,6 +79,9 @@ void BatchPrinter::printComponent(const QString& componentName, bool direct) {
             if (!direct && !askForBatch(batch, batchCount, batchSize))
                 break;
             printOnce(*report, direct, 1);
+            // A start cell on a partly used sheet is the first batch's; the later batches start
+            // on fresh sheets. Every batch keeps its spnQtde records.
+            report->setFirstCell(0);
             // The engine leaves the batch's first record current.
             stepForward(data, batchSize);
         }

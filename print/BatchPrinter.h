@@ -15,6 +15,9 @@ class WaitWindow;
 // ImprimirLotesZebra / ImprimirLotesLaser: prints a component over the record set, cut into
 // batches of spnQtde records when chkPaginar is ticked, so the engine and the spooler never hold
 // more than one batch. Without direct printing every batch is previewed after a question.
+// Only the first batch starts on the report's first cell (a partly used label sheet); the later
+// ones start on a fresh sheet. The batches hold the same records whatever the first cell: the
+// blank cells only ever add a sheet to the first batch.
 class BatchPrinter {
 public:
     // `failureNote` (when given) adds a sentence to the error message, e.g. where the job's

@@ -6,6 +6,8 @@
 #include "PdfFileName.h"
 #include "PrintSettings.h"
 #include "ReportComponents.h"
+#include "SheetCells.h"
+#include "TemplateConditions.h"
 #include "intake/DataFileReader.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -14,6 +16,7 @@
 #include "platform/OsActions.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RunFlags.h"
+#include "platform/UnattendedRun.h"
 #include "platform/WaitWindow.h"
 #include "print/PrinterLayer.h"
 #include "report/ReportError.h"
@@ -271,13 +274,21 @@ void PrintDispatcher::imprimir(const QString& arquivo, int tipoForcado, bool enc
     outputMade_ = false;
     dataFileSettled_ = false;
     dataFileNote_.clear();
-    const auto done = qScopeGuard([this] {
+    printedOnSheets_ = false;
+    // Nobody chose a start cell for the unattended run or a file of the watched folder.
+    const bool clerksJob =
+        !isUnattendedRun() &&
+        !(runFlags().bulkPrint && liesInWatchedFolder(settings_.current(), arquivo));
+    const auto done = qScopeGuard([this, clerksJob] {
         finishDataFile();
+        settleStartCell(clerksJob);
         running_ = false;
     });
     logJob(QStringLiteral("Trabalho: arquivo ") + QDir::toNativeSeparators(arquivo));
     job_ = settings_.current();
     job_.printers.pdfFolder = resolvedPdfFolder(job_.printers.pdfFolder);
+    if (!clerksJob)
+        job_.labelSheet.startCell = 1;
     // Running out of memory ends this job with a message, never the station.
     try {
         runJob(arquivo, tipoForcado, encerrarAoFinal);
@@ -286,6 +297,25 @@ void PrintDispatcher::imprimir(const QString& arquivo, int tipoForcado, bool enc
     } catch (const std::exception& error) {
         endJobWithError(QString::fromUtf8(error.what()));
     }
+}
+
+// Once a job has printed, the sheet in the laser tray is no longer the one the clerk chose a cell
+// on, so the choice goes back to 1. A file of the watched folder that printed no label sheet left
+// the tray alone and keeps the clerk's choice for the clerk's own next job.
+void PrintDispatcher::settleStartCell(bool clerksJob) {
+    if (!outputMade_ || !(clerksJob || printedOnSheets_) ||
+        settings_.current().labelSheet.startCell == 1)
+        return;
+    settings_.change([](Settings& s) { s.labelSheet.startCell = 1; });
+}
+
+// The status line learns which cell of the last sheet is free, after a job on label sheets.
+void PrintDispatcher::reportSheetJob(const Report& report, const QString& pdfFile) {
+    if (!outputMade_ || !report.reportTemplate() || sheetCells(*report.reportTemplate()) == 0)
+        return;
+    printedOnSheets_ = true;
+    if (hooks_.sheetJobDone)
+        hooks_.sheetJobDone(report.nextFreeCell() == 0 ? 0 : report.nextFreeCell() + 1, pdfFile);
 }
 
 void PrintDispatcher::runJob(const QString& arquivo, int tipoForcado, bool encerrarAoFinal) {
@@ -373,6 +403,7 @@ PrintDispatcher::Outcome PrintDispatcher::runLayout(const LayoutRow& row, bool e
     Report* report = loadTemplate(row, size);
     if (!report || !contentItemsFit(*report))
         return Outcome::Ended;
+    report->setFirstCell(firstCellFor(*report->reportTemplate(), job_.labelSheet.startCell));
     if (row.prepMoment == PrepMoment::AfterLoading && !prepareBarcodes(row, size))
         return Outcome::Ended;
     setDateObjects(row, *report);
@@ -385,33 +416,18 @@ PrintDispatcher::Outcome PrintDispatcher::runLayout(const LayoutRow& row, bool e
         return Outcome::Ended;
     }
     printOrPreview(row, *report);
+    reportSheetJob(*report, {});
     return Outcome::Continue;
 }
 
-bool PrintDispatcher::holds(unsigned when, LabelSize size) const {
-    using namespace conditions;
-    const LabelOptions& labels = job_.labels;
+ConditionFacts PrintDispatcher::conditionFacts(LabelSize size) const {
     const SdfDataSet& data = components_.dataSet();
-    const auto test = [when](Condition condition) { return (when & condition) != 0; };
-    if (test(SmallLabel) && !(size.height < 13))
-        return false;
-    if (test(LargeLabel) && !(size.height >= 13))
-        return false;
-    if (test(NewModels) && !(labels.newModel || labels.newModel2))
-        return false;
-    if (test(OnlyNovosModelos) && !(labels.newModel && !labels.newModel2))
-        return false;
-    if (test(OnlyNovosModelos2) && !(labels.newModel2 && !labels.newModel))
-        return false;
-    if (test(MercadoLivre) && data.fieldByName(QStringLiteral("mlivre")) != u"1")
-        return false;
-    if (test(TwoLetterSigla) && data.fieldByName(QStringLiteral("sigla_AD")).size() != 2)
-        return false;
-    if (test(Declaration4Up) && !labels.declarationBesideLabel)
-        return false;
-    if (test(DanfeWithoutItems) && !labels.danfeWithoutItems)
-        return false;
-    return true;
+    return {job_.labels, size.height, data.fieldByName(QStringLiteral("mlivre")) == u"1",
+            data.fieldByName(QStringLiteral("sigla_AD")).size() == 2};
+}
+
+bool PrintDispatcher::holds(unsigned when, LabelSize size) const {
+    return conditionsHold(when, conditionFacts(size));
 }
 
 bool PrintDispatcher::prepareBarcodes(const LayoutRow& row, LabelSize size) {
@@ -446,14 +462,10 @@ std::optional<QString> PrintDispatcher::resolveTemplate(const LayoutRow& row,
 }
 
 Report* PrintDispatcher::loadTemplate(const LayoutRow& row, LabelSize size) {
-    const TemplateChoice* chosen = nullptr;
-    for (const TemplateChoice& choice : row.templates) {
-        if (row.resolveFirstTemplate && &choice == &row.templates.front() &&
-            !resolveTemplate(row, QString::fromLatin1(choice.file)))
-            return nullptr;
-        if (holds(choice.when, size))
-            chosen = &choice;
-    }
+    if (row.resolveFirstTemplate && !row.templates.empty() &&
+        !resolveTemplate(row, QString::fromLatin1(row.templates.front().file)))
+        return nullptr;
+    const TemplateChoice* chosen = chosenTemplate(row, conditionFacts(size));
     if (!chosen)
         return nullptr;
     const std::optional<QString> path = resolveTemplate(row, QString::fromLatin1(chosen->file));
@@ -597,6 +609,7 @@ void PrintDispatcher::writePdf(const LayoutRow& row, Report& report, bool encerr
     logJob(QStringLiteral("PDF gravado em ") + QDir::toNativeSeparators(fileName));
     if (hooks_.pdfWritten)
         hooks_.pdfWritten(fileName);
+    reportSheetJob(report, fileName);
     if (job_.printers.openPdf)
         osActions().openDocument(fileName);
     if (encerrarAoFinal) {

@@ -4,6 +4,7 @@
 #include "LayoutTable.h"
 #include "PrintHooks.h"
 #include "PrintJobs.h"
+#include "TemplateConditions.h"
 #include "settings/Settings.h"
 
 #include <memory>
@@ -56,6 +57,7 @@ private:
     QString keptFileNote();
     void finishDataFile();
     Outcome runLayout(const LayoutRow& row, bool encerrarAoFinal);
+    ConditionFacts conditionFacts(LabelSize size) const;
     bool holds(unsigned when, LabelSize size) const;
     bool prepareBarcodes(const LayoutRow& row, LabelSize size);
     std::optional<QString> resolveTemplate(const LayoutRow& row, const QString& fileName);
@@ -68,6 +70,8 @@ private:
     void selectReportPrinter(Report& report, const QString& printerName);
     void setUpPrinter(const LayoutRow& row, Report& report);
     void printOrPreview(const LayoutRow& row, Report& report);
+    void settleStartCell(bool clerksJob);
+    void reportSheetJob(const Report& report, const QString& pdfFile);
     void endJobWithError(const QString& text);
     QString withKeptFileNote(const QString& text);
 
@@ -83,6 +87,8 @@ private:
     bool outputMade_ = false;
     bool dataFileSettled_ = false;
     QString dataFileNote_;
+    // Whether the running job printed on label sheets (SheetCells.h).
+    bool printedOnSheets_ = false;
 };
 
 } // namespace klb

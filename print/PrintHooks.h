@@ -30,6 +30,10 @@ struct PrintHooks {
     // Told the absolute path of every PDF file a job has written, e.g. for the status line.
     // Empty: nobody is told.
     std::function<void(const QString& path)> pdfWritten;
+    // Told at the end of a job that printed on label sheets (SheetCells.h): the first free cell
+    // of its last sheet, counted from 1, or 0 when that sheet is full; and the PDF file the job
+    // wrote (empty when it printed). Empty: nobody is told.
+    std::function<void(int nextFreeCell, const QString& pdfFile)> sheetJobDone;
 };
 
 } // namespace klb

@@ -121,8 +121,16 @@ struct TransferCapSettings {
     int templateSeconds = transfer_limits::templateFile.totalTimeoutMs / transfer_limits::seconds;
 };
 
+// The partly used label sheet in the laser tray (print tab, spnEtiquetaInicial). Not in the key
+// table, so never saved: it holds for the clerk's next job and goes back to 1 once a job has
+// printed, because nobody knows which sheet is in the tray after that.
+struct LabelSheetChoice {
+    int startCell = 1; // first free cell of the first sheet, counted from 1
+};
+
 struct Settings {
     PrinterSettings printers;
+    LabelSheetChoice labelSheet;
     LabelOptions labels;
     SearchSettings search;
     AutomaticSearchSettings automatic;

@@ -127,6 +127,9 @@ protected:
         };
         h.terminate = [this] { ++terminations; };
         h.waitWindow = [this]() -> WaitWindow& { return wait; };
+        h.sheetJobDone = [this](int nextFreeCell, const QString& pdfFile) {
+            sheetJobs.push_back({nextFreeCell, pdfFile});
+        };
         return h;
     }
 
@@ -195,6 +198,11 @@ protected:
     QStringList downloads;
     QStringList downloadable;
     int terminations = 0;
+    struct SheetJob {
+        int nextFreeCell;
+        QString pdfFile;
+    };
+    std::vector<SheetJob> sheetJobs; // what the status line was told after label-sheet jobs
     PrintDispatcher dispatcher{components, model, hooks()};
 };
 

@@ -78,7 +78,13 @@ int main(int argc, char** argv) {
             ->setCurrentText(QStringLiteral("SALVAR EM ARQUIVO PDF"));
     window.control<QLineEdit>(QStringLiteral("txtCaminhoPDF"))
         ->setText(QStringLiteral("/home/usuario/Documentos/KLB"));
-    window.showPdfWritten(QStringLiteral("/home/usuario/Documentos/KLB/Zebra_13122026_093000.pdf"));
+    // A 4-up print type, so "Iniciar na etiqueta:" is enabled, and the status line after such a
+    // job.
+    window.control<QComboBox>(QStringLiteral("cmbAR"))->setCurrentIndex(7);
+    const QString pdf =
+        QStringLiteral("/home/usuario/Documentos/KLB/ECT_4_Folha13122026_093000.pdf");
+    window.showPdfWritten(pdf);
+    window.showSheetJobDone(3, pdf);
     if (!save(window, output, QStringLiteral("5-salvar-em-pdf.png")))
         return 1;
     klb::setClock(nullptr);
