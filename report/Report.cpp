@@ -82,23 +82,31 @@ QImage withBlackFirst(QImage image) {
     return image;
 }
 
-// How much room a text takes when the page is painted at `dpi`: the same painter text layout
-// as PreparedPages::paint (fonts in points on a device of that resolution, the box in device
-// pixels), answered in 1/96 inch. Glyph advances are whole device pixels, so the result
-// depends a little on the resolution.
-QSizeF laidOutTextSize(const QFont& font, const QSizeF& box, int flags, const QString& text,
-                       int dpi) {
-    QImage device(1, 1, QImage::Format_Mono);
-    const int dotsPerMeter = qRound(dpi / 0.0254);
-    device.setDotsPerMeterX(dotsPerMeter);
-    device.setDotsPerMeterY(dotsPerMeter);
-    QPainter painter(&device);
-    painter.setFont(font);
-    const double k = dpi / 96.0;
-    const QRectF needed =
-        painter.boundingRect(QRectF(0, 0, box.width() * k, box.height() * k), flags, text);
-    return needed.size() / k;
-}
+// How much room a text takes when the page is painted at a resolution: the same painter text
+// layout as PreparedPages::paint (fonts in points on a device of that resolution, the box in
+// device pixels), answered in 1/96 inch. Glyph advances are whole device pixels, so the result
+// depends a little on the resolution. The painter is made once and kept: making one for every
+// text would cost more than laying the text out.
+class TextMeasure {
+public:
+    explicit TextMeasure(int dpi) : device_(1, 1, QImage::Format_Mono), scale_(dpi / 96.0) {
+        const int dotsPerMeter = qRound(dpi / 0.0254);
+        device_.setDotsPerMeterX(dotsPerMeter);
+        device_.setDotsPerMeterY(dotsPerMeter);
+        painter_.begin(&device_);
+    }
+    QSizeF laidOutSize(const QFont& font, const QSizeF& box, int flags, const QString& text) {
+        painter_.setFont(font);
+        const QRectF needed = painter_.boundingRect(
+            QRectF(0, 0, box.width() * scale_, box.height() * scale_), flags, text);
+        return needed.size() / scale_;
+    }
+
+private:
+    QImage device_;
+    QPainter painter_;
+    double scale_;
+};
 
 // Resolution the PDF export lays text out at.
 constexpr int pdfResolution = 1200;
@@ -175,6 +183,9 @@ private:
     PreparedPage* page_ = nullptr;
     // The object being traced (tracing on only); valid during renderObject.
     TracedObject* traced_ = nullptr;
+    // Made at the first text measured, for the life of the preparation.
+    mutable std::unique_ptr<TextMeasure> outputMeasure_;
+    mutable std::unique_ptr<TextMeasure> pdfMeasure_;
     QHash<QString, int> fileImages_;
     QHash<qint64, int> memoryImages_;
 };
@@ -393,9 +404,12 @@ bool fitsIn(const QSizeF& needed, const QSizeF& available) {
 
 QSizeF Report::Builder::neededSize(const QFont& font, const QSizeF& available, const QString& text,
                                    int flags) const {
-    const QSizeF atOutput =
-        laidOutTextSize(font, available, flags, text, report_.outputResolution_);
-    const QSizeF atPdf = laidOutTextSize(font, available, flags, text, pdfResolution);
+    if (!outputMeasure_) {
+        outputMeasure_ = std::make_unique<TextMeasure>(report_.outputResolution_);
+        pdfMeasure_ = std::make_unique<TextMeasure>(pdfResolution);
+    }
+    const QSizeF atOutput = outputMeasure_->laidOutSize(font, available, flags, text);
+    const QSizeF atPdf = pdfMeasure_->laidOutSize(font, available, flags, text);
     return atOutput.expandedTo(atPdf);
 }
 
