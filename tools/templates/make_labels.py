@@ -66,11 +66,10 @@ G_10X10 = Geometry(ox=0, top=1.5, dm=21.5, trk=21.4, bar=25.9, barh=18, rcv=44.3
 # Six addressee lines need 6.5 pt there.
 G_INTEGRATED = Geometry(ox=0, top=2, dm=18, trk=21.2, bar=25.6, barh=14, rcv=40, dst=47.8,
                         dsth=21.4, rem=69.4, ext=None, compact_sender=True, addressee_size=6.5)
-# Letters on the 6-up sheet: no 2D symbol, so the indicia gets 22 mm and the bars 13 mm.
-# On the 6-up cell the closing line sits beside the sender's name, and the addressee gets the
-# room for six lines.
-G_6UP_CARTA = Geometry(ox=0.8, top=2.5, dm=18, trk=20.5, bar=25, barh=18, rcv=43.3, dst=51.3,
-                       dsth=22, rem=73.6, ext=None, compact_sender=True, text_x=26,
+# Letters on the 6-up sheet: no 2D symbol, so the top row (logo, reduced indicia) is 16.5 mm
+# and the addressee gets the height of six lines of 8 pt.
+G_6UP_CARTA = Geometry(ox=0.8, top=2.5, dm=16.5, trk=19, bar=23.5, barh=18, rcv=41.8,
+                       dst=49.8, dsth=23.8, rem=73.7, ext=None, compact_sender=True, text_x=26,
                        tracking_size=10)
 G_6UP = Geometry(ox=0.8, top=2.3, dm=21.5, trk=22.5, bar=27, barh=18, rcv=45.2, dst=53.2,
                  dsth=20.8, rem=74, ext=None, compact_sender=True, text_x=28, tracking_size=10)
@@ -156,9 +155,11 @@ def service_row(g, model):
     and the tracking code starts below that."""
     ox, y = g.ox, g.svc
     side = 21
-    mid_x, mid_w = ox + 2 + side + 0.5, 96 - 2 * side - 1
-    out = [memo("txtNF", ox + 2, y, side, g.trk - y, ["NF: [not_num]", "Ped: [nro_pedido]"],
-                size=7),
+    # The invoice lines take 2.5 mm of the middle: a 15-digit invoice number fits at 6 pt.
+    nf_w = side + 2.5
+    mid_x, mid_w = ox + 2 + nf_w + 0.5, 96 - side - nf_w - 1
+    out = [memo("txtNF", ox + 2, y, nf_w, g.trk - y, ["NF: [not_num]", "Ped: [nro_pedido]"],
+                size=7, min_size=6),
            memo("txtContrato", mid_x, y, mid_w, 3.3, "Contrato: [ctt_nro]", size=8, bold=True,
                 align="center")]
     service = "lblServicoItalico" if model == "m2" else "lblservico"
@@ -197,7 +198,7 @@ def tracking(ox, y_text, y_bar, bar_h, text_size=11, acronym_size=10, text_x=5, 
              size=text_size, bold=True, align="center", valign="bottom"),
         barcode("BarObjeto", ox + 5, y_bar, 78, bar_h, "[ect_reg]"),
         memo("txtServAdicionais", ox + 89.2, y_bar, 8.8, bar_h, "[ect_adc]", size=acronym_size,
-             bold=True, wrap=True),
+             bold=True, wrap=True, min_size=7),
     ]
 
 
@@ -234,29 +235,43 @@ def addressee_10x15(g, model):
     # moves with its title.
     name = "txtDestinatario"
     # The old and plain models keep the template's size (the new ones get 8-9 pt from the
-    # handlers): 10 pt (9 on the 4-up cell) gives the five usual lines room above the 18 mm
-    # CEP bars, where 11 pt would give four.
+    # handlers); long lines shrink to 8 pt.
     size = (9 if g.compact_sender else 10) if model in ("old", "plain") else 9
-    # The CEP bars take their 40 x 18 mm at the bottom left; the CEP, the city and the
-    # observations stand beside them, beyond their quiet zone, so the address keeps the rest.
+    # The CEP bars take their 40 x 18 mm at the bottom left and the observations (up to six
+    # lines: three notes, the posting agency and the date) the column beside them, beyond
+    # their quiet zone. On the 10x15 the CEP and the city close the address above the bars;
+    # the 4-up cell, 2.6 mm shorter, keeps the address its five lines and puts the CEP and the
+    # city in one line over the observations.
     bar_h = 18.3
     bar_y = y + h - 0.5 - bar_h
-    text_h = bar_y - 0.3 - (y + 5.5)
+    text_top = y + 5.2
     side_x, side_w = ox + 53, 43
+    if g.compact_sender:
+        cep_y, cep_h = bar_y, 3.7
+        text_bottom = bar_y - 0.3
+        cep = [memo("CepDest", side_x, cep_y, 17.5, cep_h, "[des_cep:cep]", size=9, bold=True,
+                    valign="center"),
+               memo("txtCepDest", side_x + 17.5, cep_y, side_w - 17.5, cep_h,
+                    "[des_cid] / [des_uf]", size=8, valign="center", min_size=6)]
+        obs_y = bar_y + cep_h
+    else:
+        cep_y, cep_h = bar_y - 0.3 - 4.6, 4.6
+        text_bottom = cep_y - 0.1
+        cep = [memo("CepDest", ox + 4, cep_y, 23, cep_h, "[des_cep:cep]", size=11, bold=True,
+                    valign="center"),
+               memo("txtCepDest", ox + 27.5, cep_y, 68.5, cep_h, "[des_cid] / [des_uf]", size=9,
+                    valign="center", min_size=6)]
+        obs_y = bar_y
     return neighbour(ox, y, 96) + [
         rect("DivDest", ox + 2, y, 96, h, role="frame"),
         memo("TitDest", ox + 2, y, 36, 5, "DESTINATÁRIO", size=10, bold=True, align="center",
              valign="center", fill=BLACK, color=WHITE),
         memo("ImgDest", ox + 39, y, 30, 5, "CORREIOS", size=9, bold=True, italic=True,
              valign="center"),
-        memo(name, ox + 4, y + 5.5, 92, text_h, addressee_lines(), size=size, wrap=True,
-             min_size=ADDRESSEE_MIN_PT),
+        memo(name, ox + 4, text_top, 92, text_bottom - text_top, addressee_lines(), size=size,
+             wrap=True, min_size=ADDRESSEE_MIN_PT)] + cep + [
         barcode("BarDest", ox + 7.5, bar_y, 40, bar_h, "[des_cep:cepDigits]"),
-        memo("CepDest", side_x, bar_y, side_w, 5, "[des_cep:cep]", size=12, bold=True,
-             valign="center"),
-        memo("txtCepDest", side_x, bar_y + 5, side_w, 4.2, "[des_cid] / [des_uf]", size=9,
-             min_size=6),
-        memo("ObsDest", side_x, bar_y + 9.5, side_w, bar_h - 9.5,
+        memo("ObsDest", side_x, obs_y, side_w, y + h - 0.3 - obs_y,
              ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"], size=6, wrap=True),
     ]
 
@@ -423,23 +438,18 @@ def lower_10x10(g, endereco=False):
     size = getattr(g, "addressee_size", 9)
     min_size = min(size, ADDRESSEE_MIN_PT)
     cep_under_bars = h >= 1 + bar_h + 7
-    out = [hline(ox + 2, y, 96, name="DivDest")]
-    if cep_under_bars:
-        text_x, text_top, text_bottom = ox + 3, y + 4.8, y + h - 0.2
-        out.append(memo("TitDest", ox + 2, y + 0.4, 30, 4, "DESTINATÁRIO", size=9, bold=True,
-                        align="center", valign="center", fill=BLACK, color=WHITE))
-    else:
-        # A block of 20-22 mm: the title reads up the left edge, so that the address has the
-        # height beside the bars down to the CEP line.
-        text_x, text_top, text_bottom = ox + 6.3, y + 0.5, y + h - 3.6
-        out.append(memo("TitDest", ox + 2, y + 0.4, 3.6, h - 0.6, "DESTINATÁRIO", size=7,
-                        bold=True, align="center", valign="center", fill=BLACK, color=WHITE,
-                        rotation=90))
+    # The title reads up the left edge, so that the address has the whole height beside the
+    # bars (down to the CEP line where that is not under the bars).
+    text_x, text_top = ox + 6.3, y + 0.35
+    text_bottom = y + h - (0.2 if cep_under_bars else 3.6)
+    out = [hline(ox + 2, y, 96, name="DivDest"),
+           memo("TitDest", ox + 2, y + 0.4, 3.6, h - 0.6, "DESTINATÁRIO", size=7, bold=True,
+                align="center", valign="center", fill=BLACK, color=WHITE, rotation=90)]
     text_w = bar_x - 5.5 - text_x
     if endereco:
-        out += [memo("txtNomeDest", text_x, text_top, text_w, 3.9, "[des_nom]", size=size,
+        out += [memo("txtNomeDest", text_x, text_top, text_w, 3.7, "[des_nom]", size=size,
                      bold=True, min_size=min_size),
-                memo("txtendereco", text_x, text_top + 4, text_w, text_bottom - text_top - 4,
+                memo("txtendereco", text_x, text_top + 3.7, text_w, text_bottom - text_top - 3.7,
                      ["[des_log] [des_cpl] [des_brr]"], size=size, wrap=True,
                      min_size=min_size)]
     else:
@@ -512,21 +522,25 @@ def carta_blocks(g):
 
 
 def carta_6up_blocks(g):
-    """Registered letter on the 6-up sheet: a 22 mm indicia and the 10x10 lower half."""
+    """Registered letter on the 6-up sheet: a reduced indicia (25 mm box) and the 10x10 lower
+    half. The top row is 16.5 mm, so that the addressee gets the height of six lines."""
     ox, t, b = g.ox, g.top, g.dm
+    mid_x, mid_w = ox + 22.5, 27.5
+    nf_x = mid_x + mid_w + 0.5
     out = [picture("UsrLogo", ox + 4, t, b, b),
-           memo("txtContrato", ox + 28, t, 36, 3.4, "Contrato: [ctt_nro]", size=8, bold=True),
-           memo("lblservico", ox + 28, t + 3.6, 36, 5.7, "[ser_dsc]", size=9, bold=True,
+           memo("txtContrato", mid_x, t, mid_w, 3.4, "Contrato: [ctt_nro]", size=8, bold=True,
+                min_size=6.5),
+           memo("lblservico", mid_x, t + 3.6, mid_w, 5.7, "[ser_dsc]", size=9, bold=True,
                 wrap=True, min_size=7),
-           # The handler writes up to five lines (NF, PLP, order, volume, weight): they take
-           # the column down to the bars, the acronym and the label number go beside them.
-           memo("txtNF", ox + 28, t + 9.3, 22, b - 9.3,
-                ["NF: [not_num]", "Ped: [nro_pedido]"], size=6, wrap=True),
-           memo("txtEtqSigla", ox + 50, t + 9.2, 14, 5, "[EtqSigla]", size=12, bold=True,
-                align="right", valign="center"),
-           memo("NroEtq", ox + 50, t + 14.2, 14, b - 14.2, "[NroEtq]", size=7, align="right",
-                valign="center")]
-    out += indicia(ox + 98 - 30, t, 30, b)
+           memo("txtEtqSigla", mid_x, t + 10.5, 12, 5, "[EtqSigla]", size=12, bold=True,
+                valign="center"),
+           memo("NroEtq", mid_x + 12, t + 10.5, mid_w - 12, 5, "[NroEtq]", size=7, align="right",
+                valign="center"),
+           # The handler writes up to five lines (NF, PLP, order, volume, weight): a column of
+           # their own down to the tracking digits.
+           memo("txtNF", nf_x, t, ox + 98 - 25 - 0.5 - nf_x, b,
+                ["NF: [not_num]", "Ped: [nro_pedido]"], size=6, wrap=True)]
+    out += indicia(ox + 98 - 25, t, 25, b)
     out += tracking(ox, g.trk, g.bar, g.barh, text_size=g.tracking_size, acronym_size=9,
                     text_x=g.text_x)
     out += receiver(ox, g.rcv, size=8)
@@ -705,7 +719,8 @@ def decl_closing(x, y, w, size, small, compact):
 
 def decl_invoice_box(x, y, w, size, small):
     """Invoice number with its barcode, or the observation when there is none."""
-    return [memo("txtNroNfeObs", x, y, 45, line_mm(size), "Observação", size=size, bold=True),
+    return [memo("txtNroNfeObs", x, y, 45, line_mm(size), "Observação", size=size, bold=True,
+                 min_size=6),
             barcode("CodBarDecCont", x + 46, y, 50, 10, "[not_num]", visible=False),
             memo("TxtObs", x + 46, y, w - 46, 10, ["[conteudo]", "[vol_obs1]"], size=small,
                  wrap=True, frame="bottom")], y + 10.5
@@ -803,7 +818,7 @@ def addressing_blocks(ox, cell_h, vizinho):
     """Hand-addressing layout: a frame for the counter's coded label, receiver lines, the
     addressee in six lines with a CEP barcode, and the sender with the user's logo."""
     small = cell_h < 100
-    frame_h = {True: 14 if vizinho else 20, False: 57}[small]
+    frame_h = {True: 11 if vizinho else 20, False: 57}[small]
     if not small and cell_h < 145:
         frame_h = 45 if vizinho else 52
     y = 2.5 if small else 2
@@ -827,23 +842,9 @@ def addressing_blocks(ox, cell_h, vizinho):
                      size=8 if small else 10, bold=True, align="center", valign="center",
                      frame="all")]
         y += viz_h + 1
-    if small:
-        out += addressee_beside_bars(ox, y, 34)
-        y += 34 + 1
-    else:
-        dest_h = 45
-        side = 25
-        out += [rect("DivDest", ox + 2, y, 71, dest_h, role="frame"),
-                memo("TitDest", ox + 2, y, 36, 4.6, "DESTINATÁRIO", size=9, bold=True,
-                     align="center", valign="center", fill=BLACK, color=WHITE),
-                memo("txtDestinatario", ox + 4, y + 5, 68, dest_h - 18 - 6, LUMO_LINES,
-                     size=10, wrap=True, min_size=ADDRESSEE_MIN_PT),
-                barcode("BarDest", ox + 7.5, y + dest_h - 18 - 0.8, 40, 18,
-                        "[des_cep:cepDigits]"),
-                picture("UsrLogo", ox + 98 - side, y, side, side),
-                memo("txtPedido", ox + 75, y + side + 1, 23, dest_h - side - 1,
-                     ["Pedido:", "[nro_pedido]", "NF: [not_num]"], size=7, wrap=True)]
-        y += dest_h + 1
+    dest_h = 38.5 if small else 45
+    out += addressee_beside_bars(ox, y, dest_h, 9 if small else 10)
+    y += dest_h + 1
     out += [memo("TitRem", ox + 2, y, 20, 4, "Remetente:", size=9, bold=True),
             memo("txtNomRem", ox + 22, y, 76, 4, "[rem_nom]", size=9, bold=True, min_size=6.5),
             memo("txtEndRem", ox + 2, y + 4, 96, 7,
@@ -852,17 +853,17 @@ def addressing_blocks(ox, cell_h, vizinho):
     return out
 
 
-def addressee_beside_bars(ox, y, h):
-    """The 6-up hand-addressing block: the address on the left, the 40 x 18 mm CEP bars on the
+def addressee_beside_bars(ox, y, h, size):
+    """The hand-addressing block: the address on the left, the 40 x 18 mm CEP bars on the
     right beyond their quiet zone, the user's logo and the order under the bars."""
     bar_x = ox + 55
-    logo = h - 19.5
+    logo = min(h - 19.5, 19)
     # A rule over the block, no outline: its right side would stand in the bars' quiet zone.
-    return [hline(ox + 2, y, 96, name="DivDest"),
+    return [hline(ox + 2.2, y, 95.6, name="DivDest"),
             memo("TitDest", ox + 2, y, 36, 4.6, "DESTINATÁRIO", size=9, bold=True,
                  align="center", valign="center", fill=BLACK, color=WHITE),
             memo("txtDestinatario", ox + 4, y + 5, bar_x - 5.5 - (ox + 4), h - 5.4, LUMO_LINES,
-                 size=9, wrap=True, min_size=ADDRESSEE_MIN_PT),
+                 size=size, wrap=True, min_size=ADDRESSEE_MIN_PT),
             barcode("BarDest", bar_x, y + 1, 40, 18, "[des_cep:cepDigits]"),
             memo("txtPedido", bar_x, y + 19.5, 40 - logo - 1, logo - 0.4,
                  ["Pedido: [nro_pedido]", "NF: [not_num]"], size=7, wrap=True, min_size=6),
