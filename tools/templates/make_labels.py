@@ -257,9 +257,9 @@ def addressee_10x15(g, model):
     else:
         cep_y, cep_h = bar_y - 0.3 - 4.6, 4.6
         text_bottom = cep_y - 0.1
-        cep = [memo("CepDest", ox + 4, cep_y, 23, cep_h, "[des_cep:cep]", size=11, bold=True,
+        cep = [memo("CepDest", ox + 4, cep_y, 21.5, cep_h, "[des_cep:cep]", size=11, bold=True,
                     valign="center"),
-               memo("txtCepDest", ox + 27.5, cep_y, 68.5, cep_h, "[des_cid] / [des_uf]", size=9,
+               memo("txtCepDest", ox + 25.8, cep_y, 70.2, cep_h, "[des_cid] / [des_uf]", size=9,
                     valign="center", min_size=6)]
         obs_y = bar_y
     return neighbour(ox, y, 96) + [
@@ -279,19 +279,22 @@ def addressee_10x15(g, model):
 def sender_10x15(g):
     """Remetente block and the closing authorisation line."""
     ox, y = g.ox, g.rem
-    out = [memo("TitRem", ox + 2, y, 20, 4.4, "Remetente:", size=10, bold=True),
-           memo("txtNomRem", ox + 22, y + 0.2, 76, 4.2, "[rem_nom]", size=9, bold=True,
+    out = [memo("TitRem", ox + 2, y, 20, 4.3, "Remetente:", size=10, bold=True),
+           memo("txtNomRem", ox + 22, y + 0.1, 76, 4.2, "[rem_nom]", size=9, bold=True,
                 min_size=6.5)]
     address = ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
                "[rem_cep:cep]  [rem_cid] - [rem_uf]"]
-    out.append(memo("txtEndRem", ox + 2, y + 4.6, 63 if g.compact_sender else 96, 7, address,
-                    size=8, min_size=6))
+    # On the 10x15 a long street line wraps (three lines of 6 pt); the 4-up block has room for
+    # two lines only, so a long street is cut rather than the CEP line lost.
+    out.append(memo("txtEndRem", ox + 2, y + 4.4, 63 if g.compact_sender else 96,
+                    7.2 if g.compact_sender else 7.4, address, size=8,
+                    wrap=not g.compact_sender or None, min_size=6))
     if g.compact_sender:
         # Two lines of 6 pt beside the sender's address.
         out.append(memo("Fechamento", ox + 66, y + 4.6, 32, 7, FECHAMENTO, size=6, wrap=True,
                         valign="center", visible=False))
     else:
-        out.append(memo("Fechamento", ox + 2, y + 11.6, 96, 3.2, FECHAMENTO, size=7,
+        out.append(memo("Fechamento", ox + 2, y + 11.9, 96, 3, FECHAMENTO, size=7,
                         visible=False))
     return out
 
@@ -776,7 +779,7 @@ def lumo_blocks(ox, big, atm=False):
                      frame="bottom"),
                 memo("txtRemetente", ox + 2, 104.5, 96, 11,
                      ["[rem_nom]", "[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
-                      "[rem_cid] - [rem_uf]  [rem_cep:cep]"], size=9, min_size=6),
+                      "[rem_cid] - [rem_uf]  [rem_cep:cep]"], size=9, wrap=True, min_size=6),
                 memo("txtInfo", ox + 2, 116, 96, 4, "Tel.: [des_tel]    Pedido: [nro_pedido]    "
                      "NF: [not_num]", size=8, min_size=6)]
         if atm:
@@ -818,7 +821,7 @@ def addressing_blocks(ox, cell_h, vizinho):
     """Hand-addressing layout: a frame for the counter's coded label, receiver lines, the
     addressee in six lines with a CEP barcode, and the sender with the user's logo."""
     small = cell_h < 100
-    frame_h = {True: 11 if vizinho else 20, False: 57}[small]
+    frame_h = {True: 10.5 if vizinho else 19.5, False: 57}[small]
     if not small and cell_h < 145:
         frame_h = 45 if vizinho else 52
     y = 2.5 if small else 2
@@ -847,9 +850,9 @@ def addressing_blocks(ox, cell_h, vizinho):
     y += dest_h + 1
     out += [memo("TitRem", ox + 2, y, 20, 4, "Remetente:", size=9, bold=True),
             memo("txtNomRem", ox + 22, y, 76, 4, "[rem_nom]", size=9, bold=True, min_size=6.5),
-            memo("txtEndRem", ox + 2, y + 4, 96, 7,
+            memo("txtEndRem", ox + 2, y + 4, 96, 7.4,
                  ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
-                  "[rem_cep:cep]  [rem_cid] - [rem_uf]"], size=8, min_size=6)]
+                  "[rem_cep:cep]  [rem_cid] - [rem_uf]"], size=8, wrap=True, min_size=6)]
     return out
 
 
