@@ -133,6 +133,10 @@ void codBarDecCont(FillCall& call) {
     call.visibleIff(printsInvoiceNumber(call));
 }
 
+void thirdCopyMark(FillCall& call) {
+    call.visibleIff(call.field("SimboloRemessa").contains(QStringLiteral("3v.png")));
+}
+
 void signaturePicture(FillCall& call) {
     call.clearPicture();
     call.load(signatureImagePath());

@@ -44,6 +44,9 @@ void codBarDecCont(FillCall& call);    // CodBarDecCont
 
 void signaturePicture(FillCall& call); // PicAssinatura
 
+// txtTerceiraVia: the third copy of a label (a symbol file ending "3v.png") says so.
+void thirdCopyMark(FillCall& call);
+
 // The address line shared by the newer label models: street, complement and district.
 QString streetComplementDistrict(const FillCall& call);
 

@@ -349,6 +349,16 @@ TEST(FillRules, Lumo) {
           });
 }
 
+TEST(FillRules, LumoThirdCopyMark) {
+    check(
+        "Lumo", "lumo.lrf",
+        {{"third copy", {{"SimboloRemessa", "Expressa3v.png"}}, {}, {{"txtTerceiraVia", {}, true}}},
+         {"first copy",
+          {{"SimboloRemessa", "Expressa.png"}},
+          {},
+          {{"txtTerceiraVia", {}, false}}}});
+}
+
 TEST(FillRules, AR) {
     check("AR", "ar.lrf",
           {

@@ -91,7 +91,7 @@ def symbol_stack(x, y, w, h):
     s = min(w, h)
     sx, sy = x + (w - s) / 2, y + (h - s) / 2
     # Four lines of 6 pt bold (9.7 mm) in the lower part of the indicia shape.
-    out.append(memo("chancelacontrato", sx + 0.05 * s, sy + 0.3 * s, 0.9 * s, 0.6 * s,
+    out.append(memo("chancelacontrato", sx + 0.05 * s, sy + 0.34 * s, 0.9 * s, 0.6 * s,
                     ["[ctt_nro]", "[AnoContrato]-[ctt_der]", "[nomechancela]", "CORREIOS"],
                     size=6, bold=True, align="center", visible=False))
     return out
@@ -760,12 +760,15 @@ def lumo_brand(x, y, w, h, size):
 
 
 def lumo_blocks(ox, big, atm=False):
-    """Lumo carrier label: 10x15 / 4-up (big) or 6-up (small)."""
+    """Lumo carrier label: 10x15 / 4-up (big) or 6-up (small). A third copy (the handler shows
+    `txtTerceiraVia`) says "3ª VIA" beside the Lumo code."""
     if big:
         out = [picture("UsrLogo", ox + 2, 2, 25, 25)] + lumo_brand(ox + 30, 2, 68, 25, 30)
         # The long service names of the carrier reach 40 characters: a line of their own.
         out += [memo("txtLumo", ox + 15, 28.4, 57, 6.5, "[lumo]", size=16, bold=True,
                      valign="center"),
+                memo("txtTerceiraVia", ox + 2, 28.4, 12.5, 6.5, "3ª VIA", size=8, bold=True,
+                     valign="center", visible=False),
                 memo("txtVolume", ox + 72, 28.5, 26, 6, "Volume [vol_pos]/[vol_qtd]", size=10,
                      align="right", valign="center"),
                 barcode("BarLumo", ox + 15, 35, 70, 15, "[lumo]"),
@@ -793,7 +796,9 @@ def lumo_blocks(ox, big, atm=False):
                      size=8, valign="center")]
         return out
     out = [picture("UsrLogo", ox + 3, 3, 17, 17)] + lumo_brand(ox + 22, 3, 76, 10, 16)
-    out += [memo("txtLumo", ox + 25, 13.1, 45, 4.4, "[lumo]", size=11, bold=True),
+    out += [memo("txtTerceiraVia", ox + 3, 21, 17, 4, "3ª VIA", size=8, bold=True,
+                 valign="center", visible=False),
+            memo("txtLumo", ox + 25, 13.1, 45, 4.4, "[lumo]", size=11, bold=True),
             memo("txtVolume", ox + 70, 13.4, 28, 4, "Volume [vol_pos]/[vol_qtd]", size=8,
                  align="right", valign="center"),
             barcode("BarLumo", ox + 27, 17.5, 66, 10, "[lumo]"),
