@@ -198,7 +198,7 @@ def tracking(ox, y_text, y_bar, bar_h, text_size=11, acronym_size=10, text_x=5, 
              size=text_size, bold=True, align="center", valign="bottom"),
         barcode("BarObjeto", ox + 5, y_bar, 78, bar_h, "[ect_reg]"),
         memo("txtServAdicionais", ox + 89.2, y_bar, 8.8, bar_h, "[ect_adc]", size=acronym_size,
-             bold=True, wrap=True, min_size=7),
+             bold=True, wrap=True, min_size=7 if bar_h < 18 else None),
     ]
 
 
