@@ -179,6 +179,7 @@ RuleTable ect4FolhaRules() {
         {lowerCasedName("premium"), visibleWhenSymbolIs("Premium.png")},
         {named("SimboloRemessa"), symbolPicture},
         {lowerCasedName("chancelacontrato"), chancelaContratoVisibility},
+        {namedAnyOf(indiciaTexts()), indiciaTextVisibility},
         {named("UsrLogo"), [](FillCall& c) { c.showUserLogo(FillCall::LogoFetch::Always); }},
         {named("txtPLP"),
          [](FillCall& c) {

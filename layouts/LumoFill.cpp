@@ -33,6 +33,7 @@ RuleTable lumoRules() {
     return {
         {named("UsrLogo"), userLogo},
         {named("txtDestinatario"), recipient},
+        {named("txtTerceiraVia"), thirdCopyMark},
     };
 }
 

@@ -31,6 +31,15 @@ bool printsInvoiceNumber(const FillCall& call) {
     return call.labels().invoiceBarcodeOnDeclaration && !call.fieldEmpty("not_num");
 }
 
+// Indicia pictures are the catalogue's ".jpg" symbols; the service symbols are ".png".
+bool hasIndicia(const FillCall& call) {
+    return call.field("SimboloRemessa").contains(QStringLiteral(".jpg"));
+}
+
+bool withoutContract(const FillCall& call) {
+    return call.field("ctt_cbo") == QStringLiteral("0");
+}
+
 } // namespace
 
 RuleAction visibleWhenSymbolIs(const QString& symbolFile) {
@@ -44,7 +53,11 @@ void etqSiglaVisibility(FillCall& call) {
 }
 
 void chancelaContratoVisibility(FillCall& call) {
-    call.visibleIff(call.field("SimboloRemessa").contains(QStringLiteral(".jpg")));
+    call.visibleIff(hasIndicia(call));
+}
+
+void indiciaTextVisibility(FillCall& call) {
+    call.visibleIff(hasIndicia(call));
 }
 
 void imprimeDataVisibility(FillCall& call) {
@@ -70,22 +83,27 @@ void numberingVisibility(FillCall& call) {
     call.visibleIff(call.labels().numberRecords);
 }
 
+// Visibility stays on an object from one record to the next, so both service objects decide it
+// for every record: in a job that mixes records with and without a contract the italic name and
+// the code line must never print together.
 void serviceItalic(FillCall& call) {
-    if (call.field("ctt_cbo") == QStringLiteral("0"))
+    if (withoutContract(call))
         call.clearLines();
     else
         call.setText(call.field("ser_dsc"));
+    call.visibleIff(!withoutContract(call));
 }
 
 RuleAction serviceLabel(std::function<void(ReportObject&)> styleCodeLine) {
     return [styleCodeLine = std::move(styleCodeLine)](FillCall& call) {
-        if (call.field("ctt_cbo") == QStringLiteral("0")) {
+        if (withoutContract(call)) {
             styleCodeLine(call.object());
             call.setText(call.field("ect_srv") + " - " + call.field("ser_dsc"));
-            call.object().setVisible(true);
         } else {
             call.setText(call.field("ser_dsc"));
         }
+        // With a contract the template decides: hidden where an italic name carries it.
+        call.visibleIff(withoutContract(call) || call.object().templateVisible());
         if (utf8Length(call.trimmedField("ser_dsc")) >= 12)
             call.object().setFontSize(9);
         else
@@ -113,6 +131,10 @@ void txtObsVisibility(FillCall& call) {
 
 void codBarDecCont(FillCall& call) {
     call.visibleIff(printsInvoiceNumber(call));
+}
+
+void thirdCopyMark(FillCall& call) {
+    call.visibleIff(call.field("SimboloRemessa").contains(QStringLiteral("3v.png")));
 }
 
 void signaturePicture(FillCall& call) {

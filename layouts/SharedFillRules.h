@@ -12,16 +12,27 @@ RuleAction visibleWhenSymbolIs(const QString& symbolFile);
 
 void etqSiglaVisibility(FillCall& call);         // txtEtqSigla
 void chancelaContratoVisibility(FillCall& call); // chancelacontrato
-void imprimeDataVisibility(FillCall& call);      // txtData and the declaration's date line
-void imprimePesoVisibility(FillCall& call);      // txtPeso
-void codRastVisibility(FillCall& call);          // CodRast
-void fechamento(FillCall& call);                 // Fechamento
-void numberingVisibility(FillCall& call);        // "NroEtq" objects
-void serviceItalic(FillCall& call);              // lblServicoItalico
+// The texts printed over a letter's indicia picture: without the picture (indicia option off)
+// they would print as loose words in an empty box.
+void indiciaTextVisibility(FillCall& call);
+inline const QStringList& indiciaTexts() {
+    static const QStringList names = {QStringLiteral("lblcontrato"), QStringLiteral("nomechancela"),
+                                      QStringLiteral("lblcorreios"), QStringLiteral("LogoPequeno")};
+    return names;
+}
+void imprimeDataVisibility(FillCall& call); // txtData and the declaration's date line
+void imprimePesoVisibility(FillCall& call); // txtPeso
+void codRastVisibility(FillCall& call);     // CodRast
+void fechamento(FillCall& call);            // Fechamento
+void numberingVisibility(FillCall& call);   // "NroEtq" objects
+// lblServicoItalico: the description, shown only for a record with a contract.
+void serviceItalic(FillCall& call);
 
 // lblservico of the label families: with `ctt_cbo` "0" the service code goes before the
-// description and the object is shown, in the family's own style for that line; then a
-// description of 12 or more characters gets font size 9 and a shorter one moves down 5.
+// description and the object is shown, in the family's own style for that line; with a
+// contract it shows the description and is visible as the template has it (hidden beside an
+// italic name). Then a description of 12 or more characters gets font size 9 and a shorter one
+// moves down 5.
 RuleAction serviceLabel(std::function<void(ReportObject&)> styleCodeLine);
 void visibleWhenFieldOfSameName(FillCall& call); // mlivre_sku, mlivre_quantidade, ...
 
@@ -32,6 +43,9 @@ void txtObsVisibility(FillCall& call); // TxtObs
 void codBarDecCont(FillCall& call);    // CodBarDecCont
 
 void signaturePicture(FillCall& call); // PicAssinatura
+
+// txtTerceiraVia: the third copy of a label (a symbol file ending "3v.png") says so.
+void thirdCopyMark(FillCall& call);
 
 // The address line shared by the newer label models: street, complement and district.
 QString streetComplementDistrict(const FillCall& call);

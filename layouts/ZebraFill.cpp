@@ -97,6 +97,7 @@ RuleTable zebraRules() {
         {named("txtDestinatario"), recipient},
         {lowerCasedName("txtendereco"), shortAddress},
         {lowerCasedName("chancelacontrato"), chancelaContratoVisibility},
+        {namedAnyOf(indiciaTexts()), indiciaTextVisibility},
         {named("Fechamento"), fechamento},
         {named("CodRast"), codRastVisibility},
         {nameContains("NroEtq"), numberingVisibility},

@@ -22,6 +22,7 @@ void ReportObject::setTemplateState(const QStringList& lines, const QRectF& geom
     templateGeometry_ = geometry;
     lines_ = lines;
     geometry_ = geometry;
+    templateVisible_ = visible_;
 }
 
 void ReportObject::restoreTemplateState() {

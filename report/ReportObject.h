@@ -51,6 +51,9 @@ public:
 
     bool visible() const { return visible_; }
     void setVisible(bool visible) { visible_ = visible; }
+    // As the template has it (a rule that shows an object for some records hides it again for
+    // the others from this).
+    bool templateVisible() const { return templateVisible_; }
 
     // Position and size, 1/96 inch.
     double x() const { return geometry_.x(); }
@@ -146,6 +149,7 @@ private:
     QRectF geometry_;
     QRectF templateGeometry_;
     bool visible_ = true;
+    bool templateVisible_ = true;
     QString fontFamily_ = QStringLiteral("Arial");
     double fontSize_ = 10;
     bool bold_ = false;

@@ -214,3 +214,17 @@ TEST(WorstCaseRecords, FieldsReachTheirLimits) {
 }
 
 } // namespace
+
+TEST(WorstCaseRecords, SamplesKeepTheirTextsWithTheOptionChanges) {
+    const QByteArray sample = "<RECORDS><RECORD><des_nom>A</des_nom><ctt_nro>99</ctt_nro>"
+                              "<usr_logo>logo.png</usr_logo></RECORD></RECORDS>\n";
+    RecordChanges changes;
+    changes.contract = false;
+    changes.customerLogo = false;
+    changes.longestFields = false;
+    const QString out = QString::fromLatin1(worstCaseDocument(sample, changes));
+    EXPECT_TRUE(out.contains("<des_nom>A</des_nom>"));
+    EXPECT_TRUE(out.contains("<ctt_nro></ctt_nro>"));
+    EXPECT_TRUE(out.contains("<usr_logo></usr_logo>"));
+    EXPECT_FALSE(out.contains("disc_conteudo"));
+}

@@ -34,6 +34,40 @@ TEST(FillState, LongServiceLabelHeightAndWrapStay) {
     EXPECT_EQ(harness.movedDown("lblservico", 1), 0);
 }
 
+// A model 2 label keeps the contract-less service line hidden in the italic name's box: after a
+// record without a contract, a record with one must print its service once, in italics.
+TEST(FillState, ServiceObjectsDecideTheirVisibilityForEveryRecord) {
+    for (const char* component : {"Zebra", "ECT4Folha"}) {
+        SCOPED_TRACE(component);
+        FillHarness harness;
+        ASSERT_TRUE(harness.run(component, "etiquetaM2.lrf",
+                                {{{"ctt_cbo", "0"}, {"ect_srv", "3220"}, {"ser_dsc", "SEDEX"}},
+                                 {{"ctt_cbo", "1"}, {"ect_srv", "3220"}, {"ser_dsc", "SEDEX"}},
+                                 {{"ctt_cbo", "0"}, {"ect_srv", "3298"}, {"ser_dsc", "PAC"}}}));
+        EXPECT_TRUE(harness.after("lblservico", 0).visible);
+        EXPECT_FALSE(harness.after("lblServicoItalico", 0).visible);
+        EXPECT_FALSE(harness.after("lblservico", 1).visible);
+        EXPECT_TRUE(harness.after("lblServicoItalico", 1).visible);
+        EXPECT_EQ(harness.after("lblServicoItalico", 1).lines, QStringList{"SEDEX"});
+        EXPECT_TRUE(harness.after("lblservico", 2).visible);
+        EXPECT_FALSE(harness.after("lblServicoItalico", 2).visible);
+        // On the pages (one label each): the second label prints its service once.
+        const PreparedPages& pages = harness.report().preparedPages();
+        ASSERT_EQ(pages.count(), 3);
+        EXPECT_EQ(pages.pageText(1).filter(QStringLiteral("SEDEX")).size(), 1)
+            << pages.pageText(1).join('|').toStdString();
+    }
+}
+
+// Where lblservico is the only service object it prints for records with a contract too.
+TEST(FillState, SoleServiceLabelStaysVisibleWithAContract) {
+    FillHarness harness;
+    ASSERT_TRUE(harness.run("Zebra", "etiqueta.lrf",
+                            {{{"ctt_cbo", "0"}, {"ser_dsc", "SEDEX CONTRATO AG"}},
+                             {{"ctt_cbo", "1"}, {"ser_dsc", "SEDEX CONTRATO AG"}}}));
+    EXPECT_TRUE(harness.after("lblservico", 1).visible);
+}
+
 namespace {
 
 const QStringList neighbourMoved = {"DivDest",   "TitDest",    "ImgDest",   "txtDestinatario",

@@ -312,6 +312,25 @@ TEST(FillRules, ECT4Folha) {
     setClock(nullptr);
 }
 
+// A letter without postage indicia (option off) has no indicia picture: the texts that print
+// over it stay hidden instead of printing as loose words.
+TEST(FillRules, IndiciaTextsOnlyOverTheIndicia) {
+    for (const char* component : {"Zebra", "ECT4Folha"}) {
+        SCOPED_TRACE(component);
+        check(component, "etiqueta.lrf",
+              {{"indicia picture",
+                {{"SimboloRemessa", "carta.jpg"}},
+                {},
+                {{"lblcontrato", {}, true}, {"lblcorreios", {}, true}, {"LogoPequeno", {}, true}}},
+               {"no indicia picture",
+                {{"SimboloRemessa", ""}},
+                {},
+                {{"lblcontrato", {}, false},
+                 {"lblcorreios", {}, false},
+                 {"LogoPequeno", {}, false}}}});
+    }
+}
+
 TEST(FillRules, Lumo) {
     check("Lumo", "lumo.lrf",
           {
@@ -328,6 +347,16 @@ TEST(FillRules, Lumo) {
                {{"txtDestinatario", QStringList{"ANA", "CX 9", "RUA E, 1", " - LAPA",
                                                 "SÃO PAULO - SP", "01310 - 100"}}}},
           });
+}
+
+TEST(FillRules, LumoThirdCopyMark) {
+    check(
+        "Lumo", "lumo.lrf",
+        {{"third copy", {{"SimboloRemessa", "Expressa3v.png"}}, {}, {{"txtTerceiraVia", {}, true}}},
+         {"first copy",
+          {{"SimboloRemessa", "Expressa.png"}},
+          {},
+          {{"txtTerceiraVia", {}, false}}}});
 }
 
 TEST(FillRules, AR) {

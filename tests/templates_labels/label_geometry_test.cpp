@@ -230,14 +230,15 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(LabelAddressee, HoldsItsLinesWrapped) {
-    // Name, attention, street and complement - district: a box shorter than its lines cuts the
-    // last one in half. Arial's line spacing is 1.15 em. Beside the 40 x 18 mm CEP bars of the
-    // 10x10 and 6-up cells there is room for fewer; the layout audit checks the laid-out text
-    // of real records.
+    // Name, attention, street and complement - district at the template's size: a box shorter
+    // than its lines cuts the last one in half. Arial's line spacing is 1.15 em. The 10x15 block
+    // closes the address with the CEP line above the bars (a wrapped fifth line shrinks to
+    // 8 pt); beside the 40 x 18 mm CEP bars of the 10x10 and 6-up cells there is room for fewer;
+    // the layout audit checks the laid-out text of real records.
     const struct {
         const char* file;
         int lines;
-    } cases[] = {{"ZebraLogo.lrf", 5},
+    } cases[] = {{"ZebraLogo.lrf", 4},
                  {"ECT4Folha.lrf", 5},
                  {"Zebra.lrf", 5},
                  {"ZebraMercadoLivre.lrf", 5},

@@ -64,7 +64,8 @@ const QStringList& ect4FolhaNames() {
                                       "txtNroNfeObsPequeno",
                                       "TxtObs",
                                       "CodBarDecCont",
-                                      "PicAssinatura"};
+                                      "PicAssinatura",
+                                      "nomechancela"};
     return names;
 }
 
@@ -84,7 +85,7 @@ const std::vector<Family>& families() {
           "ECT6FolhaM2R2.lrf", "CartaRegistrada6xFolha.lrf"},
          {"rfx_idx", "DataMatrix", "Picture1", "SimboloRemessa", "UsrLogo", "lblservico",
           "lblServicoItalico", "txtData", "txtPeso", "txtEtqSigla", "txtNF", "txtDestinatario",
-          "Fechamento", "CodRast"},
+          "Fechamento", "CodRast", "lblcontrato", "nomechancela", "lblcorreios", "LogoPequeno"},
          {"economico", "expressa", "standard", "premium", "txtendereco", "chancelacontrato"},
          {"NroEtq"},
          // txtNF carries the weight on these labels; a second weight object would repeat it.
@@ -119,7 +120,7 @@ const std::vector<Family>& families() {
          {"Lumo.lrf", "LumoATM.lrf", "Lumo4Folha.lrf", "Lumo6Folha.lrf", "EnderecamentoZebra.lrf",
           "Enderecamento4Folha.lrf", "Enderecamento6Folha.lrf", "EntregaVizinhoZebraR2.lrf",
           "EntregaVizinho4Folha.lrf", "EntregaVizinho6Folha.lrf"},
-         {"UsrLogo", "txtDestinatario"},
+         {"UsrLogo", "txtDestinatario", "txtTerceiraVia"},
          {},
          {},
          {}},

@@ -35,7 +35,8 @@ bool hasElement(const QString& record, const QString& name) {
     return record.contains(QStringLiteral("<%1>").arg(name));
 }
 
-QString worstCaseRecord(QString record, int n, const RecordChanges& changes) {
+// Every field at its length limit.
+void fillToLimits(QString& record, int n, const RecordChanges& changes) {
     const QString name = wordsOf("MARIA APARECIDA DOS SANTOS OLIVEIRA DE ALBUQUERQUE", 50);
     const QString street = wordsOf("AVENIDA PRESIDENTE JUSCELINO KUBITSCHEK DE OLIVEIRA", 50);
     const QString complement = wordsOf("BLOCO B APARTAMENTO 1204 FUNDOS", 30);
@@ -79,6 +80,11 @@ QString worstCaseRecord(QString record, int n, const RecordChanges& changes) {
                                     item % 2 ? 90 : 40))
                        .arg(item * 111)
                        .arg(item * 100));
+}
+
+QString worstCaseRecord(QString record, int n, const RecordChanges& changes) {
+    if (changes.longestFields)
+        fillToLimits(record, n, changes);
     if (!changes.contract)
         setElement(record, QStringLiteral("ctt_nro"), QString());
     if (!changes.customerLogo)

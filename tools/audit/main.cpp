@@ -2,11 +2,12 @@
 // dispatcher, fill handlers, report engine) for every option set that changes what the
 // handlers draw, with records at the length limits of the printed documents, and checks every
 // prepared page against the rules of AuditRules.cpp.
-//   klb_audit <source folder> [--only <template regex>] [--warnings] [--rules]
+//   klb_audit <source folder> [--only <template regex>] [--warnings] [--samples] [--rules]
 // The source folder gives assets/relatorios and assets/img; the station runs in a temporary
 // program folder with fake printers of the papers the layout rows print on (thermal 10x15 and
 // 10x10 labels at 203 dpi, Letter on the laser). Exit status 1 when a failure is not a known
-// exception (KnownExceptions.cpp).
+// exception (KnownExceptions.cpp). --samples prints the station's own test prints as they are,
+// without the worst-case records: what a shipper sees on the first test print must fit.
 #include "AuditRules.h"
 #include "KnownExceptions.h"
 #include "WorstCaseRecords.h"
@@ -251,8 +252,8 @@ int contentItemRows(const char* templateName);
 
 class Audit {
 public:
-    Audit(const QString& programFolder, const QString& pdfFolder)
-        : printers_(printerList), pdfFolder_(pdfFolder) {
+    Audit(const QString& programFolder, const QString& pdfFolder, bool worstCase)
+        : printers_(printerList), pdfFolder_(pdfFolder), worstCase_(worstCase) {
         config::setSecretKeyFolder(keys_.path());
         setInstalledPrinterSource([this] { return printers_.printers(); });
         setPrinterLayer(&printers_);
@@ -394,7 +395,7 @@ private:
         QByteArray content = file.readAll();
         file.close();
         content = worstCaseDocument(content, {variant.contract, variant.optionsOn,
-                                              std::min(10, contentItemRows(job.file))});
+                                              std::min(10, contentItemRows(job.file)), worstCase_});
         if (job.mercadoLivre)
             content.replace("</RECORD>", "<mlivre>1</mlivre></RECORD>");
         if (job.twoLetterSigla)
@@ -408,6 +409,7 @@ private:
     ScopedRecordingOsActions os_;
     FakePrinterLayer printers_;
     QString pdfFolder_;
+    bool worstCase_;
     TFrmPrincipal window_;
     std::unique_ptr<Station> station_;
 };
@@ -454,7 +456,7 @@ int main(int argc, char** argv) {
     if (arguments.isEmpty() || arguments.first().startsWith(QLatin1String("--"))) {
         std::fprintf(stderr,
                      "usage: klb_audit <source folder> [--only <template regex>] [--warnings] "
-                     "[--rules]\n");
+                     "[--samples] [--rules]\n");
         return 2;
     }
     const QString source = QDir(arguments.first()).absolutePath();
@@ -462,6 +464,7 @@ int main(int argc, char** argv) {
     const QRegularExpression filter(only > 0 && only + 1 < arguments.size() ? arguments.at(only + 1)
                                                                             : QStringLiteral(".*"));
     const bool showWarnings = arguments.contains(QStringLiteral("--warnings"));
+    const bool samples = arguments.contains(QStringLiteral("--samples"));
 
     QTemporaryDir program;
     if (!copyFolder(source + "/assets/relatorios", program.path() + "/relatorios") ||
@@ -481,7 +484,7 @@ int main(int argc, char** argv) {
     std::map<QString, Line> found;
     int jobs = 0;
     {
-        Audit audit(program.path(), program.path() + "/pdf");
+        Audit audit(program.path(), program.path() + "/pdf", !samples);
         for (const TemplateJob& job : templateJobs()) {
             if (!filter.match(QString::fromLatin1(job.file)).hasMatch())
                 continue;

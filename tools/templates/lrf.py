@@ -33,12 +33,14 @@ def _box(name, x, y, w, h):
 
 def memo(name, x, y, w, h, lines, size=9, bold=None, italic=None, align=None, valign=None,
          wrap=None, fill=None, color=None, frame=None, frame_width=None, rotation=None,
-         visible=None, role=None):
+         visible=None, role=None, min_size=None):
+    """A text box; `min_size` (points) lets a text that does not fit shrink down to it."""
     if isinstance(lines, str):
         lines = [lines]
     attrs = _box(name, x, y, w, h) + [
         ("size", size), ("bold", bold), ("italic", italic), ("align", align),
-        ("valign", valign), ("wordWrap", wrap), ("fill", fill), ("color", color),
+        ("valign", valign), ("wordWrap", wrap), ("minSize", min_size), ("fill", fill),
+        ("color", color),
         ("frame", frame), ("frameWidth", frame_width), ("rotation", rotation),
         ("visible", visible), ("role", role)]
     if not lines:

@@ -23,6 +23,11 @@ OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "asse
 BLACK = "#000000"
 WHITE = "#FFFFFF"
 FECHAMENTO = "Fechamento Autorizado. Pode Ser Aberto Pelos Correios"
+# Where the reverse-logistics index starts on the 10x10 and 6-up labels; the tracking digits
+# stand left of it.
+RFX_X = 73
+# The addressee asks the documents' 9-11 pt and shrinks to no less than this for long lines.
+ADDRESSEE_MIN_PT = 8
 SYMBOLS = [("premium", "Premium.png"), ("expressa", "Expressa.png"),
            ("standard", "Standard.png"), ("economico", "Economico.png")]
 
@@ -50,19 +55,21 @@ G_4UP = Geometry(ox=3.18, top=3.5, box=22, svc=25.7, trk=36.3, bar=40.8, barh=18
                  dsth=43.4, rem=110.9, remh=12, ext=132.6, compact_sender=True)
 # 10x10 label and 6-up cell follow the smaller Correios layout; the 10x10 extras sit low so
 # that the addressee gets six lines.
+# The addressee block is 26 mm: the CEP and the city go under the CEP bars, the closing line
+# beside the sender.
 G_10X10 = Geometry(ox=0, top=1.5, dm=21.5, trk=21.4, bar=25.9, barh=18, rcv=44.3, dst=52.3,
-                   dsth=23, rem=75.5, ext=86.5, text_x=28, tracking_size=11)
+                   dsth=26, rem=78.5, ext=88.6, compact_sender=True, text_x=28,
+                   tracking_size=11)
 # 10x15 with its declaration: a 10x10 label with a smaller 2D symbol and bars over the top 91 mm
 # (the neighbour shift included), the declaration below.
 # The closing line sits beside the sender's name, which gives the addressee 2.8 mm more.
 # Six addressee lines need 6.5 pt there.
-G_INTEGRATED = Geometry(ox=0, top=2, dm=18, trk=21.4, bar=25.6, barh=14, rcv=40, dst=47.8,
+G_INTEGRATED = Geometry(ox=0, top=2, dm=18, trk=21.2, bar=25.6, barh=14, rcv=40, dst=47.8,
                         dsth=21.4, rem=69.4, ext=None, compact_sender=True, addressee_size=6.5)
-# Letters on the 6-up sheet: no 2D symbol, so the indicia gets 22 mm and the bars 13 mm.
-# On the 6-up cell the closing line sits beside the sender's name, and the addressee gets the
-# room for six lines.
-G_6UP_CARTA = Geometry(ox=0.8, top=2.5, dm=18, trk=20.5, bar=25, barh=18, rcv=43.3, dst=51.3,
-                       dsth=22, rem=73.6, ext=None, compact_sender=True, text_x=26,
+# Letters on the 6-up sheet: no 2D symbol, so the top row (logo, reduced indicia) is 16.5 mm
+# and the addressee gets the height of six lines of 8 pt.
+G_6UP_CARTA = Geometry(ox=0.8, top=2.5, dm=16.5, trk=19, bar=23.5, barh=18, rcv=41.8,
+                       dst=49.8, dsth=23.8, rem=73.7, ext=None, compact_sender=True, text_x=26,
                        tracking_size=10)
 G_6UP = Geometry(ox=0.8, top=2.3, dm=21.5, trk=22.5, bar=27, barh=18, rcv=45.2, dst=53.2,
                  dsth=20.8, rem=74, ext=None, compact_sender=True, text_x=28, tracking_size=10)
@@ -83,7 +90,8 @@ def symbol_stack(x, y, w, h):
                            role="background"))
     s = min(w, h)
     sx, sy = x + (w - s) / 2, y + (h - s) / 2
-    out.append(memo("chancelacontrato", sx + 0.05 * s, sy + 0.36 * s, 0.9 * s, 0.44 * s,
+    # Four lines of 6 pt bold (9.7 mm) in the lower part of the indicia shape.
+    out.append(memo("chancelacontrato", sx + 0.05 * s, sy + 0.34 * s, 0.9 * s, 0.6 * s,
                     ["[ctt_nro]", "[AnoContrato]-[ctt_der]", "[nomechancela]", "CORREIOS"],
                     size=6, bold=True, align="center", visible=False))
     return out
@@ -93,18 +101,21 @@ def indicia(x, y, w, h):
     """Indicia box of the letters: the indicia picture and the texts printed over it."""
     s = min(w, h)
     sx, sy = x + (w - s) / 2, y + (h - s) / 2
+    line = 2.6  # one line of 6 pt
+    mark = max(0.1 * s, line)
     return [
         picture("SimboloRemessa", x, y, w, h, role="background"),
         # lblcontrato, lblcorreios and LogoPequeno drop 5-6 units for some contracts: the
-        # client's name keeps out of their way.
-        memo("lblcontrato", sx, sy + 0.3 * s, s, 0.1 * s, "[ctt_nro]/[AnoContrato]-[ctt_der]",
+        # client's name keeps out of their way. The contract line (18 characters) may be wider
+        # than a small shape: it has the width of the box.
+        memo("lblcontrato", x, sy + 0.3 * s, w, line, "[ctt_nro]/[AnoContrato]-[ctt_der]",
              size=6, bold=True, align="center"),
         memo("nomechancela", sx + 0.1 * s, sy + 0.47 * s, 0.8 * s, 0.18 * s, "[nomechancela]",
              size=7, bold=True, align="center", wrap=True),
-        memo("LogoPequeno", sx + 0.2 * s, sy + 0.66 * s, 0.1 * s, 0.1 * s, "C", size=6,
-             bold=True, align="center", valign="center", fill=BLACK, color=WHITE),
-        memo("lblcorreios", sx + 0.32 * s, sy + 0.66 * s, 0.48 * s, 0.1 * s, "CORREIOS", size=6,
-             bold=True, align="center", valign="center", fill=WHITE),
+        memo("LogoPequeno", sx + 0.2 * s, sy + 0.66 * s, mark, mark, "C", size=6, bold=True,
+             align="center", valign="center", fill=BLACK, color=WHITE),
+        memo("lblcorreios", sx + 0.2 * s + mark + 0.2, sy + 0.66 * s, max(0.48 * s, 12), mark,
+             "CORREIOS", size=6, bold=True, align="center", valign="center", fill=WHITE),
     ]
 
 
@@ -144,9 +155,11 @@ def service_row(g, model):
     and the tracking code starts below that."""
     ox, y = g.ox, g.svc
     side = 21
-    mid_x, mid_w = ox + 2 + side + 0.5, 96 - 2 * side - 1
-    out = [memo("txtNF", ox + 2, y, side, g.trk - y, ["NF: [not_num]", "Ped: [nro_pedido]"],
-                size=7),
+    # The invoice lines take 2.5 mm of the middle: a 15-digit invoice number fits at 6 pt.
+    nf_w = side + 2.5
+    mid_x, mid_w = ox + 2 + nf_w + 0.5, 96 - side - nf_w - 1
+    out = [memo("txtNF", ox + 2, y, nf_w, g.trk - y, ["NF: [not_num]", "Ped: [nro_pedido]"],
+                size=7, min_size=6),
            memo("txtContrato", mid_x, y, mid_w, 3.3, "Contrato: [ctt_nro]", size=8, bold=True,
                 align="center")]
     service = "lblServicoItalico" if model == "m2" else "lblservico"
@@ -175,16 +188,17 @@ def service_row(g, model):
     return out
 
 
-def tracking(ox, y_text, y_bar, bar_h, text_size=11, acronym_size=10, text_x=5):
+def tracking(ox, y_text, y_bar, bar_h, text_size=11, acronym_size=10, text_x=5, text_right=85):
     """Tracking code in 11 pt bold (10 on the 6-up cells), its Code128 (78 mm: 4 dots a module
     at 203 dpi) and the additional-service acronyms beyond its quiet zone. On the small labels
     the text sits right of the 2D symbol, whose lower edge it shares."""
     return [
-        memo("txtObjeto", ox + text_x, y_text, 85 - text_x, y_bar - y_text, "[ect_reg:tracking]",
+        memo("txtObjeto", ox + text_x, y_text, text_right - text_x, y_bar - y_text,
+             "[ect_reg:tracking]",
              size=text_size, bold=True, align="center", valign="bottom"),
         barcode("BarObjeto", ox + 5, y_bar, 78, bar_h, "[ect_reg]"),
         memo("txtServAdicionais", ox + 89.2, y_bar, 8.8, bar_h, "[ect_adc]", size=acronym_size,
-             bold=True, wrap=True),
+             bold=True, wrap=True, min_size=7 if bar_h < 18 else None),
     ]
 
 
@@ -221,27 +235,43 @@ def addressee_10x15(g, model):
     # moves with its title.
     name = "txtDestinatario"
     # The old and plain models keep the template's size (the new ones get 8-9 pt from the
-    # handlers): 10 pt (9 on the 4-up cell) gives the five usual lines room above the 18 mm
-    # CEP bars, where 11 pt would give four.
+    # handlers); long lines shrink to 8 pt.
     size = (9 if g.compact_sender else 10) if model in ("old", "plain") else 9
-    # The CEP bars take their 40 x 18 mm at the bottom left; the CEP, the city and the
-    # observations stand beside them, beyond their quiet zone, so the address keeps the rest.
+    # The CEP bars take their 40 x 18 mm at the bottom left and the observations (up to six
+    # lines: three notes, the posting agency and the date) the column beside them, beyond
+    # their quiet zone. On the 10x15 the CEP and the city close the address above the bars;
+    # the 4-up cell, 2.6 mm shorter, keeps the address its five lines and puts the CEP and the
+    # city in one line over the observations.
     bar_h = 18.3
     bar_y = y + h - 0.5 - bar_h
-    text_h = bar_y - 0.3 - (y + 5.5)
+    text_top = y + 5.2
     side_x, side_w = ox + 53, 43
+    if g.compact_sender:
+        cep_y, cep_h = bar_y, 3.7
+        text_bottom = bar_y - 0.3
+        cep = [memo("CepDest", side_x, cep_y, 17.5, cep_h, "[des_cep:cep]", size=9, bold=True,
+                    valign="center"),
+               memo("txtCepDest", side_x + 17.5, cep_y, side_w - 17.5, cep_h,
+                    "[des_cid] / [des_uf]", size=8, valign="center", min_size=6)]
+        obs_y = bar_y + cep_h
+    else:
+        cep_y, cep_h = bar_y - 0.3 - 4.6, 4.6
+        text_bottom = cep_y - 0.1
+        cep = [memo("CepDest", ox + 4, cep_y, 21.5, cep_h, "[des_cep:cep]", size=11, bold=True,
+                    valign="center"),
+               memo("txtCepDest", ox + 25.8, cep_y, 70.2, cep_h, "[des_cid] / [des_uf]", size=9,
+                    valign="center", min_size=6)]
+        obs_y = bar_y
     return neighbour(ox, y, 96) + [
         rect("DivDest", ox + 2, y, 96, h, role="frame"),
         memo("TitDest", ox + 2, y, 36, 5, "DESTINATÁRIO", size=10, bold=True, align="center",
              valign="center", fill=BLACK, color=WHITE),
         memo("ImgDest", ox + 39, y, 30, 5, "CORREIOS", size=9, bold=True, italic=True,
              valign="center"),
-        memo(name, ox + 4, y + 5.5, 92, text_h, addressee_lines(), size=size, wrap=True),
+        memo(name, ox + 4, text_top, 92, text_bottom - text_top, addressee_lines(), size=size,
+             wrap=True, min_size=ADDRESSEE_MIN_PT)] + cep + [
         barcode("BarDest", ox + 7.5, bar_y, 40, bar_h, "[des_cep:cepDigits]"),
-        memo("CepDest", side_x, bar_y, side_w, 5, "[des_cep:cep]", size=12, bold=True,
-             valign="center"),
-        memo("txtCepDest", side_x, bar_y + 5, side_w, 4.2, "[des_cid] / [des_uf]", size=9),
-        memo("ObsDest", side_x, bar_y + 9.5, side_w, bar_h - 9.5,
+        memo("ObsDest", side_x, obs_y, side_w, y + h - 0.3 - obs_y,
              ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"], size=6, wrap=True),
     ]
 
@@ -249,17 +279,22 @@ def addressee_10x15(g, model):
 def sender_10x15(g):
     """Remetente block and the closing authorisation line."""
     ox, y = g.ox, g.rem
-    out = [memo("TitRem", ox + 2, y, 20, 4.4, "Remetente:", size=10, bold=True),
-           memo("txtNomRem", ox + 22, y + 0.2, 45 if g.compact_sender else 76, 4.2, "[rem_nom]",
-                size=9, bold=True)]
+    out = [memo("TitRem", ox + 2, y, 20, 4.3, "Remetente:", size=10, bold=True),
+           memo("txtNomRem", ox + 22, y + 0.1, 76, 4.2, "[rem_nom]", size=9, bold=True,
+                min_size=6.5)]
     address = ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
                "[rem_cep:cep]  [rem_cid] - [rem_uf]"]
-    out.append(memo("txtEndRem", ox + 2, y + 4.6, 96, 7, address, size=8))
+    # On the 10x15 a long street line wraps (three lines of 6 pt); the 4-up block has room for
+    # two lines only, so a long street is cut rather than the CEP line lost.
+    out.append(memo("txtEndRem", ox + 2, y + 4.4, 63 if g.compact_sender else 96,
+                    7.2 if g.compact_sender else 7.4, address, size=8,
+                    wrap=not g.compact_sender or None, min_size=6))
     if g.compact_sender:
-        out.append(memo("Fechamento", ox + 68, y, 30, 5, FECHAMENTO, size=6, wrap=True,
-                        visible=False))
+        # Two lines of 6 pt beside the sender's address.
+        out.append(memo("Fechamento", ox + 66, y + 4.6, 32, 7, FECHAMENTO, size=6, wrap=True,
+                        valign="center", visible=False))
     else:
-        out.append(memo("Fechamento", ox + 2, y + 11.6, 96, 3.2, FECHAMENTO, size=7,
+        out.append(memo("Fechamento", ox + 2, y + 11.9, 96, 3, FECHAMENTO, size=7,
                         visible=False))
     return out
 
@@ -269,20 +304,23 @@ def mercado_fields(x, y, w, size=6, three_lines=False):
     there is room for three lines, the buyer and the content each across the whole width."""
     line = size * 0.45
     half = w / 2
+    shrink = 6 if size > 6 else None  # long marketplace texts shrink to 6 pt
     out = [
-        memo("mlivre_sku", x, y, half, line, "SKU: [mlivre_sku]", size=size),
+        memo("mlivre_sku", x, y, half, line, "SKU: [mlivre_sku]", size=size, min_size=shrink),
         memo("mlivre_quantidade", x + half, y, half, line, "Qtd: [mlivre_quantidade]",
-             size=size),
+             size=size, min_size=shrink),
     ]
     if three_lines:
         return out + [
             memo("mlivre_des_nick_email", x, y + line, w, line, "[mlivre_des_nick_email]",
-                 size=size),
-            memo("mlivre_conteudo", x, y + 2 * line, w, line, "[mlivre_conteudo]", size=size)]
+                 size=size, min_size=shrink),
+            memo("mlivre_conteudo", x, y + 2 * line, w, line, "[mlivre_conteudo]", size=size,
+                 min_size=shrink)]
     return out + [
         memo("mlivre_des_nick_email", x, y + line, half, line, "[mlivre_des_nick_email]",
-             size=size),
-        memo("mlivre_conteudo", x + half, y + line, half, line, "[mlivre_conteudo]", size=size),
+             size=size, min_size=shrink),
+        memo("mlivre_conteudo", x + half, y + line, half, line, "[mlivre_conteudo]", size=size,
+             min_size=shrink),
     ]
 
 
@@ -291,33 +329,47 @@ def extras_10x15(g, model, mercado, atm=False):
     The agent's name wraps into the line below when nothing else prints there."""
     ox, y = g.ox, g.ext
     if g.compact_sender:  # 4-up: one band of small type at the bottom of the cell
-        # One line: the next cell's 2D symbol keeps 3 mm clear below it.
-        out = [memo("NomAcf", ox + 2, y, 47 if mercado else 96, 2.6, "[nom_acf]", size=6)]
-        if mercado:
-            out += [memo("mlivre_sku", ox + 50, y, 24, 2.6, "SKU: [mlivre_sku]", size=6),
-                    memo("mlivre_quantidade", ox + 74, y, 24, 2.6, "Qtd: [mlivre_quantidade]",
-                         size=6),
-                    memo("mlivre_des_nick_email", ox + 2, y + 2.6, 47, 2.6,
-                         "[mlivre_des_nick_email]", size=6),
-                    memo("mlivre_conteudo", ox + 50, y + 2.6, 48, 2.6, "[mlivre_conteudo]",
-                         size=6)]
-        return out
-    alone = not (mercado or atm or model == "plain")
+        if not mercado:
+            # One line: the next cell's 2D symbol keeps 3 mm clear below it.
+            return [memo("NomAcf", ox + 2, y, 96, 2.6, "[nom_acf]", size=6)]
+        # The next cell's 2D symbol (x 36-64 with its clear zone) leaves one line under the
+        # middle: the agent and the item codes across it, buyer and content beside it.
+        return [memo("NomAcf", ox + 2, y, 61, 2.6, "[nom_acf]", size=6),
+                memo("mlivre_sku", ox + 63.5, y, 19, 2.6, "SKU: [mlivre_sku]", size=6),
+                memo("mlivre_quantidade", ox + 83, y, 15, 2.6, "Qtd: [mlivre_quantidade]",
+                     size=6),
+                memo("mlivre_des_nick_email", ox + 2, y + 2.6, 32, 2.6,
+                     "[mlivre_des_nick_email]", size=6),
+                memo("mlivre_conteudo", ox + 66, y + 2.6, 32, 2.6, "[mlivre_conteudo]",
+                     size=6)]
     # Barcodes keep 5 mm from the label edge, the shipper's code too: its bars end at 145 mm
-    # (the band above is the neighbour shift's).
-    out = [barcode("CodRast", ox + 5, y, 40, 145 - y, "[cod_rast]"),
-           memo("NomAcf", ox + 52, y, 46, 6.2 if alone else 3, "[nom_acf]", size=7,
-                wrap=alone or None)]
+    # (the band above is the neighbour shift's). The agent's name takes the whole width under
+    # them; beside them one line (PLP, the pre-posting note) or the two marketplace lines.
+    alone = not (mercado or atm or model == "plain")
+    out = [barcode("CodRast", ox + 5, y, 40, 145 - y, "[cod_rast]")]
+    if alone:
+        out.append(memo("NomAcf", ox + 52, y, 46, 6.2, "[nom_acf]", size=7, wrap=True,
+                        min_size=6))
+        return out
+    out.append(memo("NomAcf", ox + 2, 145.4, 96, 2.6, "[nom_acf]", size=6))
     if model == "plain":
-        out.append(memo("txtPLP", ox + 52, y + 3.2, 46, 3, "PLP: [plp_num]", size=7))
+        out.append(memo("txtPLP", ox + 52, y, 46, 3, "PLP: [plp_num]", size=7))
     if mercado:
-        out += mercado_fields(ox + 52, y + 2.9, 46)
+        line = 2.45
+        # The codes and the buyer on one line, the content (the longest) on the next.
+        out += [memo("mlivre_sku", ox + 52, y, 17, line, "SKU: [mlivre_sku]", size=6),
+                memo("mlivre_quantidade", ox + 69, y, 9, line, "Qtd: [mlivre_quantidade]",
+                     size=6),
+                memo("mlivre_des_nick_email", ox + 78, y, 20, line, "[mlivre_des_nick_email]",
+                     size=6),
+                memo("mlivre_conteudo", ox + 52, y + line, 46, line, "[mlivre_conteudo]",
+                     size=6)]
     return out
 
 
 def atm_caption(g):
     """Pre-posting labels: the 2D box holds the QR code the self-service terminal reads."""
-    return [memo("txtAtm", g.ox + 52, g.ext + 3.2, 46, 2.8,
+    return [memo("txtAtm", g.ox + 52, g.ext, 46, 2.8,
                  "Pré-postagem: apresente o QR code no terminal", size=6, italic=True)]
 
 
@@ -369,47 +421,68 @@ def top_10x10(g, model, datamatrix=True, volume_object=False):
             memo("NroEtq", ox + 71, date_y, 9, 2.8, "[NroEtq]", size=6, bold=True,
                  align="right")]
     out += symbol_stack(ox + 81, t, 17, d)
-    out.append(memo("rfx_idx", ox + 81, t + d + 0.2, 17, 2.6, "[rfxidx]", size=6,
-                    align="center"))
+    # The 20 digits (24 mm at 6 pt) end the tracking digits' row, under the symbol box.
+    out.append(memo("rfx_idx", ox + RFX_X, t + d + 0.2, 98 - RFX_X, 2.6, "[rfxidx]", size=6,
+                    align="right"))
     return out
 
 
 def lower_10x10(g, endereco=False):
     """DESTINATÁRIO with the CEP barcode on the right, and the sender. A geometry with
-    `compact_sender` puts the closing authorisation beside the sender's name, so that the
-    block is one line shorter and the addressee gets that line."""
+    `compact_sender` puts the closing authorisation beside the sender's address, so that the
+    block is one line shorter and the addressee gets that line.
+
+    The address asks 9 pt and may shrink to 8 pt (ADDRESSEE_MIN_PT) for long lines; where the
+    block is tall enough for the CEP bars and a line under them (the 10x10 label), the CEP and
+    the city stand under the bars and the address gets the whole column beside them."""
     ox, y, h = g.ox, g.dst, g.dsth
     # CEP bars 40 x 18 mm on the right; the address keeps their 5 mm quiet zone free.
     bar_x, bar_h = ox + 55, 18
-    text_w = bar_x - 5.5 - (ox + 3)
+    size = getattr(g, "addressee_size", 9)
+    min_size = min(size, ADDRESSEE_MIN_PT)
+    cep_under_bars = h >= 1 + bar_h + 7
+    # The title reads up the left edge, so that the address has the whole height beside the
+    # bars (down to the CEP line where that is not under the bars).
+    text_x, text_top = ox + 6.3, y + 0.35
+    text_bottom = y + h - (0.2 if cep_under_bars else 3.6)
     out = [hline(ox + 2, y, 96, name="DivDest"),
-           memo("TitDest", ox + 2, y + 0.4, 30, 4, "DESTINATÁRIO", size=9, bold=True,
-                align="center", valign="center", fill=BLACK, color=WHITE)]
+           memo("TitDest", ox + 2, y + 0.4, 3.6, h - 0.6, "DESTINATÁRIO", size=7, bold=True,
+                align="center", valign="center", fill=BLACK, color=WHITE, rotation=90)]
+    text_w = bar_x - 5.5 - text_x
     if endereco:
-        out += [memo("txtNomeDest", ox + 3, y + 4.8, text_w, 3.6, "[des_nom]", size=8,
-                     bold=True),
-                memo("txtendereco", ox + 3, y + 8.5, text_w, h - 12.2,
-                     ["[des_log] [des_cpl] [des_brr]"], size=7, wrap=True)]
+        out += [memo("txtNomeDest", text_x, text_top, text_w, 3.7, "[des_nom]", size=size,
+                     bold=True, min_size=min_size),
+                memo("txtendereco", text_x, text_top + 3.7, text_w, text_bottom - text_top - 3.7,
+                     ["[des_log] [des_cpl] [des_brr]"], size=size, wrap=True,
+                     min_size=min_size)]
     else:
-        # Name, attention, street, complement and district beside the CEP bars, small enough
-        # that a long attention or joined street line can wrap.
-        out.append(memo("txtDestinatario", ox + 3, y + 4.8, text_w, h - 8.4, addressee_lines(),
-                        size=getattr(g, "addressee_size", 7), wrap=True))
-    out += [barcode("BarDest", bar_x, y + 1, 40, bar_h, "[des_cep:cepDigits]"),
-            memo("CepDest", ox + 3, y + h - 3.5, 16.5, 3.4, "[des_cep:cep]", size=8, bold=True),
-            memo("txtCepDest", ox + 19.8, y + h - 3.5, text_w - 16.8, 3.4,
-                 "[des_cid]/[des_uf]", size=7)]
+        # Name, attention, street, complement and district beside the CEP bars; a long
+        # attention or joined street line wraps.
+        out.append(memo("txtDestinatario", text_x, text_top, text_w, text_bottom - text_top,
+                        addressee_lines(), size=size, wrap=True, min_size=min_size))
+    out.append(barcode("BarDest", bar_x, y + 1, 40, bar_h, "[des_cep:cepDigits]"))
+    if cep_under_bars:
+        out += [memo("CepDest", bar_x, y + 1 + bar_h + 0.2, 40, 3.9, "[des_cep:cep]", size=9,
+                     bold=True),
+                memo("txtCepDest", bar_x, y + 1 + bar_h + 4.1, 43, h - bar_h - 5.2,
+                     "[des_cid]/[des_uf]", size=7, min_size=6)]
+    else:
+        out += [memo("CepDest", text_x, y + h - 3.5, 16.5, 3.4, "[des_cep:cep]", size=8,
+                     bold=True),
+                memo("txtCepDest", text_x + 16.8, y + h - 3.5, text_w - 16.8, 3.4,
+                     "[des_cid]/[des_uf]", size=7, min_size=6)]
     y = g.rem
     compact = getattr(g, "compact_sender", False)
     out += [memo("TitRem", ox + 2, y + 0.3, 16, 3.4, "Remetente:", size=8, bold=True,
                  frame="top"),
-            memo("txtNomRem", ox + 18, y + 0.3, 50 if compact else 80, 3.4, "[rem_nom]", size=8,
-                 bold=True),
-            memo("txtEndRem", ox + 2, y + 3.7, 96, 6,
+            memo("txtNomRem", ox + 18, y + 0.3, 80, 3.4, "[rem_nom]", size=8, bold=True,
+                 min_size=6.5),
+            memo("txtEndRem", ox + 2, y + 3.7, 63 if compact else 96, 6,
                  ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
-                  "[rem_cep:cep]  [rem_cid] - [rem_uf]"], size=7)]
+                  "[rem_cep:cep]  [rem_cid] - [rem_uf]"], size=7, min_size=6)]
     if compact:
-        out.append(memo("Fechamento", ox + 69, y + 0.1, 29, 3.6, FECHAMENTO, size=5, wrap=True,
+        # Two lines of 6 pt beside the sender's address.
+        out.append(memo("Fechamento", ox + 66, y + 3.7, 32, 6, FECHAMENTO, size=6, wrap=True,
                         visible=False))
     else:
         out.append(memo("Fechamento", ox + 2, y + 9.8, 96, 2.8, FECHAMENTO, size=6,
@@ -418,21 +491,21 @@ def lower_10x10(g, endereco=False):
 
 
 def extras_10x10(g, mercado):
-    ox, y = g.ox, g.ext + 2.8
+    ox, y = g.ox, g.ext
     out = [hline(ox + 2, y, 96),
-           memo("ObsDest", ox + 2, y + 0.4, 48, 9, ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"],
-                size=7, wrap=True)]
+           memo("ObsDest", ox + 2, y + 0.4, 48, 98.4 - y - 0.4,
+                ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"], size=7, wrap=True, min_size=6)]
     if mercado:
         out += mercado_fields(ox + 52, y + 0.4, 46, size=7, three_lines=True)
     else:
-        out.append(barcode("CodRast", ox + 55, y + 0.8, 38, 95 - y - 0.8, "[cod_rast]"))
+        out.append(barcode("CodRast", ox + 55, y + 0.8, 38, 94.8 - y - 0.8, "[cod_rast]"))
     return out
 
 
 def correios_10x10_blocks(g, model, mercado=False, datamatrix=True, endereco=False):
     out = top_10x10(g, model, datamatrix)
     out += tracking(g.ox, g.trk, g.bar, g.barh, text_size=g.tracking_size, acronym_size=9,
-                    text_x=g.text_x)
+                    text_x=g.text_x, text_right=RFX_X - 0.5)
     out += receiver(g.ox, g.rcv, size=8)
     out += lower_10x10(g, endereco)
     if g.ext is not None:
@@ -452,20 +525,25 @@ def carta_blocks(g):
 
 
 def carta_6up_blocks(g):
-    """Registered letter on the 6-up sheet: a 22 mm indicia and the 10x10 lower half."""
+    """Registered letter on the 6-up sheet: a reduced indicia (25 mm box) and the 10x10 lower
+    half. The top row is 16.5 mm, so that the addressee gets the height of six lines."""
     ox, t, b = g.ox, g.top, g.dm
+    mid_x, mid_w = ox + 22.5, 27.5
+    nf_x = mid_x + mid_w + 0.5
     out = [picture("UsrLogo", ox + 4, t, b, b),
-           memo("txtContrato", ox + 28, t, 36, 3.4, "Contrato: [ctt_nro]", size=8, bold=True),
-           memo("lblservico", ox + 28, t + 3.8, 36, 4, "[ser_dsc]", size=9, bold=True),
-           # The handler writes up to five lines (NF, PLP, order, volume, weight): they take
-           # the column down to the bars, the acronym and the label number go beside them.
-           memo("txtNF", ox + 28, t + 9.3, 22, b - 9.3,
-                ["NF: [not_num]", "Ped: [nro_pedido]"], size=6, wrap=True),
-           memo("txtEtqSigla", ox + 50, t + 9.2, 14, 5, "[EtqSigla]", size=12, bold=True,
-                align="right", valign="center"),
-           memo("NroEtq", ox + 50, t + 14.2, 14, b - 14.2, "[NroEtq]", size=7, align="right",
-                valign="center")]
-    out += indicia(ox + 98 - 30, t, 30, b)
+           memo("txtContrato", mid_x, t, mid_w, 3.4, "Contrato: [ctt_nro]", size=8, bold=True,
+                min_size=6.5),
+           memo("lblservico", mid_x, t + 3.6, mid_w, 5.7, "[ser_dsc]", size=9, bold=True,
+                wrap=True, min_size=7),
+           memo("txtEtqSigla", mid_x, t + 10.5, 12, 5, "[EtqSigla]", size=12, bold=True,
+                valign="center"),
+           memo("NroEtq", mid_x + 12, t + 10.5, mid_w - 12, 5, "[NroEtq]", size=7, align="right",
+                valign="center"),
+           # The handler writes up to five lines (NF, PLP, order, volume, weight): a column of
+           # their own down to the tracking digits.
+           memo("txtNF", nf_x, t, ox + 98 - 25 - 0.5 - nf_x, b,
+                ["NF: [not_num]", "Ped: [nro_pedido]"], size=6, wrap=True)]
+    out += indicia(ox + 98 - 25, t, 25, b)
     out += tracking(ox, g.trk, g.bar, g.barh, text_size=g.tracking_size, acronym_size=9,
                     text_x=g.text_x)
     out += receiver(ox, g.rcv, size=8)
@@ -606,7 +684,7 @@ def decl_closing(x, y, w, size, small, compact):
         # The 10x15 has no line to spare: the estimate already counts a full last line (the
         # text prints in six of the seven lines it gives).
         text = "DECLARAÇÃO: " + DECLARACAO
-        text_h = text_height(text, legal, w, spare_lines=0)
+        text_h = text_height(text, legal, w, spare_lines=0) + 0.15
         out.append(memo("txtDeclaracao", x, y, w, text_h, text, size=legal, align="justify",
                         wrap=True))
     else:
@@ -628,7 +706,7 @@ def decl_closing(x, y, w, size, small, compact):
             hline(x, y + sign_h, w - sign_w - 3, width=0.5),
             picture("PicAssinatura", x + w - sign_w, y, sign_w, sign_h),
             hline(x + w - sign_w, y + sign_h, sign_w, width=0.5),
-            memo(None, x + w - sign_w - 4, y + sign_h + 0.1, sign_w + 4, line_mm(6),
+            memo(None, x + w - sign_w - 5, y + sign_h + 0.1, sign_w + 5, line_mm(6),
                  "Assinatura do Declarante/Remetente", size=6, align="center"),
             memo(None, x, y + sign_h + 0.1, w - sign_w - 3, line_mm(6),
                  "Local e data", size=6, align="center")]
@@ -644,7 +722,8 @@ def decl_closing(x, y, w, size, small, compact):
 
 def decl_invoice_box(x, y, w, size, small):
     """Invoice number with its barcode, or the observation when there is none."""
-    return [memo("txtNroNfeObs", x, y, 45, line_mm(size), "Observação", size=size, bold=True),
+    return [memo("txtNroNfeObs", x, y, 45, line_mm(size), "Observação", size=size, bold=True,
+                 min_size=6),
             barcode("CodBarDecCont", x + 46, y, 50, 10, "[not_num]", visible=False),
             memo("TxtObs", x + 46, y, w - 46, 10, ["[conteudo]", "[vol_obs1]"], size=small,
                  wrap=True, frame="bottom")], y + 10.5
@@ -681,12 +760,15 @@ def lumo_brand(x, y, w, h, size):
 
 
 def lumo_blocks(ox, big, atm=False):
-    """Lumo carrier label: 10x15 / 4-up (big) or 6-up (small)."""
+    """Lumo carrier label: 10x15 / 4-up (big) or 6-up (small). A third copy (the handler shows
+    `txtTerceiraVia`) says "3ª VIA" beside the Lumo code."""
     if big:
         out = [picture("UsrLogo", ox + 2, 2, 25, 25)] + lumo_brand(ox + 30, 2, 68, 25, 30)
         # The long service names of the carrier reach 40 characters: a line of their own.
-        out += [memo("txtLumo", ox + 15, 28.5, 60, 6, "[lumo]", size=16, bold=True,
+        out += [memo("txtLumo", ox + 15, 28.4, 57, 6.5, "[lumo]", size=16, bold=True,
                      valign="center"),
+                memo("txtTerceiraVia", ox + 2, 28.4, 12.5, 6.5, "3ª VIA", size=8, bold=True,
+                     valign="center", visible=False),
                 memo("txtVolume", ox + 72, 28.5, 26, 6, "Volume [vol_pos]/[vol_qtd]", size=10,
                      align="right", valign="center"),
                 barcode("BarLumo", ox + 15, 35, 70, 15, "[lumo]"),
@@ -694,26 +776,29 @@ def lumo_blocks(ox, big, atm=False):
                 rect("DivDest", ox + 2, 56.5, 96, 41, role="frame"),
                 memo("TitDest", ox + 2, 56.5, 40, 5.5, "DESTINATÁRIO", size=11, bold=True,
                      align="center", valign="center", fill=BLACK, color=WHITE),
-                memo("txtDestinatario", ox + 4, 63, 92, 33.5, LUMO_LINES, size=11),
+                memo("txtDestinatario", ox + 4, 63, 92, 33.5, LUMO_LINES, size=11, wrap=True,
+                     min_size=ADDRESSEE_MIN_PT),
                 memo("TitRem", ox + 2, 99.5, 40, 4.6, "REMETENTE", size=10, bold=True,
                      frame="bottom"),
                 memo("txtRemetente", ox + 2, 104.5, 96, 11,
                      ["[rem_nom]", "[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
-                      "[rem_cid] - [rem_uf]  [rem_cep:cep]"], size=9),
+                      "[rem_cid] - [rem_uf]  [rem_cep:cep]"], size=9, wrap=True, min_size=6),
                 memo("txtInfo", ox + 2, 116, 96, 4, "Tel.: [des_tel]    Pedido: [nro_pedido]    "
-                     "NF: [not_num]", size=8)]
+                     "NF: [not_num]", size=8, min_size=6)]
         if atm:
             out.append(memo("txtPrePostagem", ox + 2, 121, 96, 4.5,
                             "PRÉ-POSTAGEM · apresente esta etiqueta no ponto de coleta",
                             size=8, bold=True, align="center", valign="center", frame="all"))
         out += [rect("DivRecebimento", ox + 2, 126.5, 96, 9, role="frame"),
                 memo("lblRecebimento", ox + 3, 127, 94, 8.5,
-                     ["Recebedor: ________________________________  Documento: ______________",
-                      "Data: ____/____/______   Assinatura: _________________________________"],
+                     ["Recebedor: ________________________  Documento: ____________",
+                      "Data: ____/____/______  Assinatura: __________________________"],
                      size=8, valign="center")]
         return out
     out = [picture("UsrLogo", ox + 3, 3, 17, 17)] + lumo_brand(ox + 22, 3, 76, 10, 16)
-    out += [memo("txtLumo", ox + 25, 13.4, 45, 4, "[lumo]", size=11, bold=True),
+    out += [memo("txtTerceiraVia", ox + 3, 21, 17, 4, "3ª VIA", size=8, bold=True,
+                 valign="center", visible=False),
+            memo("txtLumo", ox + 25, 13.1, 45, 4.4, "[lumo]", size=11, bold=True),
             memo("txtVolume", ox + 70, 13.4, 28, 4, "Volume [vol_pos]/[vol_qtd]", size=8,
                  align="right", valign="center"),
             barcode("BarLumo", ox + 27, 17.5, 66, 10, "[lumo]"),
@@ -721,13 +806,16 @@ def lumo_blocks(ox, big, atm=False):
             rect("DivDest", ox + 3, 32.5, 95, 29, role="frame"),
             memo("TitDest", ox + 3, 32.5, 34, 4.4, "DESTINATÁRIO", size=9, bold=True,
                  align="center", valign="center", fill=BLACK, color=WHITE),
-            memo("txtDestinatario", ox + 5, 37.3, 91, 24, LUMO_LINES, size=9),
-            memo("TitRem", ox + 3, 62.5, 95, 3.6, "REMETENTE: [rem_nom]", size=8, bold=True),
+            memo("txtDestinatario", ox + 5, 37.3, 91, 24, LUMO_LINES, size=9, wrap=True,
+                 min_size=ADDRESSEE_MIN_PT),
+            memo("TitRem", ox + 3, 62.5, 95, 3.6, "REMETENTE: [rem_nom]", size=8, bold=True,
+                 min_size=6),
             memo("txtRemetente", ox + 3, 66.1, 95, 6.4,
                  ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
-                  "[rem_cid] - [rem_uf]  [rem_cep:cep]"], size=7),
+                  "[rem_cid] - [rem_uf]  [rem_cep:cep]"], size=7, min_size=6),
             memo("txtInfo", ox + 3, 72.6, 95, 3.2,
-                 "Tel.: [des_tel]   Pedido: [nro_pedido]   NF: [not_num]", size=7)]
+                 "Tel.: [des_tel]   Pedido: [nro_pedido]   NF: [not_num]", size=7,
+                 min_size=6)]
     if atm:
         out.append(memo("txtPrePostagem", ox + 3, 76, 95, 3.2, "PRÉ-POSTAGEM", size=7,
                         bold=True, align="center"))
@@ -738,7 +826,7 @@ def addressing_blocks(ox, cell_h, vizinho):
     """Hand-addressing layout: a frame for the counter's coded label, receiver lines, the
     addressee in six lines with a CEP barcode, and the sender with the user's logo."""
     small = cell_h < 100
-    frame_h = {True: 14 if vizinho else 20, False: 57}[small]
+    frame_h = {True: 10.5 if vizinho else 19.5, False: 57}[small]
     if not small and cell_h < 145:
         frame_h = 45 if vizinho else 52
     y = 2.5 if small else 2
@@ -753,35 +841,41 @@ def addressing_blocks(ox, cell_h, vizinho):
     out += receiver(ox, y, size=8 if small else 9)
     y += 8.5
     if vizinho:
-        viz_h = 7 if small else 10
-        out += [memo("TitViz", ox + 2, y, 96, viz_h * 0.45, "ENTREGA AUTORIZADA NO VIZINHO",
+        # The caption needs 3.6 mm at 8 pt: the 6-up box is 8 mm, the others 10 mm.
+        viz_h, tit_h = (8, 3.8) if small else (10, 4.5)
+        out += [memo("TitViz", ox + 2, y, 96, tit_h, "ENTREGA AUTORIZADA NO VIZINHO",
                      size=8 if small else 10, bold=True, align="center", valign="center",
                      fill=BLACK, color=WHITE),
-                memo("EndViz", ox + 2, y + viz_h * 0.45, 96, viz_h * 0.55, "[nro_viz]",
+                memo("EndViz", ox + 2, y + tit_h, 96, viz_h - tit_h, "[nro_viz]",
                      size=8 if small else 10, bold=True, align="center", valign="center",
                      frame="all")]
         y += viz_h + 1
-    dest_h = 34 if small else 45
-    text_size = 8 if small else 10
-    bar_h = 8 if small else 18  # 40 x 18 mm where the block has the room
-    side = 20 if small else 25
-    out += [rect("DivDest", ox + 2, y, 71, dest_h, role="frame"),
-            memo("TitDest", ox + 2, y, 36, 4.6, "DESTINATÁRIO", size=9, bold=True,
-                 align="center", valign="center", fill=BLACK, color=WHITE),
-            memo("txtDestinatario", ox + 4, y + 5, 68, dest_h - bar_h - 6, LUMO_LINES,
-                 size=text_size),
-            barcode("BarDest", ox + 7.5, y + dest_h - bar_h - 0.8, 40, bar_h,
-                    "[des_cep:cepDigits]"),
-            picture("UsrLogo", ox + 98 - side, y, side, side),
-            memo("txtPedido", ox + 75, y + side + 1, 23, dest_h - side - 1,
-                 ["Pedido:", "[nro_pedido]", "NF: [not_num]"], size=7, wrap=True)]
+    dest_h = 38.5 if small else 45
+    out += addressee_beside_bars(ox, y, dest_h, 9 if small else 10)
     y += dest_h + 1
     out += [memo("TitRem", ox + 2, y, 20, 4, "Remetente:", size=9, bold=True),
-            memo("txtNomRem", ox + 22, y, 76, 4, "[rem_nom]", size=9, bold=True),
-            memo("txtEndRem", ox + 2, y + 4, 96, 7,
+            memo("txtNomRem", ox + 22, y, 76, 4, "[rem_nom]", size=9, bold=True, min_size=6.5),
+            memo("txtEndRem", ox + 2, y + 4, 96, 7.4,
                  ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
-                  "[rem_cep:cep]  [rem_cid] - [rem_uf]"], size=8)]
+                  "[rem_cep:cep]  [rem_cid] - [rem_uf]"], size=8, wrap=True, min_size=6)]
     return out
+
+
+def addressee_beside_bars(ox, y, h, size):
+    """The hand-addressing block: the address on the left, the 40 x 18 mm CEP bars on the
+    right beyond their quiet zone, the user's logo and the order under the bars."""
+    bar_x = ox + 55
+    logo = min(h - 19.5, 19)
+    # A rule over the block, no outline: its right side would stand in the bars' quiet zone.
+    return [hline(ox + 2.2, y, 95.6, name="DivDest"),
+            memo("TitDest", ox + 2, y, 36, 4.6, "DESTINATÁRIO", size=9, bold=True,
+                 align="center", valign="center", fill=BLACK, color=WHITE),
+            memo("txtDestinatario", ox + 4, y + 5, bar_x - 5.5 - (ox + 4), h - 5.4, LUMO_LINES,
+                 size=size, wrap=True, min_size=ADDRESSEE_MIN_PT),
+            barcode("BarDest", bar_x, y + 1, 40, 18, "[des_cep:cepDigits]"),
+            memo("txtPedido", bar_x, y + 19.5, 40 - logo - 1, logo - 0.4,
+                 ["Pedido: [nro_pedido]", "NF: [not_num]"], size=7, wrap=True, min_size=6),
+            picture("UsrLogo", ox + 97.5 - logo, y + 19.5, logo, logo - 0.4)]
 
 
 # ---------------------------------------------------------------------------------------------
@@ -832,13 +926,14 @@ def integrated_10x15(mercado):
     stay free for the neighbour shift) and a 5-line declaration below."""
     g = G_INTEGRATED
     blocks = top_10x10(g, "r2", volume_object=True)
-    blocks += tracking(g.ox, g.trk, g.bar, g.barh, text_size=11, acronym_size=9)
+    blocks += tracking(g.ox, g.trk, g.bar, g.barh, text_size=11, acronym_size=9,
+                       text_x=g.ox + g.dm + 6, text_right=RFX_X - 0.5)
     blocks += receiver(g.ox, g.rcv, size=8)
     blocks += neighbour(g.ox, g.dst, 96)
     blocks += lower_10x10(g)
     decl, bottom = declaration(2, 89.4, 96, 5, 2.5, "txtCtt", 6, 6, compact=True, nf_box=False)
     assert bottom <= 147.2, f"10x15 declaration ends at {bottom:.1f} mm"
-    blocks += [hline(0, 89, 100, width=0.5)] + decl
+    blocks += [hline(2, 89, 96, width=0.5)] + decl
     if mercado:
         blocks += [memo("mlivre_sku", 2, 147, 30, 2.8, "SKU: [mlivre_sku]", size=6),
                    memo("mlivre_quantidade", 32, 147, 16, 2.8, "Qtd: [mlivre_quantidade]",
