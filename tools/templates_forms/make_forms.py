@@ -244,7 +244,9 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     bar_h = 7.5 * grow
     t.memo("txtObjetoAR", x0, y, left_w, 4.2, "[ect_reg:tracking]", size=10, bold=True,
            align="center")
-    code_w = min(58.0, left_w - 12)
+    # As wide as the column allows with its 10-module quiet zones: narrow cards keep their
+    # modules printable.
+    code_w = min(58.0, left_w - 9)
     t.barcode("CodBarAR", x0 + (left_w - code_w) / 2, y + 4.4, code_w, bar_h, "[ect_reg]")
     y += 5 + bar_h + 0.6
     t.hline(x0 - 1.5, y, left_w + 1.5)
@@ -437,7 +439,7 @@ def label_tall(t, w, h, extras_right=False, handler=True):
     t.memo("TitViz", 3, top, w - 6, 4.5, "ENTREGA AUTORIZADA NO VIZINHO", size=9, bold=True,
            frame="all", fill="#e6e6e6", align="center", valign="center", visible=False)
     t.memo("EndViz", 3, top + 4.7, w - 6, 4.5, "[nro_viz]", size=8, visible=False)
-    t.hline(0, top, w, 1.5, name="DivDest")
+    t.hline(0.5, top, w - 1, 1.5, name="DivDest")
     t.memo("TitDest", 3, top + 0.8, 36, 5, "DESTINATÁRIO", size=10, bold=True, color="white",
            fill="black", valign="center")
     t.picture("ImgDest", 40, top + 0.8, 12, 5)
