@@ -24,13 +24,14 @@ const std::vector<KnownException> exceptions = {
     {"tracking-size|cep-size", "MiniDanfeIntegrado10x10", "CodBarObjeto|BarDest",
      "the 100 mm label keeps 37 mm for the DANFE strip (key bars, key, protocol, issuer, "
      "invoice and addressee at 6 pt); of the 63 mm left the 2D row takes 26.6 mm, the "
-     "receiver's line 3.2 mm and the addressee's column (name, three address lines, CEP and "
-     "the sender's line) 19 mm, which leaves 13.5 mm for the tracking bars and 12.5 mm for "
-     "the CEP bars"},
+     "receiver's line 3.2 mm and the addressee's column (title, name and three address "
+     "lines, CEP and the sender's line) 19.8 mm, which leaves 12.7 mm for the tracking bars; "
+     "the CEP bars beside the column are 13.3 mm"},
     {"tracking-size|cep-size", "MiniDanfeIntegradoItens4xFolha", "CodBarObjeto|BarDest",
      "the 4-up cell (138.1 mm) holds the DANFE with ten item rows (64.6 mm) and the 9.5 mm "
-     "the neighbour box moves the addressee by: the label keeps 60.5 mm, so 11 mm of "
-     "tracking bars and 12.5 mm of CEP bars"},
+     "the neighbour box moves the addressee by: the label keeps 60.5 mm, and after the 2D "
+     "row and the addressee's column (as on the integrated 10x10) 10.2 mm of tracking bars "
+     "and 13.3 mm of CEP bars"},
     {"tracking-size|cep-size", "MiniDanfeIntegrado6xFolha", "CodBarObjeto|BarDest",
      "the 6-up cell (84.7 mm) holds a 37 mm DANFE strip: in the 47.5 mm left the 78 mm "
      "tracking bars cannot have a row of their own under the 21.5 mm 2D symbol, so they sit "

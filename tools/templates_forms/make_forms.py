@@ -498,10 +498,10 @@ def label_short(t, w, h, neighbour=False):
     sender_h = 11.0
     # Below the bars: the receiver's row, the addressee beside the CEP bars and the sender.
     full = 0.4 + 3.2 + 19.5 + sender_h
-    # Short areas: the sender's line closes the addressee's column (name, three address lines,
-    # CEP and city), the closing note goes under the CEP bars, and the tracking bars give up
-    # what the addressee needs.
-    tight_column = 4.5 + 3 * 2.45 + 3.6 + 3.2 + 0.3
+    # Short areas: the sender's line closes the addressee's column (a smaller title, name and
+    # three address lines, CEP and city), the closing note goes under the CEP bars, and the
+    # tracking bars give up what the addressee needs.
+    tight_column = 3.9 + 4 * 2.45 + 3.0 + 2.8 + 0.3
     tight = h - y - 18 < full
     tracking_h = 18.0 if not tight else min(18.0, h - y - 0.4 - 3.2 - tight_column - 0.3)
     t.barcode("CodBarObjeto", 6, y, 80, tracking_h, "[ect_reg]")
@@ -525,8 +525,9 @@ def label_short(t, w, h, neighbour=False):
     if neighbour:
         neighbour_box(t, y, w, 7)
     t.hline(0.5, y, w - 1, 1.2, name="DivDest")
-    t.memo("TitDest", 3, y + 0.5, 26, 4, "DESTINATÁRIO", size=8, bold=True, color="white",
-           fill="black", valign="center")
+    title_h = 3.4 if tight else 4.0
+    t.memo("TitDest", 3, y + 0.5, 26, title_h, "DESTINATÁRIO", size=7 if tight else 8,
+           bold=True, color="white", fill="black", valign="center")
     note_h = 5.2 if tight else 0
     t.barcode("BarDest", cep_x, y + 1, 40, min(18.0, dest_h - 1.3 - note_h),
               "[des_cep:cepDigits]")
@@ -535,15 +536,18 @@ def label_short(t, w, h, neighbour=False):
         t.memo("Fechamento", cep_x, bottom - note_h, w - cep_x - 2.5, note_h,
                "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6, wrap=True,
                visible=False)
-        bottom -= 3.2
-        t.memo("TitRem", 3, bottom + 0.2, 13, 3, "Remetente:", size=6.5, bold=True)
-        t.memo("txtEndRem", 16.5, bottom + 0.2, text_w - 13.5, 3,
+        bottom -= 2.8
+        t.memo("TitRem", 3, bottom + 0.1, 12.5, 2.7, "Remetente:", size=6, bold=True)
+        t.memo("txtEndRem", 16, bottom + 0.1, text_w - 13, 2.7,
                "[rem_nom] - [rem_log] [rem_nro] - [rem_cep:cep] [rem_cid]-[rem_uf]", size=6,
                min_size=6)
-    t.memo("CepDest", 3, bottom - 3.6, 17, 3.6, "[des_cep:cep]", size=8, bold=True)
-    t.memo("txtCepDest", 20.5, bottom - 3.6, text_w - 17.5, 3.6, "[des_cid] - [des_uf]",
+    cep_h = 3.0 if tight else 3.6
+    t.memo("CepDest", 3, bottom - cep_h, 17, cep_h, "[des_cep:cep]", size=7 if tight else 8,
+           bold=True)
+    t.memo("txtCepDest", 20.5, bottom - cep_h, text_w - 17.5, cep_h, "[des_cid] - [des_uf]",
            size=7, min_size=6)
-    t.memo("txtDestinatario", 3, y + 5, text_w, bottom - 3.8 - (y + 5),
+    top = y + title_h + 1
+    t.memo("txtDestinatario", 3, top, text_w, bottom - cep_h - 0.2 - top,
            ["[des_nom]", "[des_log] [des_cpl]", "[des_brr]"], size=7, wrap=True, min_size=6)
     y += dest_h
     if tight:
