@@ -223,7 +223,9 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     t.caption(mid_x + 10, 1, mid_w - 10, "CONTRATO", size=6)
     t.memo("txtContrato", mid_x + 10, 4, mid_w - 10, 4.5, "[ctt_nro]", size=8)
     t.hline(glue, head, w - glue)
-    body_top, body_bottom = head, 60.0 * sy
+    # Under the label 2D symbol a narrow right column needs 2 mm more for the stamp's caption.
+    tall_body = kind == "electronic" and right_w < 31
+    body_top, body_bottom = head, (62.7 if tall_body else 60.0) * sy
     t.vline(mid_x - 1, body_top, body_bottom - body_top)
     column_top = 0 if kind == "electronic" else body_top
     t.vline(right_x - 1, column_top, body_bottom - column_top)
@@ -306,9 +308,9 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
         unit_h = 3.5 if right_w >= 37.5 else 5.0
         t.memo("AgeStoMcu", right_x, y + 3, right_w, unit_h, "[sto_mcu]", size=6.5, wrap=True,
                min_size=6)
-        t.memo("txtAdicionais", right_x, y + 3.4 + unit_h, right_w, 3.5, "[ect_adc]", size=6.5,
+        t.memo("txtAdicionais", right_x, y + 3.2 + unit_h, right_w, 3.5, "[ect_adc]", size=6.5,
                bold=True)
-        y += 1.0 + unit_h - 3.5
+        y += unit_h - 3.5 + (0 if tall_body else 1.0)
     else:
         # A long agency name takes three lines of the narrow column.
         unit_h = 8.5 if narrow else 7.0
@@ -320,7 +322,7 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     # line.
     if y <= body_bottom - 3.2:
         t.hline(right_x - 1, y, right_w + 1.5)
-        stamp = (["CARIMBO", "UNIDADE DE ENTREGA"] if y < body_bottom - 8
+        stamp = (["CARIMBO", "UNIDADE DE ENTREGA"] if y < body_bottom - 8 or right_w < 36
                  else ["CARIMBO UNIDADE DE ENTREGA"])
         t.memo("", right_x, y + 0.6, right_w, min(6, body_bottom - y - 0.8), stamp, size=6,
                bold=True)
