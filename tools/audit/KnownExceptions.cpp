@@ -59,13 +59,11 @@ const std::vector<KnownException> exceptions = {
      "txtDecRemetente2|txtDecDestinatario2",
      "street, number, complement and district at their limits need three lines of 6 pt "
      "(7.4 mm); the compact declarations' party boxes give the address two 2.5 mm rows"},
-    {"text-fit",
-     "DeclaracaoConteudoZebra|DeclaracaoConteudoIntegrado4Folha|"
-     "DeclaracaoConteudoIntegradoMercadoLivre",
+    {"text-fit", "DeclaracaoConteudoIntegrado4Folha|DeclaracaoConteudoIntegradoMercadoLivre",
      "txtObsDec",
-     "the legal warning and three 80-character observations need 19.6-19.9 mm at 6 pt on "
-     "the 92-94 mm compact declarations and 9.7 mm across the Mercado Livre sheet; after the "
-     "items and the legal text these keep 7.5-17.8 mm for them"},
+     "the legal warning and three 80-character observations need 19.6 mm at 6 pt on the "
+     "94 mm declaration under a 4-up label and 9.7 mm across the Mercado Livre sheet; under "
+     "the label, the parties, the items and the legal text these keep 13.5 and 7.5 mm"},
     {"text-fit", "MiniDanfe(Integrado)?Itens.*", "txtItem..",
      "a 90-character item description needs 89 mm at 6 pt, the DANFE's minimum; the item "
      "rows hold one line each (20, 16, 10 or 8 of them) and are 63-66 mm wide"},

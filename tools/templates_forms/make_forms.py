@@ -831,8 +831,9 @@ def declaration_compact(t, w, h):
     y = goods_table(t, 0, 11 + 2 * party_h, w, 5, 5.0, "txtCtt", 6, total_h=3.4,
                     one_total_row=True)
     free = h - (y + 1) - 2 * title_bar(6) - 9 - 4 - 1
-    # The declaration's legal text is 17 mm at 6 pt on this width: it never gives that up.
-    text_h = max(18.3, free * 0.58)
+    # The declaration's legal text is 17-18 mm at 6 pt on these widths; the rest goes to the
+    # observation box, which holds the legal warning and three observations.
+    text_h = 18.3 if w > 95 else 19.0
     return declaration_text(t, 0, y + 1, w, 6, text_h, 9, free - text_h)
 
 
