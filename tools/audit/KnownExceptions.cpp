@@ -55,10 +55,10 @@ const std::vector<KnownException> exceptions = {
      "at the length limits needs five to seven lines of 6 pt (14.6-27 mm); the card's left "
      "column keeps 9-13 mm for the return address under the addressee and the tracking bars, "
      "and 20.6-23.7 mm for the addressee"},
-    {"text-fit", "DeclaracaoConteudoZebra|DeclaracaoConteudoIntegrado4Folha",
-     "txtDecRemetente2|txtDecDestinatario2",
+    {"text-fit", "DeclaracaoConteudoIntegrado4Folha", "txtDecRemetente2|txtDecDestinatario2",
      "street, number, complement and district at their limits need three lines of 6 pt "
-     "(7.4 mm); the compact declarations' party boxes give the address two 2.5 mm rows"},
+     "(7.4 mm); the declaration under a 4-up label gives the address two 2.5 mm rows (a "
+     "third would take the observation box's last 5 mm)"},
     {"text-fit", "DeclaracaoConteudoIntegrado4Folha|DeclaracaoConteudoIntegradoMercadoLivre",
      "txtObsDec",
      "the legal warning and three 80-character observations need 19.6 mm at 6 pt on the "

@@ -678,7 +678,7 @@ def title_bar(size):
     return round((size + 1) * 25.4 / 72 * 1.15 + 0.5, 1)
 
 
-def party_box(t, x, y, w, h, title, prefix, size):
+def party_box(t, x, y, w, h, title, prefix, size, address_rows=2):
     t.rect("", x, y, w, h)
     head = title_bar(size)
     t.memo("", x, y, w, head, title, size=size + 1, bold=True, fill="#d9d9d9", align="center",
@@ -688,12 +688,14 @@ def party_box(t, x, y, w, h, title, prefix, size):
             ("CIDADE:", "[%s_cid]" % prefix), ("CPF/CNPJ:", "[%s_doc]" % prefix))
     # The address may take two lines; the other rows one each. The city has the whole width
     # (50 characters); UF and CEP go beside the document number.
-    step = (h - head - 1) / 5
+    # Three address lines of 6 pt need 7.4 mm: a little more than three rows.
+    extra = 0.15 if address_rows == 3 else 0
+    step = (h - head - 1 - extra) / (3 + address_rows)
     cy = y + head + 0.5
     label_w = size * 2.6
     name = "txtDecRemetente" if prefix == "rem" else "txtDecDestinatario"
     for n, (caption, value) in enumerate(rows):
-        row_h = step * 2 if caption == "ENDEREÇO:" else step
+        row_h = step * address_rows + extra if caption == "ENDEREÇO:" else step
         t.memo("", x + 1, cy, label_w, row_h, caption, size=size, bold=True,
                valign="top" if caption == "ENDEREÇO:" else "center")
         value_w = w - label_w - 2 if caption != "CPF/CNPJ:" else w * 0.56 - label_w
@@ -824,9 +826,13 @@ def declaration_compact(t, w, h):
            valign="center")
     t.memo("txtObjetoDec", 0, 5.5, w, 3, "Objeto: [ect_reg:tracking]", size=6, align="center")
     # Party rows of 2.5 mm: one line of 6 pt is 2.4 mm.
-    party_h = title_bar(6) + 1 + 5 * 2.5
-    party_box(t, 0, 8.5, w, party_h, "REMETENTE", "rem", 6)
-    party_box(t, 0, 9.5 + party_h, w, party_h, "DESTINATÁRIO", "des", 6)
+    # The thermal page has room for a third address line (street, complement and district at
+    # their limits).
+    address_rows = 3 if h >= 140 else 2
+    party_h = title_bar(6) + 1 + (3 + address_rows) * (2.5 if address_rows == 2 else 2.45)
+    party_h += 0.15 if address_rows == 3 else 0
+    party_box(t, 0, 8.5, w, party_h, "REMETENTE", "rem", 6, address_rows)
+    party_box(t, 0, 9.5 + party_h, w, party_h, "DESTINATÁRIO", "des", 6, address_rows)
     # Item rows hold two lines of 6 pt: a description of up to 90 characters.
     y = goods_table(t, 0, 11 + 2 * party_h, w, 5, 5.0, "txtCtt", 6, total_h=3.4,
                     one_total_row=True)
