@@ -24,8 +24,10 @@ void itemFont(FillCall& call) {
     call.object().setFontSize(itemDescriptionLength(call) > 85 ? 7 : 8);
 }
 
+// The compact declarations print nothing under 6 pt: a long description wraps to the second
+// line of its row instead of shrinking.
 void compactItemFont(FillCall& call) {
-    call.object().setFontSize(itemDescriptionLength(call) > 60 ? 5 : 6);
+    call.object().setFontSize(6);
 }
 
 // The Mercado Livre fields, the invoice number / observation trio and the signature picture are

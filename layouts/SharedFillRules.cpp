@@ -85,13 +85,14 @@ void numberingVisibility(FillCall& call) {
 
 // Visibility stays on an object from one record to the next, so both service objects decide it
 // for every record: in a job that mixes records with and without a contract the italic name and
-// the code line must never print together.
+// the code line must never print together. With a contract the template decides which of the
+// two carries the name (the one it shows).
 void serviceItalic(FillCall& call) {
     if (withoutContract(call))
         call.clearLines();
     else
         call.setText(call.field("ser_dsc"));
-    call.visibleIff(!withoutContract(call));
+    call.visibleIff(!withoutContract(call) && call.object().templateVisible());
 }
 
 RuleAction serviceLabel(std::function<void(ReportObject&)> styleCodeLine) {

@@ -435,16 +435,16 @@ TEST(FillRules, DiscConteudo) {
     const QString item60 = QString("y").repeated(60);
     check("DiscConteudo", "declaracao.lrf",
           {
-              {"85 and 60 characters keep the larger fonts (txtCtt01 reads the long item 1); date "
-               "hidden",
+              {"85 characters keep the larger font; the compact rows print 6 pt at any length "
+               "(txtCtt01 reads the long item 1); date hidden",
                {{"disc_cont_1", item85}, {"disc_cont_5", item60}},
                {},
                {{"txtCtd01", {}, {}, 8},
-                {"txtCtt01", {}, {}, 5},
+                {"txtCtt01", {}, {}, 6},
                 {"txtCtt05", {}, {}, 6},
                 {"txtDia", {}, false},
                 {"txtCidade", {}, false}}},
-              {"86 and 61 characters take the smaller fonts",
+              {"86 characters take the smaller font; 61 stay at the compact rows' 6 pt",
                {{"disc_cont_1", item85 + "x"},
                 {"disc_cont_8", QString("x").repeated(84) + "é"},
                 {"disc_cont_5", item60 + "y"}},
@@ -452,8 +452,8 @@ TEST(FillRules, DiscConteudo) {
                {{"txtCtd01", {}, {}, 7},
                 {"txtCtd08", {}, {}, 7},
                 {"txtCtd20", {}, {}, 8},
-                {"txtCtt05", {}, {}, 5},
-                {"txtCtt01", {}, {}, 5},
+                {"txtCtt05", {}, {}, 6},
+                {"txtCtt01", {}, {}, 6},
                 {"txtMes", {}, true}}},
               {"no rule beyond txtCtd20 and txtCtt05",
                {{"disc_cont_21", item85 + "x"}, {"disc_cont_6", item60 + "y"}},

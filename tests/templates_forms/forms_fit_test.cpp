@@ -27,10 +27,11 @@ const klb::ReportObject* firstNamed(const klb::ReportTemplate& form, const QStri
 }
 
 // Height of the text laid out as the report engine does: point-sized font, no hinting,
-// wrapped at the box width, all in template units (1/96 inch).
+// wrapped at the box width, all in template units (1/96 inch). A memo with a minimum size is
+// drawn down to it when the text needs that: measured there.
 double textHeight(const klb::ReportObject& memo, const QString& text) {
     QFont font(memo.fontFamily());
-    font.setPointSizeF(memo.fontSize());
+    font.setPointSizeF(memo.minFontSize() > 0 ? memo.minFontSize() : memo.fontSize());
     font.setBold(memo.bold());
     font.setHintingPreference(QFont::PreferNoHinting);
     const QFontMetricsF metrics(font);

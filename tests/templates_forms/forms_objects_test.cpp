@@ -100,6 +100,24 @@ TEST(FormsObjects, HandlerNamesArePresentWithTheirExactSpelling) {
     }
 }
 
+// The captions the Correios require on every return receipt, however narrow its columns.
+TEST(FormsObjects, ReturnReceiptsCarryTheirRequiredCaptions) {
+    const QStringList captions{
+        "AVISO DE RECEBIMENTO",  "CARIMBO UNIDADE DE ENTREGA", "RUBRICA E MATRÍCULA DO CARTEIRO",
+        "TENTATIVAS DE ENTREGA", "MOTIVO DE DEVOLUÇÃO",        "ENDEREÇO PARA DEVOLUÇÃO DO AR"};
+    for (const NamesCase& form : namesCases()) {
+        if (!QString(form.file).startsWith("AR"))
+            continue;
+        const auto loaded = loadForm(form.file);
+        QStringList texts;
+        for (const klb::ReportObject* object : loaded->objects())
+            texts << object->lines().join(' ');
+        for (const QString& caption : captions)
+            EXPECT_TRUE(texts.contains(caption))
+                << form.file << " lacks \"" << caption.toStdString() << "\"";
+    }
+}
+
 // The print job shows or hides txtData (and txtDataAR) by finding the first object of that
 // name: a second one would be left as the template made it.
 TEST(FormsObjects, DateObjectsTheJobSwitchesAreUnique) {

@@ -53,6 +53,55 @@ const std::vector<KnownException> exceptions = {
      "pt; the observation column beside the CEP bars is 15-18 mm (10x15, 4-up; six lines, what "
      "the test prints need) and the 10x10 band under the sender 9.4 mm"},
     // Forms (tools/templates_forms/make_forms.py) and the forms' halves of the models above.
+    // Labels that share their page with a DANFE: where the page leaves the label less than
+    // the 80 mm of the official layout.
+    {"tracking-size|cep-size", "MiniDanfeIntegrado10x10", "CodBarObjeto|BarDest",
+     "the 100 mm label keeps 37 mm for the DANFE strip (key bars, key, protocol, issuer, "
+     "invoice and addressee at 6 pt); of the 63 mm left the 2D row takes 26.6 mm, the "
+     "receiver's line 3.2 mm and the addressee's column (title, name and three address "
+     "lines, CEP and the sender's line) 19.8 mm, which leaves 12.7 mm for the tracking bars; "
+     "the CEP bars beside the column are 13.3 mm"},
+    {"tracking-size|cep-size", "MiniDanfeIntegradoItens4xFolha", "CodBarObjeto|BarDest",
+     "the 4-up cell (138.1 mm) holds the DANFE with ten item rows (64.6 mm) and the 9.5 mm "
+     "the neighbour box moves the addressee by: the label keeps 60.5 mm, and after the 2D "
+     "row and the addressee's column (as on the integrated 10x10) 10.2 mm of tracking bars "
+     "and 13.3 mm of CEP bars"},
+    {"tracking-size|cep-size", "MiniDanfeIntegrado6xFolha", "CodBarObjeto|BarDest",
+     "the 6-up cell (84.7 mm) holds a 37 mm DANFE strip: in the 47.5 mm left the 78 mm "
+     "tracking bars cannot have a row of their own under the 21.5 mm 2D symbol, so they sit "
+     "beside it, 53 mm wide (0.34 mm modules) and 9.5 mm tall; the CEP bars beside the "
+     "addressee's three lines are 33 x 9.2 mm"},
+    {"text-fit", "MiniDanfeIntegrado10x10", "txtNF",
+     "the thermal handler's five invoice lines (NF, PLP, order, volume, weight) need 12 mm at "
+     "6 pt; the column beside the 2D symbol keeps 8.7 mm for them under the contract and "
+     "the service"},
+    {"text-fit",
+     "MiniDanfeIntegrado.*|ARe3xFolhaIntegrado|ARIntegrado|ARDigitalIntegrado.Digitos|"
+     "DeclaracaoConteudoIntegrado.*",
+     "txtDestinatario|txtEndRem|txtCepDest|ObsDest|txtNomRem",
+     "the worst-case record on a label that shares its page with a form: the addressee's "
+     "column beside the 40 x 18 mm CEP bars is 34-68 mm wide, and 50-character names, "
+     "streets, districts and cities need two to three times the lines of 6-7 pt it has; "
+     "each field alone fits"},
+    // Records with every field at its length limit at once: the forms.
+    {"text-fit", "AR.*", "txtRemetenteAR|txtDestinatario1",
+     "the return address (and the digital and electronic cards' addressee with its CEP line) "
+     "at the length limits needs five to seven lines of 6 pt (14.6-27 mm); the card's left "
+     "column keeps 9-13 mm for the return address under the addressee and the tracking bars, "
+     "and 20.6-23.7 mm for the addressee"},
+    {"text-fit", "DeclaracaoConteudoIntegrado4Folha", "txtDecRemetente2|txtDecDestinatario2",
+     "street, number, complement and district at their limits need three lines of 6 pt "
+     "(7.4 mm); the declaration under a 4-up label gives the address two 2.5 mm rows (a "
+     "third would take the observation box's last 5 mm)"},
+    {"text-fit", "DeclaracaoConteudoIntegrado4Folha|DeclaracaoConteudoIntegradoMercadoLivre",
+     "txtObsDec",
+     "the legal warning and three 80-character observations need 19.6 mm at 6 pt on the "
+     "94 mm declaration under a 4-up label and 9.7 mm across the Mercado Livre sheet; under "
+     "the label, the parties, the items and the legal text these keep 13.5 and 7.5 mm"},
+    {"text-fit", "MiniDanfe(Integrado)?Itens.*", "txtItem..",
+     "a 90-character item description needs 89 mm at 6 pt, the DANFE's minimum; the item "
+     "rows hold one line each (20, 16, 10 or 8 of them) and are 63-66 mm wide"},
+    // What is left of the forms' worst case elsewhere.
     {"text-fit", ".*",
      "txtDestinatario1|txtDestinatarioAR|txtRemetenteAR|txtRemDecl|txtDesDecl|"
      "txtDecRemetente.|txtDecDestinatario.|txtEmitente|txtCidade|AgeStoMcu|txtConteudo|TxtObs|"
@@ -62,19 +111,6 @@ const std::vector<KnownException> exceptions = {
      "90-character items): a 50-character name alone is 98 mm at 9 pt bold and the sender's "
      "address needs three lines, so no block of the official sizes (and the 18 mm CEP bars) "
      "holds them all; each field alone fits"},
-    // A label that shares its page with a DANFE, a declaration or an AR card.
-    {"tracking-size|cep-size|quiet-zone|barcode-edge|label-2d-size|outside-paper|overlap|"
-     "text-fit",
-     "MiniDanfeIntegrado.*|ARe3xFolhaIntegrado|ARIntegrado|ARDigitalIntegrado.Digitos|"
-     "DeclaracaoConteudoIntegrado.*",
-     ".*",
-     "the label shares its page with a second document: the official 80 x 18 mm tracking "
-     "and 40 x 18 mm CEP bars, their quiet zones and a 20 mm 2D symbol do not fit beside a "
-     "DANFE, a declaration or an AR in the same cell; these combined models are not redrawn "
-     "to the label's official sizes yet"},
-    {"text-fit", "DeclaracaoConteudoZebra", "",
-     "the compact declaration's party captions (\"NOME:\" ...) sit in 2.2 mm rows for a "
-     "2.4 mm line of 6 pt; they print whole, 0.2 mm over their row"},
 };
 
 bool matchesWhole(const char* pattern, const QString& text) {

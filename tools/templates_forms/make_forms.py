@@ -52,7 +52,7 @@ class Template:
 
     def memo(self, name, x, y, w, h, lines, size=8, bold=False, align="left", valign="top",
              wrap=False, fill=None, frame=None, color=None, rotation=0, visible=True,
-             frame_width=1, role=None):
+             frame_width=1, role=None, min_size=0):
         if isinstance(lines, str):
             lines = [lines]
         attrs = ['<memo%s %s size="%s"' % (self._name(name), self._geometry(x, y, w, h), size)]
@@ -64,6 +64,9 @@ class Template:
             attrs.append('valign="%s"' % valign)
         if wrap:
             attrs.append('wordWrap="true"')
+        if min_size:
+            # A long value is drawn smaller, down to this size, rather than cut.
+            attrs.append('minSize="%s"' % min_size)
         if fill:
             attrs.append('fill="%s"' % fill)
         if frame:
@@ -199,6 +202,9 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
 
     narrow = cw < 150
     left_w, mid_w = (cw * 0.44, cw * 0.30) if narrow else (cw * 0.46, cw * 0.31)
+    if narrow and kind in ("electronic", "label2d"):
+        # The label 2D symbol (21 mm) and its 3 mm clear zone need a wider right column.
+        left_w, mid_w = cw * 0.42, cw * 0.28
     mid_x = x0 + left_w + 1
     right_x = mid_x + mid_w + 1
     right_w = x0 + cw - right_x
@@ -208,7 +214,7 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     t.memo("", x0, 1.2, 11, head - 2.4, "AR", size=13, bold=True, color="white",
            align="center", valign="center")
     t.memo("", x0 + 12.5, 1, left_w - 12.5, 5, "AVISO DE RECEBIMENTO", size=8 if narrow else 11,
-           bold=True)
+           bold=True, min_size=6)
     t.memo("txtServicoAR", x0 + 12.5, 5.3, left_w - 12.5, head - 5.5, "[ser_dsc]", size=7)
     # "MP" (delivery to the addressee in person) fills its box only when the service has it.
     t.caption(mid_x, 1, 10, "MP", size=6)
@@ -217,7 +223,9 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     t.caption(mid_x + 10, 1, mid_w - 10, "CONTRATO", size=6)
     t.memo("txtContrato", mid_x + 10, 4, mid_w - 10, 4.5, "[ctt_nro]", size=8)
     t.hline(glue, head, w - glue)
-    body_top, body_bottom = head, 60.0 * sy
+    # Under the label 2D symbol a narrow right column needs 2 mm more for the stamp's caption.
+    tall_body = kind == "electronic" and right_w < 31
+    body_top, body_bottom = head, (62.7 if tall_body else 60.0) * sy
     t.vline(mid_x - 1, body_top, body_bottom - body_top)
     column_top = 0 if kind == "electronic" else body_top
     t.vline(right_x - 1, column_top, body_bottom - column_top)
@@ -232,19 +240,22 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     # Name, a care-of line and the street may each wrap: the CEP line must still show above
     # the tracking code, so the block gets seven lines of the small font.
     grow = min(sy, 1.15)
-    t.memo(addressee, x0, y + 3.2, left_w - 1, 20.6 * grow, lines, size=6.5, wrap=True)
+    t.memo(addressee, x0, y + 3.2, left_w - 1, 20.6 * grow, lines, size=6.5, wrap=True,
+           min_size=6)
     y += 24 * grow
     bar_h = 7.5 * grow
     t.memo("txtObjetoAR", x0, y, left_w, 4.2, "[ect_reg:tracking]", size=10, bold=True,
            align="center")
-    code_w = min(58.0, left_w - 12)
+    # As wide as the column allows with its 10-module quiet zones: narrow cards keep their
+    # modules printable.
+    code_w = min(58.0, left_w - 9)
     t.barcode("CodBarAR", x0 + (left_w - code_w) / 2, y + 4.4, code_w, bar_h, "[ect_reg]")
     y += 5 + bar_h + 0.6
     t.hline(x0 - 1.5, y, left_w + 1.5)
     t.caption(x0, y + 0.6, left_w, "ENDEREÇO PARA DEVOLUÇÃO DO AR")
     t.memo("txtRemetenteAR", x0, y + 3.6, left_w - 1, body_bottom - y - 3.8,
            ["[rem_nom]", "[rem_log] [rem_nro] [rem_cpl] - [rem_brr]",
-            "[rem_cep:cep]  -  [rem_cid] - [rem_uf]"], size=6.5, wrap=True)
+            "[rem_cep:cep]  -  [rem_cid] - [rem_uf]"], size=6.5, wrap=True, min_size=6)
 
     # Middle column: delivery attempts and reasons for return.
     y = body_top + 1
@@ -293,10 +304,13 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     y += 7.5
     t.caption(right_x, y, right_w, "UNIDADE DE POSTAGEM")
     if kind in ("digital", "electronic"):
-        t.memo("AgeStoMcu", right_x, y + 3, right_w, 3.5, "[sto_mcu]", size=6.5)
-        t.memo("txtAdicionais", right_x, y + 6.9, right_w, 3.5, "[ect_adc]", size=6.5,
+        # Agency (20 characters) and unit: one line of 6 pt is 37 mm.
+        unit_h = 3.5 if right_w >= 37.5 else 5.0
+        t.memo("AgeStoMcu", right_x, y + 3, right_w, unit_h, "[sto_mcu]", size=6.5, wrap=True,
+               min_size=6)
+        t.memo("txtAdicionais", right_x, y + 3.2 + unit_h, right_w, 3.5, "[ect_adc]", size=6.5,
                bold=True)
-        y += 1.5
+        y += unit_h - 3.5 + (0 if tall_body else 1.0)
     else:
         # A long agency name takes three lines of the narrow column.
         unit_h = 8.5 if narrow else 7.0
@@ -306,19 +320,20 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     y += 10.5
     # The delivery unit's stamp box is on every card; below a 2D symbol its caption takes one
     # line.
-    if y < body_bottom - 3:
+    if y <= body_bottom - 3.2:
         t.hline(right_x - 1, y, right_w + 1.5)
-        stamp = (["CARIMBO", "UNIDADE DE ENTREGA"] if y < body_bottom - 8
+        stamp = (["CARIMBO", "UNIDADE DE ENTREGA"] if y < body_bottom - 8 or right_w < 36
                  else ["CARIMBO UNIDADE DE ENTREGA"])
         t.memo("", right_x, y + 0.6, right_w, min(6, body_bottom - y - 0.8), stamp, size=6,
                bold=True)
     t.hline(glue, body_bottom, w - glue)
 
     # Content and rubric row.
-    row = 7.0 * sy
+    # Content and first observation: 130 mm at 6 pt, two lines on the narrower cards.
+    row = (7.0 if left_w + mid_w >= 130 else 8.4) * sy
     t.caption(x0, body_bottom + 0.6, left_w + mid_w, "DECLARAÇÃO DE CONTEÚDO")
     t.memo("txtConteudo", x0, body_bottom + 3.2, left_w + mid_w, row - 3.3,
-           "[conteudo] [vol_obs1]", size=7)
+           "[conteudo] [vol_obs1]", size=7, wrap=True, min_size=6)
     t.vline(right_x - 1, body_bottom, row)
     t.memo("", right_x, body_bottom + 0.4, right_w, 6, ["RUBRICA E MATRÍCULA", "DO CARTEIRO"],
            size=6, bold=True)
@@ -354,10 +369,24 @@ def symbol_box(t, x, y, w, h):
     t.memo("txtEtqSigla", x, y + h - 6, w, 6, "[EtqSigla]", size=14, bold=True, align="right")
 
 
+def rule(width, size):
+    """Underscores that fill width mm at size pt (an underscore is 0.556 em)."""
+    return "_" * int(width / (0.556 * size * 25.4 / 72))
+
+
 def recipient_rows(t, x, y, w, size=7.5):
-    t.memo("", x, y, w, 3.5, "Recebedor: " + "_" * 60, size=size)
-    t.memo("", x, y + 3.8, w, 3.5, "Assinatura: " + "_" * 28 + "  Documento: " + "_" * 22,
-           size=size)
+    caption = size * 25.4 / 72 * 0.6
+    t.memo("", x, y, w, 3.5, "Recebedor: " + rule(w - 11 * caption - 1, size), size=size)
+    t.memo("", x, y + 3.8, w, 3.5, "Assinatura: " + rule(w * 0.5 - 12 * caption, size) +
+           "  Documento: " + rule(w * 0.5 - 13 * caption - 2, size), size=size)
+
+
+def recipient_line(t, x, y, w, size=6):
+    """Receiver, signature and document on one line."""
+    caption = size * 25.4 / 72 * 0.6
+    free = w - 21 * caption - 2
+    t.memo("", x, y, w, 3, "Recebedor: " + rule(free * 0.45, size) + "  Ass.: " +
+           rule(free * 0.3, size) + "  Doc.: " + rule(free * 0.25, size), size=size)
 
 
 def label_tall(t, w, h, extras_right=False, handler=True):
@@ -368,63 +397,75 @@ def label_tall(t, w, h, extras_right=False, handler=True):
     box = 25.0
     if handler:
         t.picture("UsrLogo", 3, 2, box, box)
-        # 21 mm symbol centred in its 25 mm frame: 2 mm clear inside, 1 mm more to the text.
-        t.picture("DataMatrix", (w - box) / 2 + 2, 4, box - 4, box - 4)
+        # A 21.5 mm box gives the 40-module symbol 4 dots a module at 203 dpi (21 mm drawn),
+        # centred in the 25 mm frame; 3 mm clear to the service row below.
+        t.picture("DataMatrix", (w - 21.5) / 2, 3, 21.5, 21.5)
         symbol_box(t, w - box - 3, 2, box, box)
     else:
         t.memo("txtServicoEtq", 3, 2, w - box - 9, box, "[ser_dsc]", size=16, bold=True,
                wrap=True, align="center", valign="center", frame="all")
         t.memo("txtEtqAR", w - box - 3, 2, box, box, ["AR", "[MP]"], size=20, bold=True,
                align="center", valign="center", frame="all")
-    t.memo("rfx_idx", w - 20, 0.3, 18, 2.5, "[rfxidx]", size=6, align="right", visible=False)
+    t.memo("rfx_idx", w - 29, 0.3, 27, 2.5, "[rfxidx]", size=6, align="right", visible=False)
     # Service row.
-    t.memo("txtNF", 3, 28, 30, 9, ["NF: [not_num]", "Ped: [nro_pedido]"], size=7)
+    t.memo("txtNF", 3, 28, 25, 9, ["NF: [not_num]", "Ped: [nro_pedido]"], size=7)
     # txtNF has the PLP line already; txtPLP stays for the plain models' handler only.
     t.memo("txtPLP", 3, 34, 30, 3, "", size=7, visible=False)
-    t.memo("", w / 2 - 19, 28, 38, 3.5, "Contrato: [ctt_nro]", size=8, bold=True, align="center")
+    t.memo("", 28.5, 27.6, w - 57, 3.4, "Contrato: [ctt_nro]", size=8, bold=True, align="center")
     # lblservico prints the service in both branches of the handlers; the italic twin in the
     # same box stays hidden (the handlers never show it), so the name never prints twice.
-    t.memo("lblservico", w / 2 - 19, 31.5, 38, 4, "[ser_dsc]", size=9, bold=True, align="center",
-           wrap=True)
-    t.memo("lblServicoItalico", w / 2 - 19, 31.5, 38, 4, "", size=9, align="center", visible=False)
-    t.memo("txtVolumePeso", w - 33, 28, 30, 7, ["Volume: [vol_pos]/[vol_qtd]"], size=7,
+    # Two lines of a long name down to the tracking number (the handler makes the box taller
+    # for the code and name of a record without contract: two lines of 8 pt end there too).
+    t.memo("lblservico", 28.5, 31.0, w - 57, 6.5, "[ser_dsc]", size=9, bold=True, align="center",
+           wrap=True, min_size=6)
+    t.memo("lblServicoItalico", 28.5, 31.0, w - 57, 6.5, "", size=9, align="center",
+           wrap=True, visible=False, min_size=6)
+    t.memo("txtVolumePeso", w - 28, 28, 25, 7, ["Volume: [vol_pos]/[vol_qtd]"], size=7,
            align="right")
-    t.memo("txtData" if handler else "txtDataEtq", w - 33, 34.5, 15, 3, "[dta_ar]", size=6.5,
+    t.memo("txtData" if handler else "txtDataEtq", w - 28, 34.5, 12, 3, "[dta_ar]", size=6.5,
            align="right")
-    t.memo("txtPeso", w - 18, 34.5, 15, 3, "[vol_pes] g", size=6.5, align="right", visible=False)
+    t.memo("txtPeso", w - 15.5, 34.5, 12.5, 3, "[vol_pes] g", size=6.5, align="right",
+           visible=False)
     t.memo("NroEtq", w - 33, 24.5, 30, 3, "[vol_pos]/[vol_qtd]", size=6, align="right",
            visible=False)
     # Tracking code.
-    t.memo("txtObjeto", 6, 37.5, 80, 4.5, "[ect_reg:tracking]", size=11, bold=True, align="center")
-    t.barcode("CodBarObjeto", 6, 42, 80, 18, "[ect_reg]")
-    t.memo("txtAdicionais", 88, 42, w - 90, 18, "[ect_adc]", size=11, bold=True, wrap=True)
+    # Below two lines of the service at 9 pt, which the handlers set for long names.
+    t.memo("txtObjeto", 6, 38.3, 80, 4.4, "[ect_reg:tracking]", size=11, bold=True, align="center")
+    t.barcode("CodBarObjeto", 6, 42.75, 80, 18, "[ect_reg]")
+    # Right of the bars' quiet zone (79.2 mm of bars on a 600 dpi laser, 5.1 mm of zone).
+    t.memo("txtAdicionais", 91, 42.75, w - 93, 18, "[ect_adc]", size=11, bold=True, wrap=True,
+           min_size=7)
     recipient_rows(t, 3, 61, w - 6)
     # Addressee block; the neighbour box sits where TitDest starts and everything below moves.
     top = 69.0
     t.memo("TitViz", 3, top, w - 6, 4.5, "ENTREGA AUTORIZADA NO VIZINHO", size=9, bold=True,
            frame="all", fill="#e6e6e6", align="center", valign="center", visible=False)
     t.memo("EndViz", 3, top + 4.7, w - 6, 4.5, "[nro_viz]", size=8, visible=False)
-    t.hline(0, top, w, 1.5, name="DivDest")
+    t.hline(0.5, top, w - 1, 1.5, name="DivDest")
     t.memo("TitDest", 3, top + 0.8, 36, 5, "DESTINATÁRIO", size=10, bold=True, color="white",
            fill="black", valign="center")
     t.picture("ImgDest", 40, top + 0.8, 12, 5)
-    t.memo("txtDestinatario", 3, top + 6.5, w - 38, 18,
-           ["[des_nom]", "[des_log]", "[des_cpl] [des_brr]"], size=9, wrap=True)
-    t.memo("ObsDest", w - 34, top + 6.5, 31, 18, ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"],
-           size=7, wrap=True)
-    t.memo("CepDest", 3, top + 25, 22, 4.5, "[des_cep:cep]", size=10, bold=True)
-    t.memo("txtCepDest", 26, top + 25, w - 30, 4.5, "[des_cid] - [des_uf]", size=9)
-    t.barcode("BarDest", 6, top + 30, 40, 13, "[des_cep:cepDigits]")
+    t.memo("txtDestinatario", 3, top + 6.3, w - 38, 14.2,
+           ["[des_nom]", "[des_log]", "[des_cpl] [des_brr]"], size=9, wrap=True, min_size=7)
+    t.memo("ObsDest", w - 34, top + 6.3, 31, 14.2, ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"],
+           size=7, wrap=True, min_size=6)
+    t.memo("CepDest", 3, top + 20.8, 22, 4.5, "[des_cep:cep]", size=10, bold=True)
+    t.memo("txtCepDest", 26, top + 20.8, w - 30, 4.5, "[des_cid] - [des_uf]", size=9,
+           min_size=6)
+    # The CEP bars at their official 40 x 18 mm end 1 mm above the sender.
+    t.barcode("BarDest", 6, top + 25.8, 40, 18, "[des_cep:cepDigits]")
     # Below the strip txtCepDest sweeps when the neighbour box shows: NomAcf does not move.
-    t.memo("NomAcf", 50, top + 39.3, w - 53, 5.5, "[nom_acf]", size=6, wrap=True)
+    t.memo("NomAcf", 52, top + 39.3, w - 55, 5.5, "[nom_acf]", size=6, wrap=True)
     # Sender: the closing note shares the title's line.
     top = 114.0
     text_w = w - 46 if extras_right else w - 6
     t.memo("TitRem", 3, top, 22, 4.5, "Remetente:", size=10, bold=True)
-    t.memo("Fechamento", 25, top + 0.8, text_w - 22, 3.5,
-           "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6.5, visible=False)
-    t.memo("txtNomRem", 3, top + 4.6, text_w, 4, "[rem_nom]", size=9)
-    t.memo("txtEndRem", 3, top + 8.6, text_w, 6.5,
+    # The closing note beside the title, in two lines where the extras narrow the block.
+    t.memo("Fechamento", 25, top + 0.2, text_w - 22, 5.0,
+           "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6.5, wrap=True,
+           min_size=6, visible=False)
+    t.memo("txtNomRem", 3, top + 5.2, text_w, 4, "[rem_nom]", size=9)
+    t.memo("txtEndRem", 3, top + 9.2, text_w, 6.5,
            ["[rem_log] [rem_nro] [rem_cpl] - [rem_brr]", "[rem_cep:cep]  [rem_cid] - [rem_uf]"],
            size=7.5)
 
@@ -443,120 +484,174 @@ def neighbour_box(t, y, w, size):
 
 
 def label_short(t, w, h, neighbour=False):
-    """Correios label of the 10x10 family in w x h mm; shorter areas get a smaller symbol and
-    barcode but the same order of areas. With neighbour, the neighbour-delivery box is there and
-    the bottom NEIGHBOUR_SHIFT mm stay free for the addressee and sender to move into."""
+    """Correios label of the 10x10 family in w x h mm, at the official symbol sizes wherever h
+    allows: the 2D symbol (21 mm, 3 mm clear) with contract, service and invoice beside it,
+    the tracking bars 18 mm tall across the label, then the addressee beside the CEP bars and
+    the sender. On short areas the CEP bars lose height first (the sender then shares the
+    addressee's column). With neighbour, the neighbour-delivery box is there and the bottom
+    NEIGHBOUR_SHIFT mm stay free for the addressee and sender to move into."""
     if neighbour:
         h -= NEIGHBOUR_SHIFT
-    if h < 66:
+    if h < 55:
         label_compact(t, w, h, neighbour)
         return
-    # Narrow areas keep the short rows, so the addressee gets the height it lacks in width.
-    roomy = h >= 80 and w >= 95
-    dm = 20.0
-    # 14 mm of bars still read at once; the rest goes to the addressee's wrapped lines.
-    bar_h = 14.0 if roomy else 13.0
-    # The 2D symbol keeps 3 mm clear to the text beside and below it.
-    t.picture("DataMatrix", 3, 2, dm, dm)
-    mid_x, mid_w = dm + 6, w - 2 * dm - 10
-    t.picture("Picture1", w / 2 - 10, 1.5, 20, 4)
-    t.memo("", mid_x, 2, mid_w, 3.5, "Contrato: [ctt_nro]", size=7, bold=True, align="center")
-    t.memo("lblservico", mid_x, 5.5, mid_w, 3.5, "[ser_dsc]", size=8, bold=True,
-           align="center")
-    t.memo("lblServicoItalico", mid_x, 5.5, mid_w, 3.5, "", size=8, align="center", visible=False)
-    t.memo("txtNF", mid_x, 9.3, mid_w, dm - 8.5,
-           ["NF: [not_num]  Ped: [nro_pedido]", "Volume: [vol_pos]/[vol_qtd]"], size=6.5,
-           wrap=True)
-    t.memo("txtData", mid_x, dm - 1.5, 18, 3, "[dta_ar]", size=6)
-    t.memo("txtPeso", mid_x + 19, dm - 1.5, 16, 3, "[vol_pes] g", size=6, visible=False)
-    symbol_box(t, w - dm * 0.85 - 3, 2, dm * 0.85, dm)
-    t.memo("rfx_idx", w - 20, 0.2, 18, 2.4, "[rfxidx]", size=6, align="right", visible=False)
-    y = dm + 5
-    t.memo("txtObjeto", 5, y, 80, 4.3, "[ect_reg:tracking]", size=10 if roomy else 9, bold=True,
-           align="center")
-    t.barcode("CodBarObjeto", 6, y + 4.5, 78 if w >= 98 else w - 22, bar_h, "[ect_reg]")
-    t.memo("txtAdicionais", w - 13.5, y + 4.5, 12, bar_h, "[ect_adc]", size=9, bold=True,
-           wrap=True)
-    y += 4.5 + bar_h + 0.8
-    if roomy:
+    label_top(t, w)
+    y = TRACKING_TOP
+    sender_h = 11.0
+    # Below the bars: the receiver's row, the addressee beside the CEP bars and the sender.
+    full = 0.4 + 3.2 + 19.5 + sender_h
+    # Short areas: the sender's line closes the addressee's column (a smaller title, name and
+    # three address lines, CEP and city), the closing note goes under the CEP bars, and the
+    # tracking bars give up what the addressee needs.
+    tight_column = 3.9 + 4 * 2.45 + 3.0 + 2.8 + 0.3
+    tight = h - y - 18 < full
+    tracking_h = 18.0 if not tight else min(18.0, h - y - 0.4 - 3.2 - tight_column - 0.3)
+    t.barcode("CodBarObjeto", 6, y, 80, tracking_h, "[ect_reg]")
+    if w >= 97:
+        # Up to eight acronyms, right of the bars' quiet zone (79.2 mm of bars on a 600 dpi
+        # laser, 5.1 mm of zone).
+        t.memo("txtAdicionais", 91, y, w - 93.5, tracking_h, "[ect_adc]", size=9, bold=True,
+               wrap=True, min_size=6)
+    y += tracking_h + 0.4
+    if not tight and h - y >= full + 4.4:
         recipient_rows(t, 3, y, w - 6, 7)
         y += 7.6
     else:
-        t.memo("", 3, y, w - 6, 3, "Recebedor: " + "_" * 26 + "  Ass.: " + "_" * 16 + "  Doc.: "
-               + "_" * 14, size=6)
-        y += 3.5
-    remaining = h - y - 1
-    sender_h = 8.0 if roomy else 6.5
-    dest_h = remaining - sender_h - (13 if h >= 98 else 0)
+        recipient_line(t, 3, y, w - 6)
+        y += 3.2
+    # The addressee's column left of the CEP bars and their quiet zone.
+    cep_x = w - 45.5
+    text_w = cep_x - 5.5 - 3
+    # Room left over goes to the addressee's lines.
+    dest_h = max(19.5, h - y - sender_h - 0.3) if not tight else h - y - 0.3
     if neighbour:
         neighbour_box(t, y, w, 7)
-    t.hline(0, y, w, 1.2, name="DivDest")
-    t.memo("TitDest", 3, y + 0.5, 30, 4, "DESTINATÁRIO", size=8, bold=True, color="white",
-           fill="black", valign="center")
-    cep_w = 36.0
-    line = 3.6 if roomy else 3.1
-    t.memo("txtDestinatario", 3, y + 5, w - cep_w - 9, dest_h - 5.5 - line,
-           ["[des_nom]", "[des_log] [des_cpl]", "[des_brr]"], size=7, wrap=True)
-    t.memo("CepDest", 3, y + dest_h - line - 0.3, w - cep_w - 9, line,
-           "[des_cep:cep]  [des_cid] - [des_uf]", size=8 if roomy else 7, bold=True)
-    t.barcode("BarDest", w - cep_w - 4, y + 1, cep_w, min(dest_h - 2, 14),
+    t.hline(0.5, y, w - 1, 1.2, name="DivDest")
+    title_h = 3.4 if tight else 4.0
+    t.memo("TitDest", 3, y + 0.5, 26, title_h, "DESTINATÁRIO", size=7 if tight else 8,
+           bold=True, color="white", fill="black", valign="center")
+    note_h = 5.2 if tight else 0
+    t.barcode("BarDest", cep_x, y + 1, 40, min(18.0, dest_h - 1.3 - note_h),
               "[des_cep:cepDigits]")
+    bottom = y + dest_h
+    if tight:
+        t.memo("Fechamento", cep_x, bottom - note_h, w - cep_x - 2.5, note_h,
+               "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6, wrap=True,
+               visible=False)
+        bottom -= 2.8
+        t.memo("TitRem", 3, bottom + 0.1, 12.5, 2.7, "Remetente:", size=6, bold=True)
+        t.memo("txtEndRem", 16, bottom + 0.1, text_w - 13, 2.7,
+               "[rem_nom] - [rem_log] [rem_nro] - [rem_cep:cep] [rem_cid]-[rem_uf]", size=6,
+               min_size=6)
+    cep_h = 3.0 if tight else 3.6
+    t.memo("CepDest", 3, bottom - cep_h, 17, cep_h, "[des_cep:cep]", size=7 if tight else 8,
+           bold=True)
+    t.memo("txtCepDest", 20.5, bottom - cep_h, text_w - 17.5, cep_h, "[des_cid] - [des_uf]",
+           size=7, min_size=6)
+    top = y + title_h + 1
+    t.memo("txtDestinatario", 3, top, text_w, bottom - cep_h - 0.2 - top,
+           ["[des_nom]", "[des_log] [des_cpl]", "[des_brr]"], size=7, wrap=True, min_size=6)
     y += dest_h
+    if tight:
+        return
     if not neighbour:
-        t.hline(0, y, w, 0.8)
-    t.memo("TitRem", 3, y + 0.5, 17, 3.5, "Remetente:", size=8 if roomy else 7, bold=True)
-    t.memo("txtNomRem", 20, y + 0.5, w - 23, 3.5, "[rem_nom]", size=8 if roomy else 7)
-    t.memo("txtEndRem", 3, y + 4, w - 6, sender_h - 4,
+        t.hline(0.5, y, w - 1, 0.8)
+    t.memo("TitRem", 3, y + 0.5, 17, 3.5, "Remetente:", size=8, bold=True)
+    t.memo("txtNomRem", 20, y + 0.5, w - 23, 3.5, "[rem_nom]", size=8, min_size=6)
+    t.memo("txtEndRem", 3, y + 4, w - 6, 5.2,
            "[rem_log] [rem_nro] [rem_cpl] - [rem_brr] - [rem_cep:cep] [rem_cid]-[rem_uf]",
-           size=7 if roomy else 6, wrap=roomy)
-    t.memo("Fechamento", 3, y + sender_h - 2.5, w - 6, 2.8,
+           size=6.5, wrap=True, min_size=6)
+    t.memo("Fechamento", 3, y + 9.2, w - 6, 2.6,
            "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6, visible=False)
-    if h >= 98:
-        t.memo("ObsDest", 3, y + sender_h + 0.5, w - 6, 12, ["[vol_obs1]", "[vol_obs2]"], size=7,
-               wrap=True)
+
+
+# The tracking bars start below the 2D symbol's clear zone.
+TRACKING_TOP = 2 + 21.5 + 3.1
+
+
+def label_top(t, w):
+    """The 2D symbol (a 21.5 mm box: 40 modules of 4 dots at 203 dpi with their margin), the
+    contract, service and invoice lines beside it, the service symbol on the right, and the
+    tracking number above where its bars start."""
+    dm = 21.5
+    t.picture("DataMatrix", 3, 2, dm, dm)
+    mid_x = 3 + dm + 3.5
+    sym_w, sym_h = 17.0, 18.5
+    sym_x = w - sym_w - 3
+    mid_w = sym_x - 1 - mid_x
+    t.picture("Picture1", mid_x, 1.5, 15, 3.5)
+    t.memo("", mid_x + 15.5, 1.5, mid_w - 15.5, 3.5, "Contrato: [ctt_nro]", size=7, bold=True,
+           min_size=6)
+    # Two lines of the longest names; without a contract the handler widens the box down.
+    t.memo("lblservico", mid_x, 5.3, mid_w, 7.6, "[ser_dsc]", size=9, bold=True,
+           align="center", wrap=True, min_size=6)
+    t.memo("lblServicoItalico", mid_x, 5.3, mid_w, 7.6, "", size=9, align="center", wrap=True,
+           visible=False, min_size=6)
+    t.memo("txtNF", mid_x, 13.4, mid_w, TRACKING_TOP - 4.5 - 13.4,
+           ["NF: [not_num]  Ped: [nro_pedido]", "Volume: [vol_pos]/[vol_qtd]"], size=6.5,
+           wrap=True, min_size=6)
+    t.memo("txtObjeto", mid_x, TRACKING_TOP - 4.3, w - 23 - mid_x, 4.2, "[ect_reg:tracking]",
+           size=10, bold=True, align="center")
+    symbol_box(t, sym_x, 2.8, sym_w, sym_h)
+    row = 2.8 + sym_h + 0.3
+    t.memo("txtData", w - 23.5, row, 11, 2.6, "[dta_ar]", size=6, align="right")
+    t.memo("txtPeso", w - 12.3, row, 9.3, 2.6, "[vol_pes] g", size=6, align="right",
+           visible=False)
+    # The reverse-logistics index (20 digits) above the symbol.
+    t.memo("rfx_idx", w - 27, 0.3, 24, 2.4, "[rfxidx]", size=6, align="right", visible=False)
 
 
 def label_compact(t, w, h, neighbour=False):
-    """The label squeezed beside a document on a small cell (about 45 mm): the 20 mm 2D symbol
-    with everything of the top rows beside it (3 mm clear), then the addressee and the sender."""
-    dm, sym = 20.0, 13.0
-    t.picture("DataMatrix", 2.5, 2, dm, dm)
+    """The label squeezed beside a document on a small cell (about 47 mm): the 2D symbol with
+    everything of the top rows beside it (3 mm clear), then the addressee and the sender. The
+    tracking bars beside the symbol cannot have their official size here."""
+    dm, sym = 21.5, 13.0
+    # 2.6 mm down: the clear zone stays off the cell above, whose bottom rule is at its edge.
+    t.picture("DataMatrix", 2.5, 2.6, dm, dm)
     symbol_box(t, w - sym - 2.5, 2, sym, sym)
-    t.memo("rfx_idx", w - 20, 0.2, 18, 2.4, "[rfxidx]", size=6, align="right", visible=False)
-    side_x = dm + 6
+    t.memo("rfx_idx", w - 28, 0.2, 25.5, 2.4, "[rfxidx]", size=6, align="right", visible=False)
+    side_x = 2.5 + dm + 3.5
     bar_w = w - side_x - sym - 6.5
     t.memo("txtObjeto", side_x, 1.5, bar_w, 3.6, "[ect_reg:tracking]", size=8.5, bold=True,
            align="center")
     t.barcode("CodBarObjeto", side_x + 1, 5.1, bar_w - 2, 9.5, "[ect_reg]")
-    t.memo("txtAdicionais", w - sym - 4, 15.3, sym + 2, 3.2, "[ect_adc]", size=7, bold=True,
-           align="right")
-    t.memo("", side_x, 15.2, 28, 3, "Contrato: [ctt_nro]", size=6.5, bold=True)
-    t.memo("lblservico", side_x + 28, 15.2, w - side_x - 28 - sym - 5, 3, "[ser_dsc]", size=6.5,
-           bold=True)
-    t.memo("lblServicoItalico", side_x + 28, 15.2, w - side_x - 28 - sym - 5, 3, "", size=6.5,
-           visible=False)
-    t.memo("txtData", w - sym - 4, 18.6, sym + 2, 3, "[dta_ar]", size=6, align="right")
-    t.memo("", side_x, 18.6, w - side_x - sym - 5, 3,
-           "Receb.: " + "_" * 16 + " Ass.: " + "_" * 12 + " Doc.: " + "_" * 10, size=6)
-    y = 25.5
+    t.memo("txtAdicionais", w - sym - 9, 15.3, sym + 7, 3.2, "[ect_adc]", size=7, bold=True,
+           align="right", min_size=6)
+    t.memo("", side_x, 15.2, 25, 3, "Contrato: [ctt_nro]", size=6.5, bold=True, min_size=6)
+    service_w = w - side_x - 25 - sym - 10
+    # Two lines for the code and name of a record without contract; the handlers move a short
+    # name 1.3 mm down. The receiver's line keeps below both.
+    t.memo("lblservico", side_x + 25, 15.2, service_w, 4.9, "[ser_dsc]", size=6.5, bold=True,
+           wrap=True, min_size=6)
+    t.memo("lblServicoItalico", side_x + 25, 15.2, service_w, 4.9, "", size=6.5, wrap=True,
+           visible=False, min_size=6)
+    t.memo("txtData", w - sym - 4, 20.3, sym + 2, 3, "[dta_ar]", size=6, align="right")
+    recipient_line(t, side_x, 20.3, w - side_x - sym - 5)
+    y = 2.6 + dm + 3.3
     dest_h = h - y - 6.3
     if neighbour:
         neighbour_box(t, y, w, 6.5)
-    t.hline(0, y, w, 1.2, name="DivDest")
+    t.hline(0.5, y, w - 1, 1.2, name="DivDest")
     t.memo("TitDest", 2.5, y + 0.4, 24, 3.4, "DESTINATÁRIO", size=7, bold=True, color="white",
            fill="black", valign="center")
-    t.memo("txtDestinatario", 2.5, y + 4, w - 42, dest_h - 7.2,
-           ["[des_nom]", "[des_log] [des_cpl] - [des_brr]"], size=6.5)
-    t.memo("CepDest", 2.5, y + dest_h - 3.3, w - 42, 3, "[des_cep:cep]  [des_cid] - [des_uf]",
-           size=6.5, bold=True)
-    t.barcode("BarDest", w - 37, y + 1.2, 33, min(dest_h - 2, 11), "[des_cep:cepDigits]")
+    # The CEP bars (33 mm, 3 dots a module) keep 5 mm from the cell edge and their 10-module
+    # zone from the address.
+    # The CEP and city under the bars leave the address column its three lines.
+    cep_x = w - 38.5
+    t.memo("txtDestinatario", 2.5, y + 4, cep_x - 7.5, dest_h - 4.3,
+           ["[des_nom]", "[des_log] [des_cpl] - [des_brr]"], size=6.5, wrap=True, min_size=6)
+    t.memo("CepDest", cep_x, y + dest_h - 3.1, 14, 3, "[des_cep:cep]", size=6.5, bold=True)
+    t.memo("txtCepDest", cep_x + 14.5, y + dest_h - 3.1, w - cep_x - 17, 3,
+           "[des_cid] - [des_uf]", size=6.5, min_size=6)
+    t.barcode("BarDest", cep_x, y + 1.2, 33, dest_h - 4.6, "[des_cep:cepDigits]")
     y += dest_h
     if not neighbour:
-        t.hline(0, y, w, 0.8)
+        t.hline(0.5, y, w - 1, 0.8)
     t.memo("TitRem", 2.5, y + 0.5, 14, 3, "Remetente:", size=6.5, bold=True)
     t.memo("txtEndRem", 16.5, y + 0.5, w - 19, 3,
-           "[rem_nom] - [rem_log] [rem_nro] - [rem_cep:cep] [rem_cid]-[rem_uf]", size=6)
-    t.memo("Fechamento", 2.5, y + 3.5, w - 5, 2.8,
+           "[rem_nom] - [rem_log] [rem_nro] - [rem_cep:cep] [rem_cid]-[rem_uf]", size=6,
+           min_size=6)
+    t.memo("Fechamento", 2.5, y + 3.3, w - 5, 2.6,
            "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6, visible=False)
 
 
@@ -578,27 +673,35 @@ WARNING = ("Constitui crime contra a ordem tributária suprimir ou reduzir tribu
            "desacordo com a legislação (Lei 8.137/90, art. 1º, V).")
 
 
-def party_box(t, x, y, w, h, title, prefix, size):
+def title_bar(size):
+    """Height of a grey title bar: one line of size + 1 pt with a little air."""
+    return round((size + 1) * 25.4 / 72 * 1.15 + 0.5, 1)
+
+
+def party_box(t, x, y, w, h, title, prefix, size, address_rows=2):
     t.rect("", x, y, w, h)
-    head = size * 0.5 + 1
+    head = title_bar(size)
     t.memo("", x, y, w, head, title, size=size + 1, bold=True, fill="#d9d9d9", align="center",
            valign="center", frame="bottom")
     street = "[des_log] [des_cpl]" if prefix == "des" else "[rem_log] [rem_nro] [rem_cpl]"
     rows = (("NOME:", "[%s_nom]" % prefix), ("ENDEREÇO:", street + " - [%s_brr]" % prefix),
             ("CIDADE:", "[%s_cid]" % prefix), ("CPF/CNPJ:", "[%s_doc]" % prefix))
-    # The address may take two lines; the other rows one each.
-    step = (h - head - 1) / 5
+    # The address may take two lines; the other rows one each. The city has the whole width
+    # (50 characters); UF and CEP go beside the document number.
+    # Three address lines of 6 pt need 7.4 mm: a little more than three rows.
+    extra = 0.15 if address_rows == 3 else 0
+    step = (h - head - 1 - extra) / (3 + address_rows)
     cy = y + head + 0.5
     label_w = size * 2.6
     name = "txtDecRemetente" if prefix == "rem" else "txtDecDestinatario"
     for n, (caption, value) in enumerate(rows):
-        row_h = step * 2 if caption == "ENDEREÇO:" else step
+        row_h = step * address_rows + extra if caption == "ENDEREÇO:" else step
         t.memo("", x + 1, cy, label_w, row_h, caption, size=size, bold=True,
                valign="top" if caption == "ENDEREÇO:" else "center")
-        value_w = w - label_w - 2 if caption != "CIDADE:" else w * 0.56 - label_w
+        value_w = w - label_w - 2 if caption != "CPF/CNPJ:" else w * 0.56 - label_w
         t.memo(name + str(n + 1), x + 1 + label_w, cy, value_w, row_h, value, size=size,
-               wrap=caption == "ENDEREÇO:", valign="top" if caption == "ENDEREÇO:" else "center")
-        if caption == "CIDADE:":
+               wrap=True, valign="top" if caption == "ENDEREÇO:" else "center", min_size=6)
+        if caption == "CPF/CNPJ:":
             cells = ((0.58, 0.06, "UF:", True), (0.64, 0.08, "[%s_uf]" % prefix, False),
                      (0.72, 0.08, "CEP:", True), (0.8, 0.2, "[%s_cep:cep]" % prefix, False))
             for cx, cw, text, bold in cells:
@@ -607,9 +710,10 @@ def party_box(t, x, y, w, h, title, prefix, size):
         cy += row_h
 
 
-def goods_table(t, x, y, w, rows, row_h, name, size, start=1):
+def goods_table(t, x, y, w, rows, row_h, name, size, start=1, total_h=None,
+                one_total_row=False):
     """IDENTIFICAÇÃO DOS BENS: one row per item from the disc_* fields, then the totals."""
-    head = size * 0.5 + 1
+    head = title_bar(size)
     t.memo("", x, y, w, head, "IDENTIFICAÇÃO DOS BENS", size=size + 1, bold=True,
            fill="#d9d9d9", align="center", valign="center", frame="all")
     cols = (("ITEM", 0.08), ("CONTEÚDO", 0.62), ("QUANT.", 0.12), ("VALOR", 0.18))
@@ -631,10 +735,25 @@ def goods_table(t, x, y, w, rows, row_h, name, size, start=1):
                 "right" if caption == "VALOR" else "left")
             t.memo(object_name, cx, ry, w * share, row_h, " %s " % value if align != "center"
                    else value, size=item_size if object_name else size, align=align,
-                   valign="center", frame="all", wrap=bool(object_name))
+                   valign="center", frame="all", wrap=bool(object_name),
+                   min_size=6 if object_name else 0)
             cx += w * share
     y += rows * row_h
-    cx = x + w * 0.08
+    row_h = total_h or row_h
+    if one_total_row:
+        # The total weight shares the totals' row.
+        t.rect("", x, y, w * 0.7, row_h)
+        t.memo("", x + 1, y, 20, row_h, "PESO TOTAL (kg)", size=size, bold=True,
+               valign="center")
+        t.memo("txtTotalPeso", x + 21.5, y, w * 0.7 - 35, row_h, "[disc_total_peso]", size=size,
+               valign="center")
+        t.memo("", x + w * 0.7 - 12, y, 11.5, row_h, "TOTAIS", size=size, bold=True,
+               align="right", valign="center")
+        t.memo("txtTotalQntd", x + w * 0.7, y, w * 0.12, row_h, "[disc_total_qntd]",
+               size=size, bold=True, align="center", valign="center", frame="all")
+        t.memo("txtTotalValor", x + w * 0.82, y, w * 0.18, row_h, "[disc_total_valor] ",
+               size=size, bold=True, align="right", valign="center", frame="all")
+        return y + row_h
     t.memo("", x, y, w * 0.7, row_h, "TOTAIS ", size=size, bold=True, align="right",
            valign="center", frame="all")
     t.memo("txtTotalQntd", x + w * 0.7, y, w * 0.12, row_h, "[disc_total_qntd]", size=size,
@@ -651,7 +770,7 @@ def goods_table(t, x, y, w, rows, row_h, name, size, start=1):
 
 def boxed_text(t, name, x, y, w, h, title, lines, size):
     """A grey title bar over a framed, justified text."""
-    head = size * 0.5 + 1
+    head = title_bar(size)
     t.memo("", x, y, w, head, title, size=size + 1, bold=True, fill="#d9d9d9", align="center",
            valign="center", frame="all")
     t.rect("", x, y + head, w, h)
@@ -666,13 +785,14 @@ def declaration_text(t, x, y, w, size, text_h, sign_h, obs_h):
     y = boxed_text(t, "txtDeclaracao", x, y, w, text_h, "DECLARAÇÃO", DECLARATION, size) + 1
     place_w = w * 0.45
     base = y + sign_h
-    t.memo("txtCidade", x + 1, base - 4.2, place_w * 0.55, 3.8, "[rem_cid],", size=size + 1,
-           align="right")
-    t.memo("txtDia", x + 1 + place_w * 0.56, base - 4.2, place_w * 0.44, 3.8, "[dta_ar]",
-           size=size + 1)
+    # The city (up to 50 characters) over the date: one line of 6 pt is 65 mm.
+    city_h = 3.8 if place_w > 70 else 5.0
+    t.memo("txtCidade", x + 1, base - 4.1 - city_h, place_w, city_h, "[rem_cid],",
+           size=size + 1, wrap=True, min_size=6)
+    t.memo("txtDia", x + 1, base - 4.1, place_w, 3.8, "[dta_ar]", size=size + 1)
     # Day, month and year come as one date; the month and year objects stay empty.
-    t.memo("txtMes", x + 1 + place_w, base - 4.2, 1, 3.8, "", size=size)
-    t.memo("txtAno", x + 1 + place_w, base - 4.2, 1, 3.8, "", size=size)
+    t.memo("txtMes", x + 1 + place_w, base - 4.1, 1, 3.8, "", size=size)
+    t.memo("txtAno", x + 1 + place_w, base - 4.1, 1, 3.8, "", size=size)
     t.hline(x + 1, base, place_w)
     t.memo("", x + 1, base + 0.3, place_w, 3, "Local e data", size=6, align="center")
     sig_x = x + w * 0.5
@@ -696,7 +816,8 @@ def declaration_full(t, w, rows, row_h=5.0):
     party_box(t, 0, 15, half, 38, "REMETENTE", "rem", 8)
     party_box(t, half + 4, 15, half, 38, "DESTINATÁRIO", "des", 8)
     y = goods_table(t, 0, 56, w, rows, row_h, "txtCtd", 8)
-    return declaration_text(t, 0, y + 2, w, 8, 19, 14, 13)
+    # The observation box holds the legal warning and three observations of 80 characters.
+    return declaration_text(t, 0, y + 2, w, 8, 19, 14, 16)
 
 
 def declaration_compact(t, w, h):
@@ -704,18 +825,29 @@ def declaration_compact(t, w, h):
     t.memo("", 0, 0, w, 6, "DECLARAÇÃO DE CONTEÚDO", size=12, bold=True, align="center",
            valign="center")
     t.memo("txtObjetoDec", 0, 5.5, w, 3, "Objeto: [ect_reg:tracking]", size=6, align="center")
-    party_h = 16.0 if h >= 140 else 15.0
-    party_box(t, 0, 8.5, w, party_h, "REMETENTE", "rem", 6)
-    party_box(t, 0, 9.5 + party_h, w, party_h, "DESTINATÁRIO", "des", 6)
-    y = goods_table(t, 0, 11 + 2 * party_h, w, 5, 4.2, "txtCtt", 6)
-    free = h - (y + 1) - 2 * 4 - 10 - 4 - 1
-    return declaration_text(t, 0, y + 1, w, 6, free * 0.58, 10, free * 0.42)
+    # Party rows of 2.5 mm: one line of 6 pt is 2.4 mm.
+    # The thermal page has room for a third address line (street, complement and district at
+    # their limits).
+    address_rows = 3 if h >= 140 else 2
+    party_h = title_bar(6) + 1 + (3 + address_rows) * (2.5 if address_rows == 2 else 2.45)
+    party_h += 0.15 if address_rows == 3 else 0
+    party_box(t, 0, 8.5, w, party_h, "REMETENTE", "rem", 6, address_rows)
+    party_box(t, 0, 9.5 + party_h, w, party_h, "DESTINATÁRIO", "des", 6, address_rows)
+    # Item rows hold two lines of 6 pt: a description of up to 90 characters.
+    y = goods_table(t, 0, 11 + 2 * party_h, w, 5, 5.0, "txtCtt", 6, total_h=3.4,
+                    one_total_row=True)
+    free = h - (y + 1) - 2 * title_bar(6) - 9 - 4 - 1
+    # The declaration's legal text is 17-18 mm at 6 pt on these widths; the rest goes to the
+    # observation box, which holds the legal warning and three observations.
+    text_h = 18.3 if w > 95 else 19.0
+    return declaration_text(t, 0, y + 1, w, 6, text_h, 9, free - text_h)
 
 
 def extras(t, w):
     """Invoice line and barcode beside the sender (they do not move with the neighbour box)."""
     t.memo("txtNroNfeObs", w - 40, 114, 37, 3.5, "Observação", size=7, bold=True)
-    t.memo("TxtObs", w - 40, 117.5, 37, 3.5, "[vol_obs1]", size=6.5)
+    # TxtObs shows only when the invoice barcode does not: it may take its place.
+    t.memo("TxtObs", w - 40, 117.5, 37, 13.5, "[vol_obs1]", size=6.5, wrap=True, min_size=6)
     t.barcode("CodBarDecCont", w - 38, 121, 33, 10, "[not_num]")
     t.memo("CodRast", w - 40, 131.5, 37, 3, "[cod_rast]", size=6, visible=False)
 
@@ -725,7 +857,7 @@ def declaration_under_label(t, w, h):
     t.memo("", 0, 0, w, 5.5, "DECLARAÇÃO DE CONTEÚDO", size=13, bold=True, align="center",
            valign="center")
     y = goods_table(t, 0, 6, w, 20, 3.5, "txtCtd", 6.5)
-    free = h - (y + 1) - 2 * 4 - 9 - 4
+    free = h - (y + 1) - 2 * title_bar(6) - 9 - 4
     declaration_text(t, 0, y + 1, w, 6, free * 0.55, 9, free * 0.45)
 
 
@@ -734,57 +866,33 @@ def declaration_under_label(t, w, h):
 def danfe(t, w, h, items=0):
     """Simplified DANFE (label form) in w x h mm: the key barcode top right, key, protocol,
     issuer, invoice, addressee, total and, on the item models, the item list."""
-    # Short areas get the header in a compact strip, which leaves room for a few items.
-    strip = h < 60 or (items and h < 110)
+    # Short areas (beside a label) get the compact strip: every line at 6 pt, the least the
+    # DANFE allows.
+    if h < 60 or (items and h < 110):
+        danfe_strip(t, w, h, items)
+        return
     t.rect("", 0.8, 0.8, w - 1.6, h - 1.6, frame_width=1.2)
-    title_size = 8 if strip else 10
-    t.memo("", 2, 1.5, w - 4, 4.5, "DANFE SIMPLIFICADO - ETIQUETA", size=title_size, bold=True,
-           align="left" if strip else "center")
-    key_w, key_h = 69.0, 10.0 if strip else 12.0
-    y = 6.0 if strip else 7.5
+    t.memo("", 2, 1.5, w - 4, 4.5, "DANFE SIMPLIFICADO - ETIQUETA", size=10, bold=True,
+           align="center")
+    key_w, key_h = 69.0, 12.0
+    y = 7.5
     # The symbol may overrun its box by 2 % when its modules round to whole dots: 5 mm from the
     # edge all the same.
     t.barcode("CodBarChave", w - key_w - 5.8, y, key_w, key_h, "[chave_acesso]")
-    if strip:
-        t.memo("txtNFeResumo", 2.5, y, w - key_w - 8.5, key_h,
-               ["NF-e", "Nº [not_num]", "Série [not_ser]"], size=6, bold=True)
     y += key_h + 0.6
     t.caption(2.5, y, 25, "CHAVE DE ACESSO", size=6)
     t.memo("txtChaveAcesso", 22, y, w - 24, 3.4, "[chave_acesso:key]", size=7, bold=True,
            align="right")
     y += 3.4
-    # The record has no authorisation time of its own: the protocol prints with the invoice's
-    # date and time, which SEFAZ stamps within seconds of it.
-    t.memo("txtProtocolo", 2.5, y, w - 5, 3.2,
-           "PROTOCOLO DE AUTORIZAÇÃO: [protocolo_autorizacao] [data_notafiscal:dateTime]",
-           size=6.5, bold=False)
+    danfe_protocol(t, w, y, 3.2)
     y += 3.6
     t.hline(1, y, w - 2)
-    row = 2.9 if strip else 3.4
-    if strip:
-        t.memo("txtEmitente", 2.5, y + 0.3, w - 5, row * 2,
-               ["EMITENTE: [rem_nom] - [rem_uf]", "CNPJ: [rem_doc]   IE: [rem_ie]"], size=6)
-        y += row * 2 + 0.5
-        t.memo("txtDadosNF", 2.5, y, w - 5, row,
-               "TIPO: 1 - SAÍDA   SÉRIE: [not_ser]   NÚMERO: [not_num]   EMISSÃO: "
-               "[data_notafiscal]", size=6, bold=True)
-        y += row + 0.3
-        t.hline(1, y, w - 2)
-        t.memo("txtDanfeDest", 2.5, y + 0.3, w - 5, row * 2,
-               ["DESTINATÁRIO: [des_nom] - [des_uf]", "CPF/CNPJ: [des_doc]"], size=6)
-        t.memo("txtValorTotal", w - 40, y + 0.3 + row, 37.5, row, "VALOR TOTAL: [not_vlr:money]",
-               size=6, bold=True, align="right")
-        if not items:
-            return
-        y += row * 2 + 0.6
-        t.hline(1, y, w - 2)
-        danfe_items(t, w, y, h - 2, items)
-        return
+    row = 3.4
     # Issuer.
     t.caption(2.5, y + 0.6, 40, "EMITENTE", size=7)
     t.memo("txtEmitente", 2.5, y + 4, w - 5, row * 3,
            ["[rem_nom]", "CNPJ: [rem_doc]   IE: [rem_ie]   UF: [rem_uf]",
-            "[rem_log] [rem_nro] - [rem_cid]"], size=7)
+            "[rem_log] [rem_nro] - [rem_cid]"], size=7, wrap=True, min_size=6)
     y += 4.4 + row * 3
     t.hline(1, y, w - 2)
     # Invoice data.
@@ -816,14 +924,61 @@ def danfe(t, w, h, items=0):
                "[obs_notafiscal]", size=7, wrap=True)
 
 
+def danfe_protocol(t, w, y, h):
+    # The record has no authorisation time of its own: the protocol prints with the invoice's
+    # date and time, which SEFAZ stamps within seconds of it.
+    t.memo("txtProtocolo", 2.5, y, w - 5, h,
+           "PROTOCOLO DE AUTORIZAÇÃO: [protocolo_autorizacao] [data_notafiscal:dateTime]",
+           size=6.5 if h >= 3 else 6)
+
+
+def danfe_strip(t, w, h, items):
+    """The DANFE in the least height: 37.5 mm without items, 2.5 mm more per item."""
+    row = 2.6
+    t.rect("", 0.8, 0.8, w - 1.6, h - 1.6, frame_width=1.2)
+    t.memo("", 2, 1.2, w - 4, 3.6, "DANFE SIMPLIFICADO - ETIQUETA", size=8, bold=True)
+    key_w, key_h = 69.0, 10.0
+    y = 5.0
+    t.barcode("CodBarChave", w - key_w - 5.8, y, key_w, key_h, "[chave_acesso]")
+    t.memo("txtNFeResumo", 2.5, y, w - key_w - 8.5, key_h,
+           ["NF-e", "Nº [not_num]", "Série [not_ser]"], size=6, bold=True)
+    y += key_h + 0.3
+    t.caption(2.5, y, 21, "CHAVE DE ACESSO", size=6, h=3)
+    t.memo("txtChaveAcesso", 23.5, y, w - 25.5, 3, "[chave_acesso:key]", size=7, bold=True,
+           align="right")
+    y += 3
+    danfe_protocol(t, w, y, row)
+    y += row + 0.3
+    t.hline(1, y, w - 2)
+    t.memo("txtEmitente", 2.5, y + 0.2, w - 5, row * 2,
+           ["EMITENTE: [rem_nom] - [rem_uf]", "CNPJ: [rem_doc]   IE: [rem_ie]"], size=6,
+           min_size=6)
+    y += row * 2 + 0.2
+    t.memo("txtDadosNF", 2.5, y, w - 5, row,
+           "TIPO: 1 - SAÍDA   SÉRIE: [not_ser]   NÚMERO: [not_num]   EMISSÃO: "
+           "[data_notafiscal]", size=6, bold=True)
+    y += row + 0.3
+    t.hline(1, y, w - 2)
+    t.memo("txtDanfeDest", 2.5, y + 0.2, w - 5, row, "DESTINATÁRIO: [des_nom] - [des_uf]", size=6)
+    t.memo("", 2.5, y + 0.2 + row, w - 45, row, "CPF/CNPJ: [des_doc]", size=6)
+    t.memo("txtValorTotal", w - 40, y + 0.2 + row, 37.5, row, "VALOR TOTAL: [not_vlr:money]",
+           size=6, bold=True, align="right")
+    if not items:
+        return
+    y += row * 2 + 0.5
+    t.hline(1, y, w - 2)
+    danfe_items(t, w, y, h - 1.2, items)
+
+
 def danfe_items(t, w, y, bottom, items):
     """QTD / DESCRIÇÃO / VALOR rows from the first content items, between y and bottom."""
-    t.memo("", 2.5, y + 0.5, 10, 3, "QTD", size=6, bold=True)
-    t.memo("", 13, y + 0.5, w - 37, 3, "DESCRIÇÃO", size=6, bold=True)
-    t.memo("", w - 24, y + 0.5, 21.5, 3, "VALOR", size=6, bold=True, align="right")
-    y += 3.6
+    t.memo("", 2.5, y + 0.4, 10, 2.6, "QTD", size=6, bold=True)
+    t.memo("", 13, y + 0.4, w - 37, 2.6, "DESCRIÇÃO", size=6, bold=True)
+    t.memo("", w - 24, y + 0.4, 21.5, 2.6, "VALOR", size=6, bold=True, align="right")
+    y += 3.2
+    # One line of 6 pt is 2.4 mm.
     step = min(3.1, (bottom - y) / items)
-    assert step >= 2.6, "no room for %d DANFE items" % items
+    assert step >= 2.45, "no room for %d DANFE items" % items
     for n in range(1, items + 1):
         ry = y + (n - 1) * step
         t.memo("", 2.5, ry, 10, step, "[disc_qntd_%d]" % n, size=6)
@@ -887,10 +1042,11 @@ def make_ar():
     t.write("ARe3xFolha.lrf")
 
     # Integrated electronic AR: a small label for the object beside the card.
+    # The label's tracking bars (78 mm) and their quiet zones take 88 mm of the band.
     t = letter(rows=3)
-    label_short(t.origin(4, 3), 84, 87)
-    t.dashed_vline(90, 2, 89)
-    ar_card(t.origin(92, 4), 120, 85, "electronic", "txtDestinatario1")
+    label_short(t.origin(4, 3), 88, 87)
+    t.origin(0, 0).dashed_vline(95, 2, 89)
+    ar_card(t.origin(97, 4), 115, 85, "electronic", "txtDestinatario1")
     t.write("ARe3xFolhaIntegrado.lrf")
 
     t = thermal(100, 150, "landscape")
@@ -915,8 +1071,9 @@ def make_declarations():
     t = letter(rows=1, columns=2, margins=(1.59, 1.59, 1.59, 1.59))
     label_tall(t.origin(0, 0), 106.36, 138, extras_right=True)
     extras(t.origin(0, 0), 106.36)
-    t.dashed_hline(2, 138.5, 102)
-    declaration_compact(t.origin(5, 141), 96.36, 134)
+    # The neighbour shift moves the sender down to 139 mm.
+    t.dashed_hline(2, 139.6, 102)
+    declaration_compact(t.origin(5, 141.6), 96.36, 134)
     t.write("DeclaracaoConteudoIntegrado4Folha.lrf")
 
     # Mercado Envios: the label at the top left, the buyer and the parties beside it, the
@@ -965,34 +1122,35 @@ def make_danfes():
     t.write("MiniDanfe6xFolha.lrf")
 
     # Integrated: the 10x10 label layout over a DANFE strip.
+    # Integrated: the 10x10 label layout over a DANFE strip (37 mm, 40 mm plus 2.5 mm an item).
     t = thermal(100, 100)
-    label_short(t.origin(0, 0), 100, 46)
-    danfe(t.origin(0, 46), 100, 54)
+    label_short(t.origin(0, 0), 100, 63)
+    danfe(t.origin(0, 63), 100, 37)
     t.write("MiniDanfeIntegrado10x10.lrf")
 
     t = thermal(100, 150)
-    label_short(t.origin(0, 0), 100, 95, neighbour=True)
-    danfe(t.origin(0, 95), 100, 55)
+    label_short(t.origin(0, 0), 100, 110, neighbour=True)
+    danfe(t.origin(0, 110), 100, 40)
     t.write("MiniDanfeIntegrado10x15.lrf")
 
     t = thermal(100, 150)
-    label_short(t.origin(0, 0), 100, 78, neighbour=True)
-    danfe(t.origin(0, 78), 100, 72, items=8)
+    label_short(t.origin(0, 0), 100, 89.5, neighbour=True)
+    danfe(t.origin(0, 89.5), 100, 60.5, items=8)
     t.write("MiniDanfeIntegradoItens10x15.lrf")
 
     t = letter4()
-    label_short(t.origin(3, 1), 100.36, 82, neighbour=True)
-    danfe(t.origin(2, 83), 102.36, 54)
+    label_short(t.origin(3, 1.5), 100.36, 94.6, neighbour=True)
+    danfe(t.origin(2, 96.6), 102.36, 40)
     t.write("MiniDanfeIntegrado4xFolha.lrf")
 
     t = letter4()
-    label_short(t.origin(3, 1), 100.36, 56, neighbour=True)
-    danfe(t.origin(2, 57), 102.36, 80, items=10)
+    label_short(t.origin(3, 1.5), 100.36, 70, neighbour=True)
+    danfe(t.origin(2, 72), 102.36, 64.6, items=10)
     t.write("MiniDanfeIntegradoItens4xFolha.lrf")
 
     t = letter6()
-    label_short(t.origin(0, 0), 101.6, 45)
-    danfe(t.origin(0, 45), 101.6, 39.6)
+    label_short(t.origin(0, 0), 101.6, 47.5)
+    danfe(t.origin(0, 47.5), 101.6, 37)
     t.write("MiniDanfeIntegrado6xFolha.lrf")
 
 
