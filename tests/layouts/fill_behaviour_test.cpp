@@ -59,13 +59,22 @@ TEST(FillState, ServiceObjectsDecideTheirVisibilityForEveryRecord) {
     }
 }
 
-// Where lblservico is the only service object it prints for records with a contract too.
-TEST(FillState, SoleServiceLabelStaysVisibleWithAContract) {
-    FillHarness harness;
-    ASSERT_TRUE(harness.run("Zebra", "etiqueta.lrf",
-                            {{{"ctt_cbo", "0"}, {"ser_dsc", "SEDEX CONTRATO AG"}},
-                             {{"ctt_cbo", "1"}, {"ser_dsc", "SEDEX CONTRATO AG"}}}));
-    EXPECT_TRUE(harness.after("lblservico", 1).visible);
+// Where lblservico is the only service object, or the one the template shows (the labels beside
+// a form hide the italic name), it prints for records with a contract too, and alone.
+TEST(FillState, TheServiceObjectTheTemplateShowsCarriesTheNameWithAContract) {
+    FillHarness plain;
+    ASSERT_TRUE(plain.run("Zebra", "etiqueta.lrf",
+                          {{{"ctt_cbo", "0"}, {"ser_dsc", "SEDEX CONTRATO AG"}},
+                           {{"ctt_cbo", "1"}, {"ser_dsc", "SEDEX CONTRATO AG"}}}));
+    EXPECT_TRUE(plain.after("lblservico", 1).visible);
+
+    FillHarness besideAForm;
+    ASSERT_TRUE(besideAForm.run(
+        "Zebra", "etiquetaItalicoOculto.lrf",
+        {{{"ctt_cbo", "0"}, {"ser_dsc", "SEDEX"}}, {{"ctt_cbo", "1"}, {"ser_dsc", "SEDEX"}}}));
+    EXPECT_TRUE(besideAForm.after("lblservico", 1).visible);
+    EXPECT_FALSE(besideAForm.after("lblServicoItalico", 1).visible);
+    EXPECT_EQ(besideAForm.report().preparedPages().pageText(1), QStringList{"SEDEX"});
 }
 
 namespace {
