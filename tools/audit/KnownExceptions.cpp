@@ -101,16 +101,13 @@ const std::vector<KnownException> exceptions = {
     {"text-fit", "MiniDanfe(Integrado)?Itens.*", "txtItem..",
      "a 90-character item description needs 89 mm at 6 pt, the DANFE's minimum; the item "
      "rows hold one line each (20, 16, 10 or 8 of them) and are 63-66 mm wide"},
-    // What is left of the forms' worst case elsewhere.
-    {"text-fit", ".*",
-     "txtDestinatario1|txtDestinatarioAR|txtRemetenteAR|txtRemDecl|txtDesDecl|"
-     "txtDecRemetente.|txtDecDestinatario.|txtEmitente|txtCidade|AgeStoMcu|txtConteudo|TxtObs|"
-     "txtObsDec|txtItem..|txtCtd..|txtCtt..",
-     "the worst-case record fills every field to its limit at once (50-character names, "
-     "street, district and city, 30-character complement, 80-character observations, "
-     "90-character items): a 50-character name alone is 98 mm at 9 pt bold and the sender's "
-     "address needs three lines, so no block of the official sizes (and the 18 mm CEP bars) "
-     "holds them all; each field alone fits"},
+    // The declaration halves of the label-generated combined models at the length limits.
+    {"text-fit", "EctCtd4xFolha|EctCtt10x15|EctCttCarta(15)?|ZebraMercadoEnviosConteudos",
+     "txtCidade|txtCt[dt]..|txtRemDecl|txtDesDecl|TxtObs",
+     "the declaration beside or under the label at the length limits: a 90-character item "
+     "needs 89-104 mm of one line at 6 pt where the item rows are 47-60 mm wide and one line "
+     "tall; a 50-character city needs 65-76 mm in the 26-38 mm place-and-date line; the "
+     "parties' name, address and city lines need 10-31 mm of height in boxes of 10-15 mm"},
 };
 
 bool matchesWhole(const char* pattern, const QString& text) {

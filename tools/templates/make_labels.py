@@ -726,7 +726,7 @@ def decl_invoice_box(x, y, w, size, small):
                  min_size=6),
             barcode("CodBarDecCont", x + 46, y, 50, 10, "[not_num]", visible=False),
             memo("TxtObs", x + 46, y, w - 46, 10, ["[conteudo]", "[vol_obs1]"], size=small,
-                 wrap=True, frame="bottom")], y + 10.5
+                 wrap=True, frame="bottom", min_size=6)], y + 10.5
 
 
 def declaration(x, y, w, rows, row_h, item_prefix, size, small, compact=False, nf_box=True):
