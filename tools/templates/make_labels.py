@@ -90,10 +90,15 @@ def symbol_stack(x, y, w, h):
                            role="background"))
     s = min(w, h)
     sx, sy = x + (w - s) / 2, y + (h - s) / 2
-    # Four lines of 6 pt bold (9.7 mm) in the lower part of the indicia shape.
-    out.append(memo("chancelacontrato", sx + 0.05 * s, sy + 0.34 * s, 0.9 * s, 0.6 * s,
-                    ["[ctt_nro]", "[AnoContrato]-[ctt_der]", "[nomechancela]", "CORREIOS"],
-                    size=6, bold=True, align="center", visible=False))
+    # The texts go inside the indicia shape, under its service band: the shape's rectangle spans
+    # 19 % to 81 % of the square picture's height and the band ends at 31 %. Lines of 6 pt bold
+    # are 2.45 mm: the full shape (25 mm box) holds contract, year-DR, client and "CORREIOS";
+    # the reduced one (17-20 mm) holds the three the indicia must show.
+    lines = ["[ctt_nro]", "[AnoContrato]-[ctt_der]", "[nomechancela]"]
+    if 0.49 * s >= 4 * 2.45 + 0.3:
+        lines.append("CORREIOS")
+    out.append(memo("chancelacontrato", sx + 0.05 * s, sy + 0.31 * s, 0.9 * s, 0.49 * s, lines,
+                    size=6, bold=True, align="center", valign="center", visible=False))
     return out
 
 
