@@ -144,9 +144,13 @@ private:
     void addFrame(const ReportObject& object, const QRectF& box);
     void addText(const ReportObject& object, const QRectF& box, const QString& text, int flags,
                  int rotation, const QFont& font);
-    // The object's font, made smaller (down to its minimum size) while the text does not fit.
+    // The object's font, made smaller (down to its minimum size) while the text does not fit;
+    // `fits` tells whether it does in the end.
     QFont fittedFont(const ReportObject& object, const QSizeF& available, const QString& text,
-                     int flags) const;
+                     int flags, bool* fits) const;
+    // The longest beginning of a text, cut between words, whose lines all fit the box's height.
+    QString wholeLinesThatFit(const QFont& font, const QSizeF& available, const QString& text,
+                              int flags) const;
     // The laid-out text at the output's and at the PDF's resolution, whichever is larger: the
     // text must fit on both.
     QSizeF neededSize(const QFont& font, const QSizeF& available, const QString& text,
@@ -384,9 +388,15 @@ void Report::Builder::addMemo(const ReportObject& object, const QRectF& box) {
     const QString text = textOf(object, object.lines().size());
     const int flags = object.alignment() | (object.wordWrap() ? Qt::TextWordWrap : 0);
     const QSizeF available = object.rotation() % 180 == 0 ? box.size() : box.size().transposed();
-    const QFont font = fittedFont(object, available, text, flags);
-    if (!text.isEmpty())
-        addText(object, box, text, flags, object.rotation(), font);
+    bool fits = true;
+    const QFont font = fittedFont(object, available, text, flags, &fits);
+    // A text too long even at its smallest size shows the lines that fit whole, never a line
+    // cut through its letters; the trace keeps the whole text, so the loss is still seen.
+    const bool multiLine = object.wordWrap() || text.contains(QLatin1Char('\n'));
+    const QString drawn =
+        fits || !multiLine ? text : wholeLinesThatFit(font, available, text, flags);
+    if (!drawn.isEmpty())
+        addText(object, box, drawn, flags, object.rotation(), font);
     addFrame(object, box);
     if (traced_)
         traceMemo(object, available, text, flags, font);
@@ -414,10 +424,11 @@ QSizeF Report::Builder::neededSize(const QFont& font, const QSizeF& available, c
 }
 
 QFont Report::Builder::fittedFont(const ReportObject& object, const QSizeF& available,
-                                  const QString& text, int flags) const {
+                                  const QString& text, int flags, bool* fits) const {
     QFont font = fontOf(object);
     const double smallest = object.minFontSize();
-    if (text.isEmpty() || smallest <= 0 || smallest >= object.fontSize())
+    // Only texts that may shrink are measured: the others print as the template drew them.
+    if (text.isEmpty() || smallest <= 0)
         return font;
     if (fitsIn(neededSize(font, available, text, flags), available))
         return font;
@@ -428,8 +439,33 @@ QFont Report::Builder::fittedFont(const ReportObject& object, const QSizeF& avai
         if (fitsIn(neededSize(font, available, text, flags), available))
             return font;
     }
-    font.setPointSizeF(smallest);
+    font.setPointSizeF(qMin(smallest, object.fontSize()));
+    *fits = fitsIn(neededSize(font, available, text, flags), available);
     return font;
+}
+
+QString Report::Builder::wholeLinesThatFit(const QFont& font, const QSizeF& available,
+                                           const QString& text, int flags) const {
+    // Cut points: after every word; the longest beginning that fits is found by halving.
+    QList<qsizetype> ends;
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (text.at(i).isSpace() && !text.at(i - 1).isSpace())
+            ends.append(i);
+    ends.append(text.size());
+    const auto fitsHeight = [&](qsizetype end) {
+        const QSizeF needed = neededSize(font, available, text.left(end), flags);
+        return needed.height() <= available.height() + clipSlack;
+    };
+    qsizetype low = 0; // ends[low - 1] fits (0: nothing does)
+    qsizetype high = ends.size();
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (fitsHeight(ends[middle - 1]))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low == 0 ? QString() : text.left(ends[low - 1]);
 }
 
 void Report::Builder::traceMemo(const ReportObject& object, const QSizeF& available,

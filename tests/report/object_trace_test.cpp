@@ -157,6 +157,37 @@ TEST(ObjectTrace, TextsWithAMinimumSizeShrinkToFitTheirBox) {
     }
 }
 
+// A wrapped text that does not fit even at its minimum size prints the lines that fit whole (no
+// line cut through its letters), while the trace still reports the whole text as clipped.
+TEST(ObjectTrace, ATextTooLongForItsBoxPrintsTheLinesThatFitWhole) {
+    Fixture f(1);
+    const QString text = QStringLiteral("Rua das Acacias 100 sala 1 bloco B apartamento 1203 "
+                                        "Jardim das Flores Sao Jose dos Campos");
+    f.load(labelTemplate(QByteArray(R"(
+      <memo name="txtEndereco" x="10" y="10" width="120" height="20" size="9" minSize="6"
+            wordWrap="true"><line>)") +
+                         text.toUtf8() + "</line></memo>"));
+    f.report.setTraceEnabled(true);
+    ASSERT_TRUE(f.report.prepareReport());
+    const TracedMemo& memo =
+        find(f.report.trace().pages.at(0), QStringLiteral("txtEndereco"))->memo;
+    EXPECT_EQ(memo.text, text);
+    EXPECT_TRUE(memo.clippedVertically);
+    EXPECT_EQ(memo.fontSize, 6);
+    const PreparedPages& pages = f.report.preparedPages();
+    const DisplayItem& item = pages.pages.at(0).items.at(0);
+    ASSERT_FALSE(item.text.isEmpty());
+    EXPECT_TRUE(text.startsWith(item.text));
+    EXPECT_LT(item.text.size(), text.size());
+    EXPECT_TRUE(text.at(item.text.size()).isSpace()) << item.text.toStdString();
+    // Ink stays inside the box: no half line under it.
+    const QImage image = pages.render(0, 203);
+    const double k = 203 / 96.0;
+    for (int y = int(31 * k) + 1; y < int(60 * k); ++y)
+        for (int x = 0; x < int(140 * k); ++x)
+            ASSERT_GE(qGray(image.pixel(x, y)), 128) << "ink at " << x << "," << y;
+}
+
 // The trace measures what is painted: a text that the trace says fits leaves ink inside its
 // box only, one that does not is cut at the box's edge.
 TEST(ObjectTrace, ClippedTextIsCutOnThePage) {
