@@ -741,32 +741,36 @@ def goods_table(t, x, y, w, rows, row_h, name, size, start=1, total_h=None,
                    min_size=6 if object_name else 0)
             cx += w * share
     y += rows * row_h
+    # The totals sit under the quantity and value columns.
+    qty_at = shares[0] + shares[1]
+    value_at = qty_at + shares[2]
     row_h = total_h or row_h
     if one_total_row:
         # The total weight shares the totals' row.
-        t.rect("", x, y, w * 0.7, row_h)
+        t.rect("", x, y, w * qty_at, row_h)
         t.memo("", x + 1, y, 20, row_h, "PESO TOTAL (kg)", size=size, bold=True,
                valign="center")
-        t.memo("txtTotalPeso", x + 21.5, y, w * 0.7 - 35, row_h, "[disc_total_peso]", size=size,
-               valign="center")
-        t.memo("", x + w * 0.7 - 12, y, 11.5, row_h, "TOTAIS", size=size, bold=True,
+        t.memo("txtTotalPeso", x + 21.5, y, w * qty_at - 35, row_h, "[disc_total_peso]",
+               size=size, valign="center")
+        t.memo("", x + w * qty_at - 12, y, 11.5, row_h, "TOTAIS", size=size, bold=True,
                align="right", valign="center")
-        t.memo("txtTotalQntd", x + w * 0.7, y, w * 0.12, row_h, "[disc_total_qntd]",
+        t.memo("txtTotalQntd", x + w * qty_at, y, w * shares[2], row_h, "[disc_total_qntd]",
                size=size, bold=True, align="center", valign="center", frame="all")
-        t.memo("txtTotalValor", x + w * 0.82, y, w * 0.18, row_h, "[disc_total_valor] ",
-               size=size, bold=True, align="right", valign="center", frame="all")
+        t.memo("txtTotalValor", x + w * value_at, y, w * shares[3], row_h,
+               "[disc_total_valor] ", size=size, bold=True, align="right", valign="center",
+               frame="all")
         return y + row_h
-    t.memo("", x, y, w * 0.7, row_h, "TOTAIS ", size=size, bold=True, align="right",
+    t.memo("", x, y, w * qty_at, row_h, "TOTAIS ", size=size, bold=True, align="right",
            valign="center", frame="all")
-    t.memo("txtTotalQntd", x + w * 0.7, y, w * 0.12, row_h, "[disc_total_qntd]", size=size,
-           bold=True, align="center", valign="center", frame="all")
-    t.memo("txtTotalValor", x + w * 0.82, y, w * 0.18, row_h, "[disc_total_valor] ",
+    t.memo("txtTotalQntd", x + w * qty_at, y, w * shares[2], row_h, "[disc_total_qntd]",
+           size=size, bold=True, align="center", valign="center", frame="all")
+    t.memo("txtTotalValor", x + w * value_at, y, w * shares[3], row_h, "[disc_total_valor] ",
            size=size, bold=True, align="right", valign="center", frame="all")
     y += row_h
-    t.memo("", x, y, w * 0.7, row_h, "PESO TOTAL (kg) ", size=size, bold=True, align="right",
+    t.memo("", x, y, w * qty_at, row_h, "PESO TOTAL (kg) ", size=size, bold=True, align="right",
            valign="center", frame="all")
-    t.memo("txtTotalPeso", x + w * 0.7, y, w * 0.3, row_h, "[disc_total_peso]", size=size,
-           bold=True, align="center", valign="center", frame="all")
+    t.memo("txtTotalPeso", x + w * qty_at, y, w * (1 - qty_at), row_h, "[disc_total_peso]",
+           size=size, bold=True, align="center", valign="center", frame="all")
     return y + row_h
 
 
