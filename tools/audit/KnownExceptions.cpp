@@ -98,6 +98,13 @@ const std::vector<KnownException> exceptions = {
      "the legal warning and three 80-character observations need 19.6 mm at 6 pt on the "
      "94 mm declaration under a 4-up label and 9.7 mm across the Mercado Livre sheet; under "
      "the label, the parties, the items and the legal text these keep 13.5 and 7.5 mm"},
+    // The test prints' own records (--samples).
+    {"text-fit", "DeclaracaoConteudoZebra|DeclaracaoConteudoIntegrado4Folha", "txtCtt01",
+     "the test print's second record has a 141-character item: at 6 pt, the compact "
+     "declarations' minimum, it needs three lines (7.3-7.4 mm) in the 58-60 mm content column, "
+     "whose 5 mm rows hold two; three-line rows would take 12 mm from the observation box, "
+     "which the legal warning and three 80-character observations already fill on the 10x15 "
+     "(21.1 mm) and overflow under the 4-up label (14.5 mm)"},
     {"text-fit", "MiniDanfe(Integrado)?Itens.*", "txtItem..",
      "a 90-character item description needs 89 mm at 6 pt, the DANFE's minimum; the item "
      "rows hold one line each (20, 16, 10 or 8 of them) and are 63-66 mm wide"},

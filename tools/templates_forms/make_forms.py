@@ -408,7 +408,8 @@ def label_tall(t, w, h, extras_right=False, handler=True):
                align="center", valign="center", frame="all")
     t.memo("rfx_idx", w - 29, 0.3, 27, 2.5, "[rfxidx]", size=6, align="right", visible=False)
     # Service row.
-    t.memo("txtNF", 3, 28, 25, 9, ["NF: [not_num]", "Ped: [nro_pedido]"], size=7)
+    # A 15-digit invoice number (the test prints') needs 25.3 mm at 7 pt: it may shrink.
+    t.memo("txtNF", 3, 28, 25, 9, ["NF: [not_num]", "Ped: [nro_pedido]"], size=7, min_size=6)
     # txtNF has the PLP line already; txtPLP stays for the plain models' handler only.
     t.memo("txtPLP", 3, 34, 30, 3, "", size=7, visible=False)
     t.memo("", 28.5, 27.6, w - 57, 3.4, "Contrato: [ctt_nro]", size=8, bold=True, align="center")
@@ -711,12 +712,13 @@ def party_box(t, x, y, w, h, title, prefix, size, address_rows=2):
 
 
 def goods_table(t, x, y, w, rows, row_h, name, size, start=1, total_h=None,
-                one_total_row=False):
-    """IDENTIFICAÇÃO DOS BENS: one row per item from the disc_* fields, then the totals."""
+                one_total_row=False, shares=(0.08, 0.62, 0.12, 0.18)):
+    """IDENTIFICAÇÃO DOS BENS: one row per item from the disc_* fields, then the totals;
+    shares: the widths of the item, content, quantity and value columns."""
     head = title_bar(size)
     t.memo("", x, y, w, head, "IDENTIFICAÇÃO DOS BENS", size=size + 1, bold=True,
            fill="#d9d9d9", align="center", valign="center", frame="all")
-    cols = (("ITEM", 0.08), ("CONTEÚDO", 0.62), ("QUANT.", 0.12), ("VALOR", 0.18))
+    cols = tuple(zip(("ITEM", "CONTEÚDO", "QUANT.", "VALOR"), shares))
     cx = x
     y += head
     for caption, share in cols:
@@ -739,32 +741,36 @@ def goods_table(t, x, y, w, rows, row_h, name, size, start=1, total_h=None,
                    min_size=6 if object_name else 0)
             cx += w * share
     y += rows * row_h
+    # The totals sit under the quantity and value columns.
+    qty_at = shares[0] + shares[1]
+    value_at = qty_at + shares[2]
     row_h = total_h or row_h
     if one_total_row:
         # The total weight shares the totals' row.
-        t.rect("", x, y, w * 0.7, row_h)
+        t.rect("", x, y, w * qty_at, row_h)
         t.memo("", x + 1, y, 20, row_h, "PESO TOTAL (kg)", size=size, bold=True,
                valign="center")
-        t.memo("txtTotalPeso", x + 21.5, y, w * 0.7 - 35, row_h, "[disc_total_peso]", size=size,
-               valign="center")
-        t.memo("", x + w * 0.7 - 12, y, 11.5, row_h, "TOTAIS", size=size, bold=True,
+        t.memo("txtTotalPeso", x + 21.5, y, w * qty_at - 35, row_h, "[disc_total_peso]",
+               size=size, valign="center")
+        t.memo("", x + w * qty_at - 12, y, 11.5, row_h, "TOTAIS", size=size, bold=True,
                align="right", valign="center")
-        t.memo("txtTotalQntd", x + w * 0.7, y, w * 0.12, row_h, "[disc_total_qntd]",
+        t.memo("txtTotalQntd", x + w * qty_at, y, w * shares[2], row_h, "[disc_total_qntd]",
                size=size, bold=True, align="center", valign="center", frame="all")
-        t.memo("txtTotalValor", x + w * 0.82, y, w * 0.18, row_h, "[disc_total_valor] ",
-               size=size, bold=True, align="right", valign="center", frame="all")
+        t.memo("txtTotalValor", x + w * value_at, y, w * shares[3], row_h,
+               "[disc_total_valor] ", size=size, bold=True, align="right", valign="center",
+               frame="all")
         return y + row_h
-    t.memo("", x, y, w * 0.7, row_h, "TOTAIS ", size=size, bold=True, align="right",
+    t.memo("", x, y, w * qty_at, row_h, "TOTAIS ", size=size, bold=True, align="right",
            valign="center", frame="all")
-    t.memo("txtTotalQntd", x + w * 0.7, y, w * 0.12, row_h, "[disc_total_qntd]", size=size,
-           bold=True, align="center", valign="center", frame="all")
-    t.memo("txtTotalValor", x + w * 0.82, y, w * 0.18, row_h, "[disc_total_valor] ",
+    t.memo("txtTotalQntd", x + w * qty_at, y, w * shares[2], row_h, "[disc_total_qntd]",
+           size=size, bold=True, align="center", valign="center", frame="all")
+    t.memo("txtTotalValor", x + w * value_at, y, w * shares[3], row_h, "[disc_total_valor] ",
            size=size, bold=True, align="right", valign="center", frame="all")
     y += row_h
-    t.memo("", x, y, w * 0.7, row_h, "PESO TOTAL (kg) ", size=size, bold=True, align="right",
+    t.memo("", x, y, w * qty_at, row_h, "PESO TOTAL (kg) ", size=size, bold=True, align="right",
            valign="center", frame="all")
-    t.memo("txtTotalPeso", x + w * 0.7, y, w * 0.3, row_h, "[disc_total_peso]", size=size,
-           bold=True, align="center", valign="center", frame="all")
+    t.memo("txtTotalPeso", x + w * qty_at, y, w * (1 - qty_at), row_h, "[disc_total_peso]",
+           size=size, bold=True, align="center", valign="center", frame="all")
     return y + row_h
 
 
@@ -845,7 +851,8 @@ def declaration_compact(t, w, h):
 
 def extras(t, w):
     """Invoice line and barcode beside the sender (they do not move with the neighbour box)."""
-    t.memo("txtNroNfeObs", w - 40, 114, 37, 3.5, "Observação", size=7, bold=True)
+    # "Nº Nota Fiscal: " and a 15-digit number need 38.8 mm at 7 pt: it may shrink.
+    t.memo("txtNroNfeObs", w - 40, 114, 37, 3.5, "Observação", size=7, bold=True, min_size=6)
     # TxtObs shows only when the invoice barcode does not: it may take its place.
     t.memo("TxtObs", w - 40, 117.5, 37, 13.5, "[vol_obs1]", size=6.5, wrap=True, min_size=6)
     t.barcode("CodBarDecCont", w - 38, 121, 33, 10, "[not_num]")
@@ -856,7 +863,9 @@ def declaration_under_label(t, w, h):
     """The Letter declaration under a label, 20 rows of 3.5 mm; the parties are beside the label."""
     t.memo("", 0, 0, w, 5.5, "DECLARAÇÃO DE CONTEÚDO", size=13, bold=True, align="center",
            valign="center")
-    y = goods_table(t, 0, 6, w, 20, 3.5, "txtCtd", 6.5)
+    # Rows of 3.5 mm hold one line: the content column takes what the numbers leave, so a
+    # description of 140 characters fits at 6 pt.
+    y = goods_table(t, 0, 6, w, 20, 3.5, "txtCtd", 6.5, shares=(0.05, 0.79, 0.07, 0.09))
     free = h - (y + 1) - 2 * title_bar(6) - 9 - 4
     declaration_text(t, 0, y + 1, w, 6, free * 0.55, 9, free * 0.45)
 
@@ -940,8 +949,10 @@ def danfe_strip(t, w, h, items):
     key_w, key_h = 69.0, 10.0
     y = 5.0
     t.barcode("CodBarChave", w - key_w - 5.8, y, key_w, key_h, "[chave_acesso]")
-    t.memo("txtNFeResumo", 2.5, y, w - key_w - 8.5, key_h,
-           ["NF-e", "Nº [not_num]", "Série [not_ser]"], size=6, bold=True)
+    # The box ends before the key bars' quiet zone (10 modules of 0.25 mm); a long invoice
+    # number wraps under "Nº" (four lines of 6 pt fill the 10 mm).
+    t.memo("txtNFeResumo", 2.5, y, w - key_w - 11.3, key_h,
+           ["NF-e", "Nº [not_num]", "Série [not_ser]"], size=6, bold=True, wrap=True)
     y += key_h + 0.3
     t.caption(2.5, y, 21, "CHAVE DE ACESSO", size=6, h=3)
     t.memo("txtChaveAcesso", 23.5, y, w - 25.5, 3, "[chave_acesso:key]", size=7, bold=True,
@@ -1060,7 +1071,8 @@ def make_declarations():
     t.write("DeclaracaoConteudo_v2.lrf")
 
     t = letter(margins=(10, 8, 10, 6))
-    declaration_full(t, 195.9, 25, 4.6)
+    # Rows of 5 mm hold two lines of 6 pt: a description of up to 140 characters.
+    declaration_full(t, 195.9, 25, 5.0)
     t.write("DeclaracaoConteudo15.lrf")
 
     t = thermal(100, 150)
