@@ -36,11 +36,15 @@ QRectF scaled(const QRectF& r, double k) {
 
 } // namespace
 
+void PreparedPage::clear() {
+    items.clear();
+    images.clear();
+    bars.clear();
+}
+
 void PreparedPages::clear() {
     pages.clear();
     fonts.clear();
-    images.clear();
-    bars.clear();
 }
 
 int PreparedPages::fontIndex(const QFont& font) {
@@ -66,8 +70,11 @@ QStringList PreparedPages::pageText(int page) const {
 }
 
 void PreparedPages::paint(QPainter& painter, int page) const {
-    if (page < 0 || page >= count())
-        return;
+    if (page >= 0 && page < count())
+        paint(painter, pages[page]);
+}
+
+void PreparedPages::paint(QPainter& painter, const PreparedPage& page) const {
     // Text is laid out in device pixels with point-sized fonts so that glyphs come out the
     // same on every device; shapes are drawn through a scale, which keeps them vector in PDF.
     const double k = painter.device()->logicalDpiX() / unitsPerInch;
@@ -76,7 +83,7 @@ void PreparedPages::paint(QPainter& painter, int page) const {
     scaledTransform.scale(k, k);
     painter.setRenderHint(QPainter::Antialiasing, false);
 
-    for (const DisplayItem& item : pages[page].items) {
+    for (const DisplayItem& item : page.items) {
         const QColor color = QColor::fromRgba(item.color);
         switch (item.type) {
         case DisplayItem::Text: {
@@ -126,12 +133,12 @@ void PreparedPages::paint(QPainter& painter, int page) const {
             painter.setWorldTransform(scaledTransform);
             painter.setPen(Qt::NoPen);
             painter.setBrush(color);
-            painter.drawRects(bars.data() + item.barsOffset, item.barsCount);
+            painter.drawRects(page.bars.data() + item.barsOffset, item.barsCount);
             painter.setBrush(Qt::NoBrush);
             break;
         case DisplayItem::Image:
             painter.setWorldTransform(scaledTransform);
-            painter.drawImage(item.rect, images[item.style]);
+            painter.drawImage(item.rect, page.images[item.style]);
             break;
         }
     }

@@ -23,18 +23,31 @@ void SdfDataSet::open() {
     if (!file.open(QIODevice::ReadOnly))
         throw ReportError(QStringLiteral("Arquivo de dados \"%1\" não pôde ser aberto: %2")
                               .arg(fileName_, file.errorString()));
-    openFromText(QString::fromUtf8(file.readAll()));
+    openFromUtf8(file.readAll());
 }
 
 void SdfDataSet::openFromText(const QString& text) {
-    lines_.clear();
-    const auto parts = QStringView(text).split(QLatin1Char('\n'));
-    for (QStringView line : parts) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    openFromUtf8(text.toUtf8());
+}
+
+void SdfDataSet::openFromUtf8(QByteArray content) {
+    content_ = std::move(content);
+    lineStarts_.clear();
+    lineEnds_.clear();
+    const qsizetype size = content_.size();
+    for (qsizetype start = 0; start < size;) {
+        qsizetype end = content_.indexOf('\n', start);
+        const qsizetype next = end < 0 ? size : end + 1;
+        if (end < 0)
+            end = size;
+        if (end > start && content_.at(end - 1) == '\r')
+            --end;
         // A blank line carries no record (the file ends with a line break).
-        if (!line.isEmpty())
-            lines_.append(line.toString());
+        if (end > start) {
+            lineStarts_.push_back(start);
+            lineEnds_.push_back(end);
+        }
+        start = next;
     }
     open_ = true;
     current_ = 0;
@@ -42,7 +55,9 @@ void SdfDataSet::openFromText(const QString& text) {
 }
 
 void SdfDataSet::close() {
-    lines_.clear();
+    content_.clear();
+    lineStarts_.clear();
+    lineEnds_.clear();
     open_ = false;
     current_ = 0;
     parsedRecord_ = -1;
@@ -75,16 +90,32 @@ QString SdfDataSet::value(int fieldIndex) const {
     if (eof() || fieldIndex < 0)
         return {};
     parseCurrent();
-    return fieldIndex < values_.size() ? values_.at(fieldIndex) : QString();
+    if (fieldIndex >= int(spans_.size()))
+        return {};
+    if (!valueReady_[fieldIndex]) {
+        const auto [start, length] = spans_[fieldIndex];
+        values_[fieldIndex] = line_.mid(start, length);
+        valueReady_[fieldIndex] = true;
+    }
+    return values_[fieldIndex];
 }
 
 void SdfDataSet::parseCurrent() const {
     if (parsedRecord_ == current_)
         return;
-    values_ = lines_.at(current_).split(QLatin1Char(';'));
-    for (QString& value : values_)
-        if (value.size() > maxValueLength)
-            value.truncate(maxValueLength);
+    const qsizetype start = lineStarts_[current_];
+    line_ = QString::fromUtf8(content_.constData() + start, lineEnds_[current_] - start);
+    spans_.clear();
+    for (qsizetype field = 0;;) {
+        const qsizetype separator = line_.indexOf(QLatin1Char(';'), field);
+        const qsizetype end = separator < 0 ? line_.size() : separator;
+        spans_.emplace_back(int(field), int(qMin<qsizetype>(end - field, maxValueLength)));
+        if (separator < 0)
+            break;
+        field = separator + 1;
+    }
+    values_.assign(spans_.size(), QString());
+    valueReady_.assign(spans_.size(), false);
     parsedRecord_ = current_;
 }
 
