@@ -13,9 +13,21 @@ SdfDataSet::SdfDataSet(QStringList fieldNames) {
 void SdfDataSet::setFieldNames(const QStringList& names) {
     fieldNames_ = names;
     index_.clear();
-    for (int i = 0; i < names.size(); ++i)
+    latin1Index_.clear();
+    latin1Names_.clear();
+    latin1Names_.reserve(size_t(names.size()));
+    for (int i = 0; i < names.size(); ++i) {
         index_.insert(names.at(i), i);
+        const QByteArray& latin1 = latin1Names_.emplace_back(names.at(i).toLatin1());
+        // A name given twice means its last position, in both maps.
+        latin1Index_[std::string_view(latin1.constData(), size_t(latin1.size()))] = i;
+    }
     parsedRecord_ = -1;
+}
+
+int SdfDataSet::fieldIndex(QLatin1StringView name) const {
+    const auto it = latin1Index_.find(std::string_view(name.data(), size_t(name.size())));
+    return it == latin1Index_.end() ? -1 : it->second;
 }
 
 void SdfDataSet::open() {

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -47,9 +49,15 @@ public:
     bool isEmpty() const { return lineStarts_.empty(); }
 
     bool hasField(const QString& name) const { return index_.contains(name); }
+    // Position of the named field; -1 for an unknown name.
+    int fieldIndex(const QString& name) const { return index_.value(name, -1); }
+    int fieldIndex(QLatin1StringView name) const;
     // Value of the named field in the current record; empty for an unknown name or when
     // there is no current record.
     QString fieldByName(const QString& name) const;
+    // The same for a name written in the code (the fill handlers ask for a few hundred fields
+    // per record), found without building a string.
+    QString fieldByName(QLatin1StringView name) const { return value(fieldIndex(name)); }
     QString value(int fieldIndex) const;
 
 private:
@@ -57,6 +65,8 @@ private:
 
     QStringList fieldNames_;
     QHash<QString, int> index_;
+    std::vector<QByteArray> latin1Names_; // holds the keys of latin1Index_
+    std::unordered_map<std::string_view, int> latin1Index_;
     QString fileName_;
     QByteArray content_;
     std::vector<qsizetype> lineStarts_; // per record: where its line starts in content_
