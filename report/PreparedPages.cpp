@@ -1,5 +1,7 @@
 #include "PreparedPages.h"
 
+#include "TextLayouts.h"
+
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -69,12 +71,12 @@ QStringList PreparedPages::pageText(int page) const {
     return text;
 }
 
-void PreparedPages::paint(QPainter& painter, int page) const {
+void PreparedPages::paint(QPainter& painter, int page, TextLayouts* layouts) const {
     if (page >= 0 && page < count())
-        paint(painter, pages[page]);
+        paint(painter, pages[page], layouts);
 }
 
-void PreparedPages::paint(QPainter& painter, const PreparedPage& page) const {
+void PreparedPages::paint(QPainter& painter, const PreparedPage& page, TextLayouts* layouts) const {
     // Text is laid out in device pixels with point-sized fonts so that glyphs come out the
     // same on every device; shapes are drawn through a scale, which keeps them vector in PDF.
     const double k = painter.device()->logicalDpiX() / unitsPerInch;
@@ -90,12 +92,17 @@ void PreparedPages::paint(QPainter& painter, const PreparedPage& page) const {
             painter.setWorldTransform(base);
             painter.setFont(fonts[item.style]);
             painter.setPen(color);
+            const auto drawText = [&](const QRectF& box) {
+                if (layouts)
+                    layouts->draw(painter, int(item.style), box, item.flags, item.text);
+                else
+                    painter.drawText(box, item.flags, item.text);
+            };
             if (item.rotation == 0) {
-                painter.drawText(scaled(item.rect, k), item.flags, item.text);
+                drawText(scaled(item.rect, k));
             } else {
                 painter.save();
-                const QRectF box = rotateForText(painter, scaled(item.rect, k), item.rotation);
-                painter.drawText(box, item.flags, item.text);
+                drawText(rotateForText(painter, scaled(item.rect, k), item.rotation));
                 painter.restore();
             }
             break;

@@ -15,6 +15,8 @@ class QPainter;
 
 namespace klb {
 
+class TextLayouts;
+
 // Prepared pages: a compact display list per page, not bitmaps, so thousands of pages fit in
 // memory. Coordinates are in 1/96 inch from the page's top-left corner. Fonts are kept once in a
 // table and referenced by index; each page holds its own barcode modules and the pictures it
@@ -59,10 +61,11 @@ public:
     QStringList pageText(int page) const;
 
     // The one routine that paints a page onto any device (preview image, printer, PDF): the
-    // painter's device resolution decides the scale.
-    void paint(QPainter& painter, int page) const;
+    // painter's device resolution decides the scale. An output of many pages hands in the
+    // same `layouts` for every page, so text every page repeats is laid out once.
+    void paint(QPainter& painter, int page, TextLayouts* layouts = nullptr) const;
     // The same for a page that is not (or no longer) in `pages`, with this set's fonts.
-    void paint(QPainter& painter, const PreparedPage& page) const;
+    void paint(QPainter& painter, const PreparedPage& page, TextLayouts* layouts = nullptr) const;
     // A page rendered to an image at the given resolution (preview, tests).
     QImage render(int page, double dpi) const;
 };

@@ -1,5 +1,6 @@
 #include "Report.h"
 
+#include "BitmapFile.h"
 #include "DisplayFormats.h"
 #include "ReportDataSource.h"
 #include "ReportError.h"
@@ -7,8 +8,10 @@
 #include "ReportPrinter.h"
 #include "SdfDataSet.h"
 #include "SymbolEncoder.h"
+#include "TextLayouts.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontInfo>
 #include <QHash>
 #include <QPainter>
@@ -98,6 +101,18 @@ QSizeF laidOutTextSize(const QFont& font, const QSizeF& box, int flags, const QS
     const QRectF needed =
         painter.boundingRect(QRectF(0, 0, box.width() * k, box.height() * k), flags, text);
     return needed.size() / k;
+}
+
+// A picture file as the pages draw it: the 1-bit BMP symbols a label job has one of per record
+// directly, any other picture through Qt's image readers.
+QImage readPicture(const QString& fileName) {
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly) && file.peek(2) == "BM") {
+        const QImage symbol = decodeMonoBitmap(file.readAll());
+        if (!symbol.isNull())
+            return symbol;
+    }
+    return QImage(fileName);
 }
 
 // Resolution the PDF export lays text out at.
@@ -557,7 +572,7 @@ QImage Report::Builder::pictureOf(const ReportObject& object) {
         if (const std::optional<QImage> known = fileImages_.find(object.pictureFile()))
             return *known;
         // A file that cannot be read is remembered too, and not tried again.
-        const QImage image = withBlackFirst(QImage(object.pictureFile()));
+        const QImage image = withBlackFirst(readPicture(object.pictureFile()));
         fileImages_.insert(object.pictureFile(), image);
         return image;
     }
@@ -730,8 +745,8 @@ QString Report::Builder::substitute(const QString& text) const {
         const qsizetype colon = reference.indexOf(QLatin1Char(':'));
         const QString name = colon < 0 ? reference : reference.left(colon);
         std::optional<QString> value;
-        if (data_.hasField(name))
-            value = data_.fieldByName(name);
+        if (const int field = data_.fieldIndex(name); field >= 0)
+            value = data_.value(field);
         else if (name == u"PAGE#")
             value = QString::number(pagesBuilt_);
         if (value && colon >= 0)
@@ -863,9 +878,10 @@ bool Report::prepareAndExportToPdf(const QString& fileName) {
         return false;
     }
     PdfDocument pdf(fileName, prepared_.layout, name_);
+    TextLayouts layouts;
     try {
         while (const PreparedPage* page = builder.nextPage())
-            prepared_.paint(pdf.nextPage(), *page);
+            prepared_.paint(pdf.nextPage(), *page, &layouts);
     } catch (const std::exception& e) {
         // As a failed preparation: no file is written.
         error_ = QString::fromStdString(e.what());
@@ -888,6 +904,7 @@ bool Report::prepareAndPrint(int copies) {
     // The printer asks for the pages in order; each is built when it is asked for.
     int built = 0;
     const PreparedPage* current = nullptr;
+    TextLayouts layouts;
     ReportPrintJob job = printJob(copies, builder.pageCount());
     job.paintPage = [&](QPainter& painter, int index) {
         if (index == built) {
@@ -899,7 +916,7 @@ bool Report::prepareAndPrint(int copies) {
                     .arg(name_));
         }
         if (current)
-            prepared_.paint(painter, *current);
+            prepared_.paint(painter, *current, &layouts);
     };
     reportPrinter().print(job);
     // A printer that did not ask for every page still has every record filled and placed.
@@ -938,8 +955,9 @@ void Report::printPreparedReport(const QList<int>& pages, int copies) {
     if (selected.isEmpty())
         return;
     ReportPrintJob job = printJob(copies, int(selected.size()));
-    job.paintPage = [this, selected](QPainter& painter, int index) {
-        prepared_.paint(painter, selected.at(index));
+    auto layouts = std::make_shared<TextLayouts>();
+    job.paintPage = [this, selected, layouts](QPainter& painter, int index) {
+        prepared_.paint(painter, selected.at(index), layouts.get());
     };
     reportPrinter().print(job);
 }
@@ -949,8 +967,9 @@ void Report::exportToPdf(const QString& fileName) {
         throw ReportError(
             QStringLiteral("Não há páginas preparadas para o PDF \"%1\".").arg(fileName));
     PdfDocument pdf(fileName, prepared_.layout, name_);
+    TextLayouts layouts;
     for (int page = 0; page < prepared_.count(); ++page)
-        prepared_.paint(pdf.nextPage(), page);
+        prepared_.paint(pdf.nextPage(), page, &layouts);
     pdf.commit();
 }
 
