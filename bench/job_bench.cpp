@@ -5,6 +5,11 @@
 //   job_bench <assets folder> <file.klb> <work folder>
 //                                                prints it as layout code 1 labels to PDF and
 //                                                prints "template=... pdf=P pdf_mb=M total_s=T"
+//   job_bench --direct <assets folder> <file.klb> <work folder>
+//                                                prints it directly (no preview, one batch) on
+//                                                a stand-in thermal printer that rasterises
+//                                                each page at 203 dpi, and prints
+//                                                "template=... printed_pages=N total_s=T"
 // The job runs in a program folder made inside the work folder (which must not exist yet), on
 // the station as the program builds it (main window, Station): the data file is checked and
 // read, ImpKlb.csv written, the DataMatrix images made, the template filled and the PDF written,
@@ -32,6 +37,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -164,7 +170,32 @@ bool stageFolder(const QString& from, const QString& to, const QString& only = {
     return !files.isEmpty();
 }
 
-int printJob(const QString& assets, const QString& original, const QString& work) {
+// The thermal printer of a direct print: every page is drawn at 203 dpi into one raster, as a
+// label printer's driver does, and counted; nothing of a page stays once it is printed.
+class RasterThermalPrinter : public ScopedFakePrinterLayer {
+public:
+    static inline const QString name = QStringLiteral("Zebra Bench");
+
+    RasterThermalPrinter() : ScopedFakePrinterLayer({{name, 203, {799, 1199}}}) {}
+
+    void print(const ReportPrintJob& job) override {
+        FakePrinterLayer::print(job); // refuses an unknown printer, records the call
+        QImage raster(799, 1199, QImage::Format_RGB32);
+        const int dotsPerMeter = qRound(203 / 0.0254);
+        raster.setDotsPerMeterX(dotsPerMeter);
+        raster.setDotsPerMeterY(dotsPerMeter);
+        for (int page = 0; page < job.pageCount; ++page) {
+            raster.fill(Qt::white);
+            QPainter painter(&raster);
+            job.paintPage(painter, page);
+            ++printedPages;
+        }
+    }
+
+    int printedPages = 0;
+};
+
+int printJob(const QString& assets, const QString& original, const QString& work, bool direct) {
     if (QFileInfo::exists(work) || !QDir().mkpath(work + "/keys")) {
         std::fprintf(stderr, "the work folder %s must not exist yet\n", qPrintable(work));
         return 1;
@@ -183,15 +214,20 @@ int printJob(const QString& assets, const QString& original, const QString& work
     }
     // The station as the program builds it, offline, writing PDF with the default label
     // models; no printer is installed, so nothing asks the system's spooler.
+    // Direct: printed on the thermal printer without preview, the whole job in one batch.
     ScopedRecordingDialogs dialogs;
     ScopedRecordingOsActions os;
-    ScopedFakePrinterLayer printers;
+    RasterThermalPrinter printers;
     config::setSecretKeyFolder(work + "/keys");
-    setInstalledPrinterSource([] { return QStringList(); });
+    setInstalledPrinterSource(
+        [direct] { return direct ? QStringList{RasterThermalPrinter::name} : QStringList(); });
     const QString pdfFolder = folder + "/pdf";
     QDir().mkpath(pdfFolder);
     config::writeValue("URLs", "Downloads", "http://127.0.0.1:9/");
-    config::writeValue("Impressora", "PrtZebra", SaveToPdfSelection);
+    config::writeValue("Impressora", "PrtZebra",
+                       direct ? RasterThermalPrinter::name : SaveToPdfSelection);
+    config::writeFlag("Impressora", "ImpZebra", direct);
+    config::writeFlag("Impressora", "chkPaginar", !direct);
     config::writeValue("Impressora", "PrtLaser", SaveToPdfSelection);
     config::writeValue("Impressao", "CaminhoPDF", pdfFolder);
     config::writeFlag("Impressao", "OpenPDF", false);
@@ -218,6 +254,11 @@ int printJob(const QString& assets, const QString& original, const QString& work
 
     for (const QString& message : dialogs.texts())
         std::fprintf(stderr, "message: %s\n", qPrintable(message));
+    if (direct) {
+        std::printf("template=%s printed_pages=%d total_s=%.3f\n", qPrintable(templateName),
+                    printers.printedPages, seconds);
+        return printers.printedPages > 0 ? 0 : 1;
+    }
     const QStringList pdfs = QDir(pdfFolder).entryList({"*.pdf"}, QDir::Files);
     if (pdfs.size() != 1) {
         std::fprintf(stderr, "expected one PDF, found %lld\n", qlonglong(pdfs.size()));
@@ -240,9 +281,12 @@ int main(int argc, char** argv) {
         return writeDataFile(args[2], args[3]);
     }
     if (args.size() == 4)
-        return printJob(args[1], args[2], args[3]);
+        return printJob(args[1], args[2], args[3], false);
+    if (args.size() == 5 && args[1] == "--direct")
+        return printJob(args[2], args[3], args[4], true);
     std::fprintf(stderr,
                  "usage: job_bench --write <records.csv> <file.klb>\n"
-                 "       job_bench <folder with relatorios/ and img/> <file.klb> <work folder>\n");
+                 "       job_bench [--direct] <folder with relatorios/ and img/> <file.klb> "
+                 "<work folder>\n");
     return 2;
 }

@@ -68,54 +68,64 @@ def measure(cmd):
     return wall, cpu, peak, proc.stdout
 
 
-def station(program, n, check):
-    """One job in a fresh program folder; the PDF is checked and the folder removed outside the
-    measured process."""
+def station(program, n, direct):
+    """One job in a fresh program folder; the pages are counted and the folder removed outside
+    the measured process."""
     folder = f"{work}/station_{n}"
-    wall, cpu, peak, out = measure([program, assets, f"{work}/records_{n}.klb", folder])
+    wall, cpu, peak, out = measure([program] + (["--direct"] if direct else []) +
+                                   [assets, f"{work}/records_{n}.klb", folder])
     inner = dict(kv.split("=", 1) for kv in out.split())
-    if check:
+    if direct:
+        pages = int(inner["printed_pages"])
+    else:
         pages = int(re.search(r"Pages:\s+(\d+)", subprocess.run(
             ["pdfinfo", inner["pdf"]], capture_output=True, text=True).stdout).group(1))
-        if pages != n:
-            sys.exit(f"expected {n} pages, the station wrote {pages}")
+    if pages != n:
+        sys.exit(f"expected {n} pages, the station made {pages}")
     shutil.rmtree(folder)
     return wall, cpu, peak, float(inner["total_s"])
 
 
-programs = [("reportlab", None), ("station", bench)]
+# (row, program, direct print): PDF output beside reportlab; direct printing (no preview, one
+# batch, a stand-in thermal printer) for its memory.
+programs = [("reportlab", None, False), ("station", bench, False)]
 if baseline:
-    programs.append(("baseline", baseline))
+    programs.append(("baseline", baseline, False))
+programs.append(("direct", bench, True))
+if baseline:
+    programs.append(("baseline direct", baseline, True))
+labels = {"reportlab": "reportlab", "station": "station, PDF", "baseline": "baseline, PDF",
+          "direct": "station, direct print", "baseline direct": "baseline, direct print"}
 results = {}
 for n in (1, 1000, 4000):
-    rows = {name: [] for name, _ in programs}
+    rows = {name: [] for name, _, _ in programs}
     for _ in range(runs):  # interleaved: the machine's drift hits every program alike
-        for name, program in programs:
+        for name, program, direct in programs:
             if name == "reportlab":
                 wall, cpu, peak, _ = measure(["/usr/bin/python3", render,
                                               f"{work}/records_{n}.csv", f"{work}/rl.pdf"])
                 rows[name].append((wall, cpu, peak, 0.0))
-            else:
-                rows[name].append(station(program, n, name == "station"))
+            elif not direct or n > 1:
+                rows[name].append(station(program, n, direct))
     results[n] = {name: (statistics.median(r[0] for r in v), statistics.median(r[1] for r in v),
                          max(r[2] for r in v), statistics.median(r[3] for r in v))
                   for name, v in rows.items() if v}
 
-print(f"{'records':>8}  {'program':<22}{'wall s':>8}{'ratio':>8}{'cpu s':>9}{'ratio':>8}"
+print(f"{'records':>8}  {'program':<24}{'wall s':>6}{'ratio':>8}{'cpu s':>9}{'ratio':>8}"
       f"{'peak MB':>9}{'job alone s':>13}")
 for n, r in results.items():
     rl_wall, rl_cpu, rl_peak, _ = r["reportlab"]
     for name, (wall, cpu, peak, inner) in r.items():
-        label = {"reportlab": "reportlab", "station": "station",
-                 "baseline": "station, baseline"}[name]
-        ratio = "" if name == "reportlab" else f"{rl_wall / wall:7.2f}x"
-        cpu_ratio = "" if name == "reportlab" else f"{rl_cpu / cpu:7.2f}x"
+        compared = name in ("station", "baseline")  # the same PDF as reportlab's
+        ratio = f"{rl_wall / wall:7.2f}x" if compared else ""
+        cpu_ratio = f"{rl_cpu / cpu:7.2f}x" if compared else ""
         job = f"{inner:13.3f}" if name != "reportlab" else ""
-        print(f"{n:>8,}  {label:<22}{wall:8.2f}{ratio:>8}{cpu:9.2f}{cpu_ratio:>8}{peak:9.0f}{job}")
+        print(f"{n:>8,}  {labels[name]:<24}{wall:6.2f}{ratio:>8}{cpu:9.2f}{cpu_ratio:>8}"
+              f"{peak:9.0f}{job}")
     if n == 1:
         b = RECORDED_BASELINE
-        print(f"{'':>8}  {'recorded at ' + b['commit']:<22}{b['wall']:8.2f}{'':>8}{b['cpu']:9.2f}"
-              f"{'':>8}{b['peak']:9.0f}")
+        print(f"{'':>8}  {'baseline, ' + b['commit']:<24}{b['wall']:6.2f}{'':>8}"
+              f"{b['cpu']:9.2f}{'':>8}{b['peak']:9.0f}")
 
 s1, s1k, s4k = (results[n]["station"] for n in (1, 1000, 4000))
 r1k, r4k = results[1000]["reportlab"], results[4000]["reportlab"]
@@ -125,8 +135,11 @@ single_base = results[1].get("baseline", (RECORDED_BASELINE["wall"], RECORDED_BA
 print()
 print(f"goal 5x reportlab, wall and processor, 1,000 and 4,000: lowest {min(ratios):.2f}x "
       f"{'met' if min(ratios) >= 5 else 'MISSED'}")
-print(f"goal flat memory: peak at 4,000 {s4k[2]:.0f} MB (under 80 MB), 1,000 -> 4,000 grows "
-      f"{s4k[2] - s1k[2]:+.0f} MB: {'met' if s4k[2] < 80 and s4k[2] - s1k[2] < 8 else 'MISSED'}")
+for name in ("station", "direct"):
+    small, large = results[1000][name][2], results[4000][name][2]
+    print(f"goal flat memory, {labels[name]}: peak at 4,000 {large:.0f} MB (under 80 MB), "
+          f"1,000 -> 4,000 {large - small:+.0f} MB: "
+          f"{'met' if large < 80 and large - small < 8 else 'MISSED'}")
 print(f"goal single label no slower or larger than its baseline: wall {s1[0]:.2f} s vs "
       f"{single_base[0]:.2f} s, processor {s1[1]:.2f} s vs {single_base[1]:.2f} s, peak "
       f"{s1[2]:.0f} MB vs {single_base[2]:.0f} MB")

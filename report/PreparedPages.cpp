@@ -84,13 +84,25 @@ void PreparedPages::paint(QPainter& painter, const PreparedPage& page, TextLayou
     QTransform scaledTransform = base;
     scaledTransform.scale(k, k);
     painter.setRenderHint(QPainter::Antialiasing, false);
+    // The transform and the font are set only where they change: a PDF writer closes and
+    // reopens its graphics state for every change, also to the same transform.
+    enum class Space { Unset, Device, Scaled } space = Space::Unset;
+    const auto drawIn = [&](Space wanted) {
+        if (space != wanted)
+            painter.setWorldTransform(wanted == Space::Device ? base : scaledTransform);
+        space = wanted;
+    };
+    qint64 font = -1;
 
     for (const DisplayItem& item : page.items) {
         const QColor color = QColor::fromRgba(item.color);
         switch (item.type) {
         case DisplayItem::Text: {
-            painter.setWorldTransform(base);
-            painter.setFont(fonts[item.style]);
+            drawIn(Space::Device);
+            if (font != item.style) {
+                painter.setFont(fonts[item.style]);
+                font = item.style;
+            }
             painter.setPen(color);
             const auto drawText = [&](const QRectF& box) {
                 if (layouts)
@@ -108,11 +120,11 @@ void PreparedPages::paint(QPainter& painter, const PreparedPage& page, TextLayou
             break;
         }
         case DisplayItem::Fill:
-            painter.setWorldTransform(scaledTransform);
+            drawIn(Space::Scaled);
             painter.fillRect(item.rect, color);
             break;
         case DisplayItem::Frame: {
-            painter.setWorldTransform(scaledTransform);
+            drawIn(Space::Scaled);
             QPen pen(color);
             pen.setWidthF(item.penWidth);
             pen.setCapStyle(Qt::SquareCap);
@@ -129,7 +141,7 @@ void PreparedPages::paint(QPainter& painter, const PreparedPage& page, TextLayou
             break;
         }
         case DisplayItem::Line: {
-            painter.setWorldTransform(scaledTransform);
+            drawIn(Space::Scaled);
             QPen pen(color);
             pen.setWidthF(item.penWidth);
             painter.setPen(pen);
@@ -137,14 +149,14 @@ void PreparedPages::paint(QPainter& painter, const PreparedPage& page, TextLayou
             break;
         }
         case DisplayItem::Bars:
-            painter.setWorldTransform(scaledTransform);
+            drawIn(Space::Scaled);
             painter.setPen(Qt::NoPen);
             painter.setBrush(color);
             painter.drawRects(page.bars.data() + item.barsOffset, item.barsCount);
             painter.setBrush(Qt::NoBrush);
             break;
         case DisplayItem::Image:
-            painter.setWorldTransform(scaledTransform);
+            drawIn(Space::Scaled);
             painter.drawImage(item.rect, page.images[item.style]);
             break;
         }
