@@ -2,6 +2,7 @@
 
 #include "BitmapFile.h"
 #include "DisplayFormats.h"
+#include "PageBuffers.h"
 #include "ReportDataSource.h"
 #include "ReportError.h"
 #include "ReportPreview.h"
@@ -159,6 +160,7 @@ class PdfDocument {
 public:
     PdfDocument(const QString& fileName, const QPageLayout& layout, const QString& title)
         : fileName_(fileName), file_(fileName) {
+        keepPageBuffersInHeap();
         if (!file_.open(QIODevice::WriteOnly))
             throw ReportError(QStringLiteral("O arquivo \"%1\" não pôde ser criado: %2")
                                   .arg(fileName, file_.errorString()));
@@ -925,6 +927,7 @@ bool Report::prepareAndPrint(int copies) {
 }
 
 ReportPrintJob Report::printJob(int copies, int pageCount) const {
+    keepPageBuffersInHeap();
     ReportPrintJob job;
     job.printerName = printerName_.isEmpty() ? reportPrinter().defaultPrinterName() : printerName_;
     job.documentName = name_;
