@@ -223,14 +223,22 @@ int printJob(const QString& assets, const QString& original, const QString& work
         [direct] { return direct ? QStringList{RasterThermalPrinter::name} : QStringList(); });
     const QString pdfFolder = folder + "/pdf";
     QDir().mkpath(pdfFolder);
-    config::writeValue("URLs", "Downloads", "http://127.0.0.1:9/");
-    config::writeValue("Impressora", "PrtZebra",
-                       direct ? RasterThermalPrinter::name : SaveToPdfSelection);
-    config::writeFlag("Impressora", "ImpZebra", direct);
-    config::writeFlag("Impressora", "chkPaginar", !direct);
-    config::writeValue("Impressora", "PrtLaser", SaveToPdfSelection);
-    config::writeValue("Impressao", "CaminhoPDF", pdfFolder);
-    config::writeFlag("Impressao", "OpenPDF", false);
+    // The station's configuration as the clerk left it, written in one go (as staging, not
+    // part of what is measured).
+    QDir().mkpath(folder + "/ini");
+    QFile ini(config::iniFilePath());
+    if (!ini.open(QIODevice::WriteOnly) ||
+        ini.write(QStringLiteral("[URLs]\nDownloads=http://127.0.0.1:9/\n"
+                                 "[Impressora]\nPrtZebra=%1\nImpZebra=%2\nchkPaginar=%3\n"
+                                 "PrtLaser=%4\n"
+                                 "[Impressao]\nCaminhoPDF=%5\nOpenPDF=0\n")
+                      .arg(direct ? RasterThermalPrinter::name : SaveToPdfSelection,
+                           direct ? "1" : "0", direct ? "0" : "1", SaveToPdfSelection, pdfFolder)
+                      .toUtf8()) < 0) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(ini.fileName()));
+        return 1;
+    }
+    ini.close();
     double seconds = 0;
     QString templateName;
     {

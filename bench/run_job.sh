@@ -5,7 +5,7 @@
 # for today, prints each as layout code 1 labels to PDF through imprimir (job_bench, a fresh
 # program folder per run) and renders the same records with the peers' reportlab program. For
 # every size: wall time and processor time (user + system) of the whole process, medians, their
-# ratios against reportlab, and peak memory (/usr/bin/time -v). The single label is shown
+# ratios against reportlab, and peak memory (the kernel's accounting of each process). The single label is shown
 # beside its baseline, the station as it was before the streamed output (figures recorded on
 # the development machine with this script); set KLB_BASELINE_JOB_BENCH to a job_bench built
 # from an earlier commit to measure that baseline at every size in the same run as well. The
@@ -21,7 +21,6 @@ if ! /usr/bin/python3 -c 'import reportlab' 2>/dev/null; then
     echo "python3-reportlab is missing (the yardstick): sudo apt-get install python3-reportlab" >&2
     exit 1
 fi
-[ -x /usr/bin/time ] || { echo "/usr/bin/time is missing: sudo apt-get install time" >&2; exit 1; }
 command -v pdfinfo >/dev/null || { echo "pdfinfo is missing: sudo apt-get install poppler-utils" >&2; exit 1; }
 if [ -n "$baseline" ] && [ ! -x "$baseline" ]; then
     echo "KLB_BASELINE_JOB_BENCH is not a program: $baseline" >&2
@@ -42,7 +41,7 @@ done
 
 python3 - "$work" "$build/bench/job_bench" "$root/assets" "$peers/reportlab/render.py" \
     "$runs" "$baseline" <<'PY'
-import re, shutil, statistics, subprocess, sys
+import os, re, shutil, statistics, subprocess, sys, time
 
 work, bench, assets, render, runs, baseline = sys.argv[1:5] + [int(sys.argv[5]), sys.argv[6]]
 
@@ -52,20 +51,19 @@ RECORDED_BASELINE = {"commit": "130fec2", "wall": 0.32, "cpu": 0.050, "peak": 35
 
 
 def measure(cmd):
-    """Wall seconds, processor seconds (user + system), peak resident MB and stdout."""
-    timing = f"{work}/time.txt"
-    proc = subprocess.run(["/usr/bin/time", "-v", "-o", timing] + cmd,
-                          capture_output=True, text=True)
-    if proc.returncode != 0:
-        sys.exit(f"failed: {' '.join(cmd)}\n{proc.stderr}")
-    text = open(timing).read()
-    clock = re.search(r"Elapsed \(wall clock\) time.*: (?:(\d+):)?(\d+):([\d.]+)", text)
-    h, m, s = clock.groups()
-    wall = int(h or 0) * 3600 + int(m) * 60 + float(s)
-    peak = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", text).group(1)) / 1024
-    cpu = sum(float(re.search(rf"{kind} time \(seconds\): ([\d.]+)", text).group(1))
-              for kind in ("User", "System"))
-    return wall, cpu, peak, proc.stdout
+    """Wall seconds, processor seconds (user + system), peak resident MB and stdout, from the
+    kernel's accounting of the finished process (microseconds, not /usr/bin/time's 10 ms)."""
+    with open(f"{work}/stderr.txt", "w+") as err:
+        start = time.perf_counter()
+        proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=err, text=True)
+        out = proc.stdout.read()
+        _, status, usage = os.wait4(proc.pid, 0)
+        wall = time.perf_counter() - start
+        proc.returncode = os.waitstatus_to_exitcode(status)
+        if proc.returncode != 0:
+            err.seek(0)
+            sys.exit(f"failed: {' '.join(cmd)}\n{err.read()}")
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024, out
 
 
 def station(program, n, direct):
@@ -99,7 +97,9 @@ labels = {"reportlab": "reportlab", "station": "station, PDF", "baseline": "base
 results = {}
 for n in (1, 1000, 4000):
     rows = {name: [] for name, _, _ in programs}
-    for _ in range(runs):  # interleaved: the machine's drift hits every program alike
+    # interleaved: the machine's drift hits every program alike; a single label is cheap and
+    # short, so it is run more often
+    for _ in range(runs * 3 if n == 1 else runs):
         for name, program, direct in programs:
             if name == "reportlab":
                 wall, cpu, peak, _ = measure(["/usr/bin/python3", render,
@@ -111,7 +111,7 @@ for n in (1, 1000, 4000):
                          max(r[2] for r in v), statistics.median(r[3] for r in v))
                   for name, v in rows.items() if v}
 
-print(f"{'records':>8}  {'program':<24}{'wall s':>6}{'ratio':>8}{'cpu s':>9}{'ratio':>8}"
+print(f"{'records':>8}  {'program':<24}{'wall s':>7}{'ratio':>8}{'cpu s':>8}{'ratio':>8}"
       f"{'peak MB':>9}{'job alone s':>13}")
 for n, r in results.items():
     rl_wall, rl_cpu, rl_peak, _ = r["reportlab"]
@@ -120,12 +120,12 @@ for n, r in results.items():
         ratio = f"{rl_wall / wall:7.2f}x" if compared else ""
         cpu_ratio = f"{rl_cpu / cpu:7.2f}x" if compared else ""
         job = f"{inner:13.3f}" if name != "reportlab" else ""
-        print(f"{n:>8,}  {labels[name]:<24}{wall:6.2f}{ratio:>8}{cpu:9.2f}{cpu_ratio:>8}"
-              f"{peak:9.0f}{job}")
+        print(f"{n:>8,}  {labels[name]:<24}{wall:7.3f}{ratio:>8}{cpu:8.3f}{cpu_ratio:>8}"
+              f"{peak:9.1f}{job}")
     if n == 1:
         b = RECORDED_BASELINE
-        print(f"{'':>8}  {'baseline, ' + b['commit']:<24}{b['wall']:6.2f}{'':>8}"
-              f"{b['cpu']:9.2f}{'':>8}{b['peak']:9.0f}")
+        print(f"{'':>8}  {'baseline, ' + b['commit']:<24}{b['wall']:7.3f}{'':>8}"
+              f"{b['cpu']:8.3f}{'':>8}{b['peak']:9.1f}")
 
 s1, s1k, s4k = (results[n]["station"] for n in (1, 1000, 4000))
 r1k, r4k = results[1000]["reportlab"], results[4000]["reportlab"]
@@ -140,9 +140,9 @@ for name in ("station", "direct"):
     print(f"goal flat memory, {labels[name]}: peak at 4,000 {large:.0f} MB (under 80 MB), "
           f"1,000 -> 4,000 {large - small:+.0f} MB: "
           f"{'met' if large < 80 and large - small < 8 else 'MISSED'}")
-print(f"goal single label no slower or larger than its baseline: wall {s1[0]:.2f} s vs "
-      f"{single_base[0]:.2f} s, processor {s1[1]:.2f} s vs {single_base[1]:.2f} s, peak "
-      f"{s1[2]:.0f} MB vs {single_base[2]:.0f} MB")
+print(f"goal single label no slower or larger than its baseline: wall {s1[0]:.3f} s vs "
+      f"{single_base[0]:.3f} s, processor {s1[1]:.3f} s vs {single_base[1]:.3f} s, peak "
+      f"{s1[2]:.1f} MB vs {single_base[2]:.1f} MB")
 print(f"linearity 4,000 / 1,000: station {s4k[0] / s1k[0]:.2f}, reportlab {r4k[0] / r1k[0]:.2f} "
       f"(4.0 is linear)")
 PY
