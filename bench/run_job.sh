@@ -45,9 +45,10 @@ import os, re, shutil, statistics, subprocess, sys, time
 
 work, bench, assets, render, runs, baseline = sys.argv[1:5] + [int(sys.argv[5]), sys.argv[6]]
 
-# The single label at the commit the streamed output started from, measured with this script
-# on the development machine (2 shared cores): medians of 7 runs.
-RECORDED_BASELINE = {"commit": "130fec2", "wall": 0.32, "cpu": 0.050, "peak": 35.1}
+# The single label at the commit the streamed output started from (its job_bench built with
+# this bench's staging), measured with this script on the development machine (2 shared cores,
+# `bash bench/run_job.sh 5`): medians of 15 runs.
+RECORDED_BASELINE = {"commit": "130fec2", "wall": 0.070, "cpu": 0.057, "peak": 34.9}
 
 
 def measure(cmd):
