@@ -1,6 +1,7 @@
 #include "TextLayouts.h"
 
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QTextOption>
 
@@ -29,7 +30,7 @@ struct TextLayouts::Layout {
 };
 
 size_t qHash(const TextLayouts::Key& key, size_t seed) {
-    return qHashMulti(seed, key.font, key.flags, key.width, key.height, key.text);
+    return qHashMulti(seed, key.font, key.dpi, key.flags, key.width, key.height, key.text);
 }
 
 TextLayouts::TextLayouts() = default;
@@ -107,7 +108,8 @@ void TextLayouts::draw(QPainter& painter, int fontKey, const QRectF& rect, int f
         return;
     }
     const std::shared_ptr<const Layout> laid =
-        layoutOf(painter, Key{fontKey, flags, rect.width(), rect.height(), text});
+        layoutOf(painter, Key{fontKey, painter.device()->logicalDpiY(), flags, rect.width(),
+                              rect.height(), text});
     qreal yoff = 0;
     if (flags & Qt::AlignBottom)
         yoff = rect.height() - laid->height;

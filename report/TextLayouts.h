@@ -34,6 +34,7 @@ private:
     struct Layout;
     struct Key {
         int font;
+        int dpi; // of the device: the same font lays out differently at another resolution
         int flags;
         qreal width;
         qreal height;

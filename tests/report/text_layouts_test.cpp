@@ -84,9 +84,9 @@ TEST(TextLayouts, DrawsExactlyWhatThePainterDraws) {
     // Drawn again from the layouts kept by now: still the same.
     EXPECT_EQ(pdfOf(pages, &layouts), kept);
 
-    TextLayouts atPrinter;
+    // The same layouts serve a device of another resolution only with layouts of its own.
     for (int page = 0; page < pages.count(); ++page) {
-        EXPECT_EQ(imageOf(pages, page, 203, &atPrinter), imageOf(pages, page, 203, nullptr))
+        EXPECT_EQ(imageOf(pages, page, 203, &layouts), imageOf(pages, page, 203, nullptr))
             << page;
     }
 }
