@@ -86,8 +86,7 @@ TEST(TextLayouts, DrawsExactlyWhatThePainterDraws) {
 
     // The same layouts serve a device of another resolution only with layouts of its own.
     for (int page = 0; page < pages.count(); ++page) {
-        EXPECT_EQ(imageOf(pages, page, 203, &layouts), imageOf(pages, page, 203, nullptr))
-            << page;
+        EXPECT_EQ(imageOf(pages, page, 203, &layouts), imageOf(pages, page, 203, nullptr)) << page;
     }
 }
 
