@@ -2,14 +2,20 @@
 //   job_bench --write <records.csv> <file.klb>   writes the peers' generated records (CSV with
 //                                                a header, every field quoted) as a data file
 //                                                keyed for today
-//   job_bench <assets folder> <file.klb> <copy.pdf>
-//                                                prints it as layout code 1 labels to PDF
-//                                                (copied to copy.pdf afterwards) and prints
-//                                                "template=... pdf_mb=M total_s=T"
-// The job runs in a temporary program folder on the station as the program builds it (main
-// window, Station): the data file is checked and read, ImpKlb.csv written, the DataMatrix
-// images made, the template filled and the PDF written, as for a 10x15 label job sent to
-// "SALVAR EM ARQUIVO PDF". The time shown is imprimir alone; the process is timed outside.
+//   job_bench <assets folder> <file.klb> <work folder>
+//                                                prints it as layout code 1 labels to PDF and
+//                                                prints "template=... pdf=P pdf_mb=M total_s=T"
+//   job_bench --direct <assets folder> <file.klb> <work folder>
+//                                                prints it directly (no preview, one batch) on
+//                                                a stand-in thermal printer that rasterises
+//                                                each page at 203 dpi, and prints
+//                                                "template=... printed_pages=N total_s=T"
+// The job runs in a program folder made inside the work folder (which must not exist yet), on
+// the station as the program builds it (main window, Station): the data file is checked and
+// read, ImpKlb.csv written, the DataMatrix images made, the template filled and the PDF written,
+// as for a 10x15 label job sent to "SALVAR EM ARQUIVO PDF". The time shown is imprimir alone;
+// the process is timed outside. The caller reads the PDF and removes the work folder, so that
+// neither counts against the station.
 #include "app/CommandLine.h"
 #include "app/InstalledPrinters.h"
 #include "app/Station.h"
@@ -31,9 +37,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <unistd.h>
 
 using namespace klb;
 
@@ -140,44 +148,97 @@ int writeDataFile(const QString& csvPath, const QString& klbPath) {
     return 0;
 }
 
-bool copyFolder(const QString& from, const QString& to) {
+// The templates and pictures of an installed station are simply there: they are linked into
+// the program folder (copied where a link cannot be made), so that staging them costs the
+// measured process next to nothing. The job only reads them, and the data file it deletes is
+// a link of its own. With `only`, just that file is staged, as `as`.
+bool stageFolder(const QString& from, const QString& to, const QString& only = {},
+                 const QString& as = {}) {
     QDir().mkpath(to);
-    const QStringList files = QDir(from).entryList(QDir::Files);
-    for (const QString& file : files)
-        if (!QFile::copy(from + "/" + file, to + "/" + file))
+    const QStringList files =
+        only.isEmpty() ? QDir(from).entryList(QDir::Files) : QStringList{only};
+    for (const QString& file : files) {
+        const QString source = from + "/" + file;
+        const QString target = to + "/" + (as.isEmpty() ? file : as);
+        if (!QFileInfo(source).isFile())
             return false;
+        if (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) !=
+                0 &&
+            !QFile::copy(source, target))
+            return false;
+    }
     return !files.isEmpty();
 }
 
-int printJob(const QString& assets, const QString& original, const QString& pdfCopy) {
-    QTemporaryDir folder;
-    QTemporaryDir keys;
-    setProgramFolder(folder.path() + "/");
-    // A printed data file is deleted by the job: it works on a copy, so runs can repeat.
-    const QString klbPath = folder.path() + "/job.klb";
-    if (!QFile::copy(original, klbPath)) {
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(original));
+// The thermal printer of a direct print: every page is drawn at 203 dpi into one raster, as a
+// label printer's driver does, and counted; nothing of a page stays once it is printed.
+class RasterThermalPrinter : public ScopedFakePrinterLayer {
+public:
+    static inline const QString name = QStringLiteral("Zebra Bench");
+
+    RasterThermalPrinter() : ScopedFakePrinterLayer({{name, 203, {799, 1199}}}) {}
+
+    void print(const ReportPrintJob& job) override {
+        FakePrinterLayer::print(job); // refuses an unknown printer, records the call
+        QImage raster(799, 1199, QImage::Format_RGB32);
+        const int dotsPerMeter = qRound(203 / 0.0254);
+        raster.setDotsPerMeterX(dotsPerMeter);
+        raster.setDotsPerMeterY(dotsPerMeter);
+        for (int page = 0; page < job.pageCount; ++page) {
+            raster.fill(Qt::white);
+            QPainter painter(&raster);
+            job.paintPage(painter, page);
+            ++printedPages;
+        }
+    }
+
+    int printedPages = 0;
+};
+
+int printJob(const QString& assets, const QString& original, const QString& work, bool direct) {
+    if (QFileInfo::exists(work) || !QDir().mkpath(work + "/keys")) {
+        std::fprintf(stderr, "the work folder %s must not exist yet\n", qPrintable(work));
         return 1;
     }
-    if (!copyFolder(assets + "/relatorios", folder.path() + "/relatorios") ||
-        !copyFolder(assets + "/img", folder.path() + "/img")) {
-        std::fprintf(stderr, "no templates or pictures under %s\n", qPrintable(assets));
+    const QString folder = QFileInfo(work).absoluteFilePath() + "/station";
+    setProgramFolder(folder + "/");
+    // A printed data file is deleted by the job: it works on a link to it, so runs can repeat.
+    const QString klbPath = folder + "/job.klb";
+    if (!stageFolder(QFileInfo(original).absolutePath(), folder, QFileInfo(original).fileName(),
+                     "job.klb") ||
+        !stageFolder(assets + "/relatorios", folder + "/relatorios") ||
+        !stageFolder(assets + "/img", folder + "/img")) {
+        std::fprintf(stderr, "no data file, templates or pictures (%s, %s)\n", qPrintable(original),
+                     qPrintable(assets));
         return 1;
     }
     // The station as the program builds it, offline, writing PDF with the default label
     // models; no printer is installed, so nothing asks the system's spooler.
+    // Direct: printed on the thermal printer without preview, the whole job in one batch.
     ScopedRecordingDialogs dialogs;
     ScopedRecordingOsActions os;
-    ScopedFakePrinterLayer printers;
-    config::setSecretKeyFolder(keys.path());
-    setInstalledPrinterSource([] { return QStringList(); });
-    const QString pdfFolder = folder.path() + "/pdf";
+    RasterThermalPrinter printers;
+    config::setSecretKeyFolder(work + "/keys");
+    setInstalledPrinterSource(
+        [direct] { return direct ? QStringList{RasterThermalPrinter::name} : QStringList(); });
+    const QString pdfFolder = folder + "/pdf";
     QDir().mkpath(pdfFolder);
-    config::writeValue("URLs", "Downloads", "http://127.0.0.1:9/");
-    config::writeValue("Impressora", "PrtZebra", SaveToPdfSelection);
-    config::writeValue("Impressora", "PrtLaser", SaveToPdfSelection);
-    config::writeValue("Impressao", "CaminhoPDF", pdfFolder);
-    config::writeFlag("Impressao", "OpenPDF", false);
+    // The station's configuration as the clerk left it, written in one go (as staging, not
+    // part of what is measured).
+    QDir().mkpath(folder + "/ini");
+    QFile ini(config::iniFilePath());
+    if (!ini.open(QIODevice::WriteOnly) ||
+        ini.write(QStringLiteral("[URLs]\nDownloads=http://127.0.0.1:9/\n"
+                                 "[Impressora]\nPrtZebra=%1\nImpZebra=%2\nchkPaginar=%3\n"
+                                 "PrtLaser=%4\n"
+                                 "[Impressao]\nCaminhoPDF=%5\nOpenPDF=0\n")
+                      .arg(direct ? RasterThermalPrinter::name : SaveToPdfSelection,
+                           direct ? "1" : "0", direct ? "0" : "1", SaveToPdfSelection, pdfFolder)
+                      .toUtf8()) < 0) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(ini.fileName()));
+        return 1;
+    }
+    ini.close();
     double seconds = 0;
     QString templateName;
     {
@@ -201,20 +262,19 @@ int printJob(const QString& assets, const QString& original, const QString& pdfC
 
     for (const QString& message : dialogs.texts())
         std::fprintf(stderr, "message: %s\n", qPrintable(message));
+    if (direct) {
+        std::printf("template=%s printed_pages=%d total_s=%.3f\n", qPrintable(templateName),
+                    printers.printedPages, seconds);
+        return printers.printedPages > 0 ? 0 : 1;
+    }
     const QStringList pdfs = QDir(pdfFolder).entryList({"*.pdf"}, QDir::Files);
     if (pdfs.size() != 1) {
         std::fprintf(stderr, "expected one PDF, found %lld\n", qlonglong(pdfs.size()));
         return 1;
     }
     const QString pdf = pdfFolder + "/" + pdfs.first();
-    // The pages are counted outside, so that no checking tool runs inside the measured process.
-    QFile::remove(pdfCopy);
-    if (!QFile::copy(pdf, pdfCopy)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(pdfCopy));
-        return 1;
-    }
-    std::printf("template=%s pdf_mb=%.1f total_s=%.3f\n", qPrintable(templateName),
-                double(QFileInfo(pdf).size()) / 1e6, seconds);
+    std::printf("template=%s pdf=%s pdf_mb=%.1f total_s=%.3f\n", qPrintable(templateName),
+                qPrintable(pdf), double(QFileInfo(pdf).size()) / 1e6, seconds);
     return 0;
 }
 
@@ -229,9 +289,12 @@ int main(int argc, char** argv) {
         return writeDataFile(args[2], args[3]);
     }
     if (args.size() == 4)
-        return printJob(args[1], args[2], args[3]);
+        return printJob(args[1], args[2], args[3], false);
+    if (args.size() == 5 && args[1] == "--direct")
+        return printJob(args[2], args[3], args[4], true);
     std::fprintf(stderr,
                  "usage: job_bench --write <records.csv> <file.klb>\n"
-                 "       job_bench <folder with relatorios/ and img/> <file.klb> <copy.pdf>\n");
+                 "       job_bench [--direct] <folder with relatorios/ and img/> <file.klb> "
+                 "<work folder>\n");
     return 2;
 }

@@ -6,6 +6,7 @@
 #include "layouts/ImageNaming.h"
 #include "platform/Dialogs.h"
 #include "platform/WaitWindow.h"
+#include "report/BitmapFile.h"
 #include "report/ReportError.h"
 #include "report/SdfDataSet.h"
 #include "report/SymbolEncoder.h"
@@ -137,9 +138,13 @@ SdfDataSet openRecords(const QString& intermediateFile) {
 
 using PayloadBuilder = QByteArray (*)(const SdfDataSet&);
 
+// The bitmap goes to the file in one write, with the bytes Qt's BMP writer gives it.
 void saveImage(const SymbolRenderer& renderer, PayloadBuilder payload, const SdfDataSet& record,
                const QString& path) {
-    if (!renderer.render(payload(record)).save(path, "BMP"))
+    const QByteArray bitmap = encodeMonoBitmap(renderer.render(payload(record)));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
+        file.write(bitmap) != bitmap.size())
         throw BarcodeError(QStringLiteral("Não Foi Possível Gravar A Imagem %1").arg(path));
 }
 

@@ -33,7 +33,7 @@ const QString& FillCall::name() const {
 QString FillCall::field(const char* name) const {
     if (!context_.records)
         return {};
-    return context_.records->fieldByName(QString::fromLatin1(name));
+    return context_.records->fieldByName(QLatin1StringView(name));
 }
 
 bool FillCall::fieldBlank(const char* name) const {

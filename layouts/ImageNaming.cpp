@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace klb {
 
 namespace {
@@ -68,6 +70,13 @@ QString shortened(const QString& safeName, const QString& original) {
 } // namespace
 
 QString safeImageFileName(const QString& fileName) {
+    // Nearly every name (a tracking code) is plain already: it is kept as it is, unchanged and
+    // not copied.
+    const bool plain = !fileName.isEmpty() && fileName.at(0) != QLatin1Char('.') &&
+                       std::none_of(fileName.cbegin(), fileName.cend(), isRefusedCharacter) &&
+                       !isDeviceName(fileName);
+    if (plain && fileName.size() * 3 <= maxNameBytes)
+        return fileName;
     QString out;
     out.reserve(fileName.size());
     for (qsizetype i = 0; i < fileName.size(); ++i) {

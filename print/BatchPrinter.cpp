@@ -28,10 +28,9 @@ void BatchPrinter::printOnce(Report& report, bool direct, int copies) {
         printedAny_ = true;
         return;
     }
-    if (report.prepareReport()) {
-        report.printPreparedReport({}, copies);
+    // Printed page by page as the pages are built: memory stays the same however many.
+    if (report.prepareAndPrint(copies))
         printedAny_ = true;
-    }
 }
 
 void BatchPrinter::ImprimirLotesZebra(const QString& componentName) {

@@ -584,10 +584,6 @@ void PrintDispatcher::writePdf(const LayoutRow& row, Report& report, bool encerr
     if (row.pdfPaperWidth > 0)
         report.setPaper(Report::customPaper, row.pdfPaperWidth, row.pdfPaperHeight,
                         QPageLayout::Portrait);
-    if (!report.prepareReport()) {
-        wait().closeWindow();
-        return;
-    }
     // Always an absolute path: the file is named to the user and opened by other programs.
     const QString folder = pdfOutputFolder(job_.printers.pdfFolder);
     if (!QDir().mkpath(folder)) {
@@ -600,7 +596,12 @@ void PrintDispatcher::writePdf(const LayoutRow& row, Report& report, bool encerr
         wait().setCaption(QStringLiteral("Aguarde, Criando Arquivo PDF..."));
         QCoreApplication::processEvents();
     }
-    report.exportToPdf(fileName);
+    // Each page goes into the file as soon as it is built, so memory does not grow with the
+    // number of labels.
+    if (!report.prepareAndExportToPdf(fileName)) {
+        wait().closeWindow();
+        return;
+    }
     if (!isWholePdf(fileName))
         throw ReportError(QStringLiteral("O arquivo PDF %1 não foi gravado por inteiro (o disco "
                                          "pode estar cheio).")
@@ -658,10 +659,8 @@ void PrintDispatcher::printOrPreview(const LayoutRow& row, Report& report) {
     case OutputProcedure::LaserSingle: {
         const bool direct = thermal ? job_.printers.thermalDirect : job_.printers.laserDirect;
         if (direct) {
-            if (report.prepareReport()) {
-                report.printPreparedReport({}, 0);
+            if (report.prepareAndPrint(0))
                 outputMade_ = true;
-            }
         } else {
             wait().closeWindow();
             report.showReport();

@@ -1,5 +1,7 @@
 #include "PreparedPages.h"
 
+#include "TextLayouts.h"
+
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -36,11 +38,15 @@ QRectF scaled(const QRectF& r, double k) {
 
 } // namespace
 
+void PreparedPage::clear() {
+    items.clear();
+    images.clear();
+    bars.clear();
+}
+
 void PreparedPages::clear() {
     pages.clear();
     fonts.clear();
-    images.clear();
-    bars.clear();
 }
 
 int PreparedPages::fontIndex(const QFont& font) {
@@ -65,9 +71,12 @@ QStringList PreparedPages::pageText(int page) const {
     return text;
 }
 
-void PreparedPages::paint(QPainter& painter, int page) const {
-    if (page < 0 || page >= count())
-        return;
+void PreparedPages::paint(QPainter& painter, int page, TextLayouts* layouts) const {
+    if (page >= 0 && page < count())
+        paint(painter, pages[page], layouts);
+}
+
+void PreparedPages::paint(QPainter& painter, const PreparedPage& page, TextLayouts* layouts) const {
     // Text is laid out in device pixels with point-sized fonts so that glyphs come out the
     // same on every device; shapes are drawn through a scale, which keeps them vector in PDF.
     const double k = painter.device()->logicalDpiX() / unitsPerInch;
@@ -75,30 +84,47 @@ void PreparedPages::paint(QPainter& painter, int page) const {
     QTransform scaledTransform = base;
     scaledTransform.scale(k, k);
     painter.setRenderHint(QPainter::Antialiasing, false);
+    // The transform and the font are set only where they change: a PDF writer closes and
+    // reopens its graphics state for every change, also to the same transform.
+    enum class Space { Unset, Device, Scaled } space = Space::Unset;
+    const auto drawIn = [&](Space wanted) {
+        if (space != wanted)
+            painter.setWorldTransform(wanted == Space::Device ? base : scaledTransform);
+        space = wanted;
+    };
+    qint64 font = -1;
 
-    for (const DisplayItem& item : pages[page].items) {
+    for (const DisplayItem& item : page.items) {
         const QColor color = QColor::fromRgba(item.color);
         switch (item.type) {
         case DisplayItem::Text: {
-            painter.setWorldTransform(base);
-            painter.setFont(fonts[item.style]);
+            drawIn(Space::Device);
+            if (font != item.style) {
+                painter.setFont(fonts[item.style]);
+                font = item.style;
+            }
             painter.setPen(color);
+            const auto drawText = [&](const QRectF& box) {
+                if (layouts)
+                    layouts->draw(painter, int(item.style), box, item.flags, item.text);
+                else
+                    painter.drawText(box, item.flags, item.text);
+            };
             if (item.rotation == 0) {
-                painter.drawText(scaled(item.rect, k), item.flags, item.text);
+                drawText(scaled(item.rect, k));
             } else {
                 painter.save();
-                const QRectF box = rotateForText(painter, scaled(item.rect, k), item.rotation);
-                painter.drawText(box, item.flags, item.text);
+                drawText(rotateForText(painter, scaled(item.rect, k), item.rotation));
                 painter.restore();
             }
             break;
         }
         case DisplayItem::Fill:
-            painter.setWorldTransform(scaledTransform);
+            drawIn(Space::Scaled);
             painter.fillRect(item.rect, color);
             break;
         case DisplayItem::Frame: {
-            painter.setWorldTransform(scaledTransform);
+            drawIn(Space::Scaled);
             QPen pen(color);
             pen.setWidthF(item.penWidth);
             pen.setCapStyle(Qt::SquareCap);
@@ -115,7 +141,7 @@ void PreparedPages::paint(QPainter& painter, int page) const {
             break;
         }
         case DisplayItem::Line: {
-            painter.setWorldTransform(scaledTransform);
+            drawIn(Space::Scaled);
             QPen pen(color);
             pen.setWidthF(item.penWidth);
             painter.setPen(pen);
@@ -123,15 +149,15 @@ void PreparedPages::paint(QPainter& painter, int page) const {
             break;
         }
         case DisplayItem::Bars:
-            painter.setWorldTransform(scaledTransform);
+            drawIn(Space::Scaled);
             painter.setPen(Qt::NoPen);
             painter.setBrush(color);
-            painter.drawRects(bars.data() + item.barsOffset, item.barsCount);
+            painter.drawRects(page.bars.data() + item.barsOffset, item.barsCount);
             painter.setBrush(Qt::NoBrush);
             break;
         case DisplayItem::Image:
-            painter.setWorldTransform(scaledTransform);
-            painter.drawImage(item.rect, images[item.style]);
+            drawIn(Space::Scaled);
+            painter.drawImage(item.rect, page.images[item.style]);
             break;
         }
     }

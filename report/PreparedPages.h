@@ -15,25 +15,34 @@ class QPainter;
 
 namespace klb {
 
+class TextLayouts;
+
 // Prepared pages: a compact display list per page, not bitmaps, so thousands of pages fit in
-// memory. Coordinates are in 1/96 inch from the page's top-left corner. Fonts, colours and
-// pictures are kept once in tables and referenced by index.
+// memory. Coordinates are in 1/96 inch from the page's top-left corner. Fonts are kept once in a
+// table and referenced by index; each page holds its own barcode modules and the pictures it
+// shows, so a page can be painted and dropped on its own (a picture shown on many pages is one
+// shared image, stored once in a PDF).
 struct DisplayItem {
     enum Type : quint8 { Text, Fill, Frame, Line, Bars, Image };
     Type type = Text;
     quint8 rotation = 0;        // quarter turns (Text)
-    quint32 style = 0;          // font index (Text), image index (Image)
+    quint32 style = 0;          // font index (Text), index into the page's images (Image)
     quint32 color = 0xff000000; // ARGB
     int flags = 0;              // Qt alignment/wrap flags (Text), frame sides (Frame)
     float penWidth = 0;         // Frame, Line
     QRectF rect;                // Text/Fill/Frame/Image box; Line: p1 = topLeft, p2 = bottomRight
     QString text;               // Text only
-    int barsOffset = 0;         // Bars: range in PreparedPages::bars
+    int barsOffset = 0;         // Bars: range in the page's bars
     int barsCount = 0;
 };
 
 struct PreparedPage {
     std::vector<DisplayItem> items;
+    std::vector<QImage> images; // implicitly shared with every other page showing the picture
+    std::vector<QRectF> bars;   // barcode modules
+
+    // Empties the page and keeps its storage for the next one.
+    void clear();
 };
 
 class PreparedPages {
@@ -41,8 +50,6 @@ public:
     QPageLayout layout; // page size and orientation every page uses
     std::vector<PreparedPage> pages;
     std::vector<QFont> fonts;
-    std::vector<QImage> images;
-    std::vector<QRectF> bars; // barcode modules, shared storage for every page
 
     int count() const { return int(pages.size()); }
     bool isEmpty() const { return pages.empty(); }
@@ -54,8 +61,11 @@ public:
     QStringList pageText(int page) const;
 
     // The one routine that paints a page onto any device (preview image, printer, PDF): the
-    // painter's device resolution decides the scale.
-    void paint(QPainter& painter, int page) const;
+    // painter's device resolution decides the scale. An output of many pages hands in the
+    // same `layouts` for every page, so text every page repeats is laid out once.
+    void paint(QPainter& painter, int page, TextLayouts* layouts = nullptr) const;
+    // The same for a page that is not (or no longer) in `pages`, with this set's fonts.
+    void paint(QPainter& painter, const PreparedPage& page, TextLayouts* layouts = nullptr) const;
     // A page rendered to an image at the given resolution (preview, tests).
     QImage render(int page, double dpi) const;
 };

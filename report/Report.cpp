@@ -1,14 +1,18 @@
 #include "Report.h"
 
+#include "BitmapFile.h"
 #include "DisplayFormats.h"
+#include "PageBuffers.h"
 #include "ReportDataSource.h"
 #include "ReportError.h"
 #include "ReportPreview.h"
 #include "ReportPrinter.h"
 #include "SdfDataSet.h"
 #include "SymbolEncoder.h"
+#include "TextLayouts.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontInfo>
 #include <QHash>
 #include <QPainter>
@@ -108,18 +112,126 @@ private:
     double scale_;
 };
 
+// A picture file as the pages draw it: the 1-bit BMP symbols a label job has one of per record
+// directly, any other picture through Qt's image readers.
+QImage readPicture(const QString& fileName) {
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly) && file.peek(2) == "BM") {
+        const QImage symbol = decodeMonoBitmap(file.readAll());
+        if (!symbol.isNull())
+            return symbol;
+    }
+    return QImage(fileName);
+}
+
 // Resolution the PDF export lays text out at.
 constexpr int pdfResolution = 1200;
 
+// Pictures already read in this preparation, by file or by the image a handler set. Kept pages
+// hold every picture anyway; when pages are streamed only the recent pictures are held, so a job
+// of thousands of labels, each with a symbol picture of its own, never holds them all, while a
+// picture most pages show stays the same image (which a PDF stores once).
+template <typename Key> class RecentImages {
+public:
+    // At most about twice `bound` pictures; 0: no bound.
+    explicit RecentImages(qsizetype bound) : bound_(bound) {}
+
+    std::optional<QImage> find(const Key& key) {
+        if (const auto it = recent_.constFind(key); it != recent_.cend())
+            return *it;
+        const auto it = older_.constFind(key);
+        if (it == older_.cend())
+            return std::nullopt;
+        const QImage image = *it;
+        insert(key, image);
+        return image;
+    }
+    void insert(const Key& key, const QImage& image) {
+        if (bound_ > 0 && recent_.size() >= bound_) {
+            older_ = std::move(recent_);
+            recent_.clear();
+        }
+        recent_.insert(key, image);
+    }
+
+private:
+    qsizetype bound_;
+    QHash<Key, QImage> recent_;
+    QHash<Key, QImage> older_;
+};
+
+constexpr qsizetype streamedPictures = 64;
+
+// A PDF file written page by page beside its name and renamed into place once it is whole: a
+// failed export leaves no half file behind.
+class PdfDocument {
+public:
+    PdfDocument(const QString& fileName, const QPageLayout& layout, const QString& title)
+        : fileName_(fileName), file_(fileName) {
+        keepPageBuffersInHeap();
+        if (!file_.open(QIODevice::WriteOnly))
+            throw ReportError(QStringLiteral("O arquivo \"%1\" não pôde ser criado: %2")
+                                  .arg(fileName, file_.errorString()));
+        writer_ = std::make_unique<QPdfWriter>(&file_);
+        writer_->setResolution(pdfResolution);
+        writer_->setPageLayout(layout);
+        writer_->setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer_->setCreator(QStringLiteral("KLB"));
+        writer_->setTitle(title);
+        if (!painter_.begin(writer_.get()))
+            throw ReportError(QStringLiteral("O PDF \"%1\" não pôde ser gerado.").arg(fileName));
+    }
+    ~PdfDocument() {
+        if (painter_.isActive())
+            painter_.end();
+    }
+
+    // The painter on a fresh page.
+    QPainter& nextPage() {
+        if (pages_++ > 0)
+            writer_->newPage();
+        return painter_;
+    }
+    void commit() {
+        painter_.end();
+        writer_.reset();
+        if (!file_.commit())
+            throw ReportError(QStringLiteral("O arquivo \"%1\" não pôde ser gravado: %2")
+                                  .arg(fileName_, file_.errorString()));
+    }
+
+private:
+    QString fileName_;
+    QSaveFile file_;
+    std::unique_ptr<QPdfWriter> writer_;
+    QPainter painter_;
+    int pages_ = 0;
+};
+
 } // namespace
 
-// Builds the prepared pages of one job: walks the records, calls the fill handler and turns
-// every visible object into display items.
+// Builds the prepared pages of one job, page by page: walks the records, calls the fill
+// handler and turns every visible object into display items. Every record fills the next cell,
+// so the number of pages is known before the first is built.
 class Report::Builder {
 public:
-    Builder(Report& report, SdfDataSet& data) : report_(report), data_(data) {}
+    // Kept: every page goes into the report's prepared pages (preview, printing and export
+    // afterwards). Streamed: each page is built into one scratch page, which the caller hands on
+    // before asking for the next.
+    enum class Pages { Kept, Streamed };
 
-    void run();
+    Builder(Report& report, SdfDataSet& data, Pages pages);
+    ~Builder();
+    Builder(const Builder&) = delete;
+    Builder& operator=(const Builder&) = delete;
+
+    int pageCount() const { return pageCount_; }
+    // The next page, built; nullptr once every record has its cell.
+    const PreparedPage* nextPage();
+    void run() {
+        while (nextPage()) {
+        }
+    }
 
 private:
     struct Grid {
@@ -135,6 +247,8 @@ private:
     Grid layoutGrid() const;
     QPointF cellOrigin(int cell) const;
     void startPage();
+    // Puts the record set back where the run found it (batch mode) and notes the next free cell.
+    void finish();
     void renderBand(BandKind kind, QPointF origin);
     void renderObject(ReportObject& object, QPointF origin);
     void addMemo(const ReportObject& object, const QRectF& box);
@@ -156,6 +270,7 @@ private:
     QSizeF neededSize(const QFont& font, const QSizeF& available, const QString& text,
                       int flags) const;
     int imageIndex(const ReportObject& object);
+    QImage pictureOf(const ReportObject& object);
     QString substitute(const QString& text) const;
     QString textOf(const ReportObject& object, qsizetype lineCount) const;
     DisplayItem& add(DisplayItem::Type type);
@@ -182,16 +297,26 @@ private:
 
     Report& report_;
     SdfDataSet& data_;
+    ReportDataSource& source_;
     PreparedPages& out_ = report_.prepared_;
+    const Pages keep_;
     Grid grid_;
+    int cellsPerPage_ = 1;
+    int cell_ = 0;
+    int pageCount_ = 0;
+    int pagesBuilt_ = 0;
+    int recordsDone_ = 0;
+    bool finished_ = false;
+    std::unique_ptr<QProgressDialog> progress_;
+    PreparedPage scratch_;
     PreparedPage* page_ = nullptr;
     // The object being traced (tracing on only); valid during renderObject.
     TracedObject* traced_ = nullptr;
     // Made at the first text measured, for the life of the preparation.
     mutable std::unique_ptr<TextMeasure> outputMeasure_;
     mutable std::unique_ptr<TextMeasure> pdfMeasure_;
-    QHash<QString, int> fileImages_;
-    QHash<qint64, int> memoryImages_;
+    RecentImages<QString> fileImages_;
+    RecentImages<qint64> memoryImages_;
 };
 
 Report::Builder::Grid Report::Builder::layoutGrid() const {
@@ -241,57 +366,79 @@ QPointF Report::Builder::cellOrigin(int cell) const {
                                           row * (grid_.cellHeight + setup.rowGap));
 }
 
-void Report::Builder::run() {
-    ReportDataSource& source = *report_.dataSource_;
+Report::Builder::Builder(Report& report, SdfDataSet& data, Pages pages)
+    : report_(report), data_(data), source_(*report.dataSource_), keep_(pages),
+      fileImages_(pages == Pages::Kept ? 0 : streamedPictures),
+      memoryImages_(pages == Pages::Kept ? 0 : streamedPictures) {
     out_.clear();
     out_.layout = report_.pageLayout();
     grid_ = layoutGrid();
-    const int cellsPerPage = grid_.columns * grid_.rows;
+    cellsPerPage_ = grid_.columns * grid_.rows;
 
-    std::unique_ptr<QProgressDialog> progress;
     if (report_.showProgress_ && qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        progress = std::make_unique<QProgressDialog>(QStringLiteral("Preparando..."), QString(), 0,
-                                                     data_.recordCount());
-        progress->setMinimumDuration(1000);
-        progress->setWindowModality(Qt::NonModal);
+        progress_ = std::make_unique<QProgressDialog>(QStringLiteral("Preparando..."), QString(), 0,
+                                                      data_.recordCount());
+        progress_->setMinimumDuration(1000);
+        progress_->setWindowModality(Qt::NonModal);
     }
 
-    source.beginRun();
+    source_.beginRun();
     const int firstCell = report_.firstCell_;
-    int cell = firstCell > 0 && firstCell < cellsPerPage ? firstCell : 0;
-    bool pageOpen = false;
-    int lastRecord = -1;
-    int done = 0;
-    while (!source.atEnd()) {
-        if (!pageOpen) {
-            startPage();
-            renderBand(BandKind::PageHeader, grid_.header);
-            pageOpen = true;
-        }
-        renderBand(BandKind::MasterData, cellOrigin(cell));
-        lastRecord = data_.recNo();
-        if (++cell == cellsPerPage) {
+    cell_ = firstCell > 0 && firstCell < cellsPerPage_ ? firstCell : 0;
+    const int records = source_.runLength();
+    pageCount_ = records > 0 ? (cell_ + records + cellsPerPage_ - 1) / cellsPerPage_ : 0;
+}
+
+Report::Builder::~Builder() {
+    finish();
+}
+
+const PreparedPage* Report::Builder::nextPage() {
+    if (finished_ || source_.atEnd()) {
+        finish();
+        return nullptr;
+    }
+    startPage();
+    renderBand(BandKind::PageHeader, grid_.header);
+    for (;;) {
+        renderBand(BandKind::MasterData, cellOrigin(cell_));
+        const int record = data_.recNo();
+        const bool full = ++cell_ == cellsPerPage_;
+        if (full) {
             renderBand(BandKind::PageFooter, grid_.footer);
-            cell = 0;
-            pageOpen = false;
+            cell_ = 0;
         }
-        source.nextRecord();
-        if (progress && ++done % 50 == 0)
-            progress->setValue(done);
+        source_.nextRecord();
+        if (progress_ && ++recordsDone_ % 50 == 0)
+            progress_->setValue(recordsDone_);
+        if (full)
+            return page_;
+        if (source_.atEnd()) {
+            // The footer of the last page sees the last record, as it would on a full page.
+            data_.moveTo(record);
+            renderBand(BandKind::PageFooter, grid_.footer);
+            data_.next();
+            return page_;
+        }
     }
-    if (pageOpen) {
-        // The footer of the last page sees the last record, as it would on a full page.
-        data_.moveTo(lastRecord);
-        renderBand(BandKind::PageFooter, grid_.footer);
-        data_.next();
-    }
-    report_.nextFreeCell_ = pageOpen ? cell : 0;
-    source.endRun();
+}
+
+void Report::Builder::finish() {
+    if (finished_)
+        return;
+    finished_ = true;
+    report_.nextFreeCell_ = pagesBuilt_ > 0 ? cell_ : 0;
+    source_.endRun();
 }
 
 void Report::Builder::startPage() {
-    out_.pages.emplace_back();
-    page_ = &out_.pages.back();
+    ++pagesBuilt_;
+    if (keep_ == Pages::Kept) {
+        page_ = &out_.pages.emplace_back();
+    } else {
+        scratch_.clear();
+        page_ = &scratch_;
+    }
     if (report_.traceEnabled_)
         report_.trace_.pages.emplace_back();
 }
@@ -499,29 +646,37 @@ void Report::Builder::addText(const ReportObject& object, const QRectF& box, con
     item.style = quint32(out_.fontIndex(font));
 }
 
+// Index of the object's picture among the page's pictures; -1 when it shows none.
 int Report::Builder::imageIndex(const ReportObject& object) {
+    const QImage image = pictureOf(object);
+    if (image.isNull())
+        return -1;
+    std::vector<QImage>& images = page_->images;
+    for (size_t i = 0; i < images.size(); ++i)
+        if (images[i].cacheKey() == image.cacheKey())
+            return int(i);
+    images.push_back(image);
+    return int(images.size() - 1);
+}
+
+// The picture as the pages draw it; a file is read once however many pages show it.
+QImage Report::Builder::pictureOf(const ReportObject& object) {
     if (!object.pictureFile().isEmpty()) {
-        // Read once per file per job, however many pages show it.
-        auto it = fileImages_.constFind(object.pictureFile());
-        if (it != fileImages_.cend())
-            return *it;
-        const QImage image = withBlackFirst(QImage(object.pictureFile()));
-        const int index = image.isNull() ? -1 : int(out_.images.size());
-        if (index >= 0)
-            out_.images.push_back(image);
-        fileImages_.insert(object.pictureFile(), index);
-        return index;
+        if (const std::optional<QImage> known = fileImages_.find(object.pictureFile()))
+            return *known;
+        // A file that cannot be read is remembered too, and not tried again.
+        const QImage image = withBlackFirst(readPicture(object.pictureFile()));
+        fileImages_.insert(object.pictureFile(), image);
+        return image;
     }
     const QImage& image = object.pictureImage();
     if (image.isNull())
-        return -1;
-    auto it = memoryImages_.constFind(image.cacheKey());
-    if (it != memoryImages_.cend())
-        return *it;
-    out_.images.push_back(withBlackFirst(image));
-    const int index = int(out_.images.size() - 1);
-    memoryImages_.insert(image.cacheKey(), index);
-    return index;
+        return {};
+    if (const std::optional<QImage> known = memoryImages_.find(image.cacheKey()))
+        return *known;
+    const QImage shown = withBlackFirst(image);
+    memoryImages_.insert(image.cacheKey(), shown);
+    return shown;
 }
 
 // A 1-bit picture is a symbol (the prepared DataMatrix and QR images, one pixel per module): it
@@ -539,7 +694,7 @@ void Report::Builder::addPicture(const ReportObject& object, const QRectF& box) 
     addFill(object, box);
     const int index = object.hasPicture() ? imageIndex(object) : -1;
     if (index >= 0) {
-        const QImage& image = out_.images[index];
+        const QImage& image = page_->images[index];
         QSizeF size;
         if (!object.stretch()) {
             const double dpmX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() : 96 / 0.0254;
@@ -611,7 +766,8 @@ void Report::Builder::addBarcode(const ReportObject& object, const QRectF& box) 
     const QRectF symbolOnPage = turnInto(symbol, box, turns);
     const QPointF snap = onDotGrid(symbolOnPage.topLeft()) - symbolOnPage.topLeft();
     DisplayItem& item = add(DisplayItem::Bars);
-    item.barsOffset = int(out_.bars.size());
+    std::vector<QRectF>& bars = page_->bars;
+    item.barsOffset = int(bars.size());
     for (int row = 0; row < rows; ++row) {
         int column = 0;
         while (column < matrix.width()) {
@@ -624,10 +780,10 @@ void Report::Builder::addBarcode(const ReportObject& object, const QRectF& box) 
                 ++column;
             const QRectF bar(symbol.left() + start * moduleWidth, symbol.top() + row * moduleHeight,
                              (column - start) * moduleWidth, moduleHeight);
-            out_.bars.push_back(turnInto(bar, box, turns).translated(snap));
+            bars.push_back(turnInto(bar, box, turns).translated(snap));
         }
     }
-    item.barsCount = int(out_.bars.size()) - item.barsOffset;
+    item.barsCount = int(bars.size()) - item.barsOffset;
     if (traced_) {
         TracedBarcode& traced = traced_->barcode;
         constexpr double mmPerUnit = 25.4 / 96;
@@ -683,10 +839,10 @@ QString Report::Builder::substitute(const QString& text) const {
         const qsizetype colon = reference.indexOf(QLatin1Char(':'));
         const QString name = colon < 0 ? reference : reference.left(colon);
         std::optional<QString> value;
-        if (data_.hasField(name))
-            value = data_.fieldByName(name);
+        if (const int field = data_.fieldIndex(name); field >= 0)
+            value = data_.value(field);
         else if (name == u"PAGE#")
-            value = QString::number(out_.count());
+            value = QString::number(pagesBuilt_);
         if (value && colon >= 0)
             value = applyDisplayFormat(reference.mid(colon + 1), *value);
         if (value)
@@ -767,21 +923,32 @@ QPageLayout Report::pageLayout() const {
     return QPageLayout(pageSize, orientation, QMarginsF(0, 0, 0, 0));
 }
 
-bool Report::prepareReport() {
+SdfDataSet* Report::startPreparing() {
     error_.clear();
     prepared_.clear();
     trace_.clear();
     if (!template_) {
         error_ = QStringLiteral("Nenhum modelo foi carregado.");
-        return false;
+        return nullptr;
     }
     SdfDataSet* data = dataSource_ ? dataSource_->dataSet() : nullptr;
     if (!data || !data->isOpen()) {
         error_ = QStringLiteral("Não há dados para o relatório.");
-        return false;
+        return nullptr;
     }
+    return data;
+}
+
+namespace {
+const QString noRecordsText = QStringLiteral("Não há registros para imprimir.");
+} // namespace
+
+bool Report::prepareReport() {
+    SdfDataSet* data = startPreparing();
+    if (!data)
+        return false;
     try {
-        Builder(*this, *data).run();
+        Builder(*this, *data, Builder::Pages::Kept).run();
     } catch (const std::exception& e) {
         error_ = QString::fromStdString(e.what());
         prepared_.clear();
@@ -789,10 +956,77 @@ bool Report::prepareReport() {
         return false;
     }
     if (prepared_.isEmpty()) {
-        error_ = QStringLiteral("Não há registros para imprimir.");
+        error_ = noRecordsText;
         return false;
     }
     return true;
+}
+
+bool Report::prepareAndExportToPdf(const QString& fileName) {
+    SdfDataSet* data = startPreparing();
+    if (!data)
+        return false;
+    Builder builder(*this, *data, Builder::Pages::Streamed);
+    if (builder.pageCount() == 0) {
+        error_ = noRecordsText;
+        return false;
+    }
+    PdfDocument pdf(fileName, prepared_.layout, name_);
+    TextLayouts layouts;
+    try {
+        while (const PreparedPage* page = builder.nextPage())
+            prepared_.paint(pdf.nextPage(), *page, &layouts);
+    } catch (const std::exception& e) {
+        // As a failed preparation: no file is written.
+        error_ = QString::fromStdString(e.what());
+        trace_.clear();
+        return false;
+    }
+    pdf.commit();
+    return true;
+}
+
+bool Report::prepareAndPrint(int copies) {
+    SdfDataSet* data = startPreparing();
+    if (!data)
+        return false;
+    Builder builder(*this, *data, Builder::Pages::Streamed);
+    if (builder.pageCount() == 0) {
+        error_ = noRecordsText;
+        return false;
+    }
+    // The printer asks for the pages in order; each is built when it is asked for.
+    int built = 0;
+    const PreparedPage* current = nullptr;
+    TextLayouts layouts;
+    ReportPrintJob job = printJob(copies, builder.pageCount());
+    job.paintPage = [&](QPainter& painter, int index) {
+        if (index == built) {
+            current = builder.nextPage();
+            ++built;
+        } else if (index != built - 1) {
+            throw ReportError(
+                QStringLiteral("A impressora pediu as páginas de \"%1\" fora de ordem.")
+                    .arg(name_));
+        }
+        if (current)
+            prepared_.paint(painter, *current, &layouts);
+    };
+    reportPrinter().print(job);
+    // A printer that did not ask for every page still has every record filled and placed.
+    builder.run();
+    return true;
+}
+
+ReportPrintJob Report::printJob(int copies, int pageCount) const {
+    keepPageBuffersInHeap();
+    ReportPrintJob job;
+    job.printerName = printerName_.isEmpty() ? reportPrinter().defaultPrinterName() : printerName_;
+    job.documentName = name_;
+    job.copies = qMax(1, copies);
+    job.layout = prepared_.layout;
+    job.pageCount = pageCount;
+    return job;
 }
 
 void Report::showReport() {
@@ -815,14 +1049,10 @@ void Report::printPreparedReport(const QList<int>& pages, int copies) {
             selected.append(page);
     if (selected.isEmpty())
         return;
-    ReportPrintJob job;
-    job.printerName = printerName_.isEmpty() ? reportPrinter().defaultPrinterName() : printerName_;
-    job.documentName = name_;
-    job.copies = qMax(1, copies);
-    job.layout = prepared_.layout;
-    job.pageCount = int(selected.size());
-    job.paintPage = [this, selected](QPainter& painter, int index) {
-        prepared_.paint(painter, selected.at(index));
+    ReportPrintJob job = printJob(copies, int(selected.size()));
+    auto layouts = std::make_shared<TextLayouts>();
+    job.paintPage = [this, selected, layouts](QPainter& painter, int index) {
+        prepared_.paint(painter, selected.at(index), layouts.get());
     };
     reportPrinter().print(job);
 }
@@ -831,31 +1061,11 @@ void Report::exportToPdf(const QString& fileName) {
     if (prepared_.isEmpty())
         throw ReportError(
             QStringLiteral("Não há páginas preparadas para o PDF \"%1\".").arg(fileName));
-    // Written beside and renamed into place: a failed export leaves no half file behind.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(QStringLiteral("O arquivo \"%1\" não pôde ser criado: %2")
-                              .arg(fileName, file.errorString()));
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(1200);
-        writer.setPageLayout(prepared_.layout);
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setCreator(QStringLiteral("KLB"));
-        writer.setTitle(name_);
-        QPainter painter;
-        if (!painter.begin(&writer))
-            throw ReportError(QStringLiteral("O PDF \"%1\" não pôde ser gerado.").arg(fileName));
-        for (int page = 0; page < prepared_.count(); ++page) {
-            if (page > 0)
-                writer.newPage();
-            prepared_.paint(painter, page);
-        }
-        painter.end();
-    }
-    if (!file.commit())
-        throw ReportError(QStringLiteral("O arquivo \"%1\" não pôde ser gravado: %2")
-                              .arg(fileName, file.errorString()));
+    PdfDocument pdf(fileName, prepared_.layout, name_);
+    TextLayouts layouts;
+    for (int page = 0; page < prepared_.count(); ++page)
+        prepared_.paint(pdf.nextPage(), page, &layouts);
+    pdf.commit();
 }
 
 } // namespace klb

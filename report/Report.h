@@ -3,6 +3,7 @@
 #include "ObjectTrace.h"
 #include "PreparedPages.h"
 #include "ReportObject.h"
+#include "ReportPrinter.h"
 #include "ReportTemplate.h"
 
 #include <QList>
@@ -16,6 +17,7 @@
 namespace klb {
 
 class ReportDataSource;
+class SdfDataSet;
 
 // A report component (Zebra, ECT4Folha, AR, ...): one loaded template, its data source, the
 // fill handler it is bound to, its settings, the printer it prints on and its prepared pages.
@@ -95,6 +97,8 @@ public:
     // fill handler for every object.
     bool prepareReport();
     const QString& errorString() const { return error_; }
+    // The pages of the last prepareReport(). After the outputs below that stream their pages
+    // only the page layout is kept.
     const PreparedPages& preparedPages() const { return prepared_; }
 
     // Resolution of the device the pages go to, in dots per inch (the thermal printer's 203
@@ -119,8 +123,25 @@ public:
     // ReportError when the file cannot be written.
     void exportToPdf(const QString& fileName);
 
+    // Output that needs no preview, streamed: each page is prepared, handed to its
+    // destination and dropped before the next is built, so memory stays the same whatever the
+    // number of records. The records, the fill calls, the pages and nextFreeCell() are those of
+    // prepareReport() followed by the matching call above.
+    // Prepares into a PDF file: false when nothing was prepared (no file is left; see
+    // errorString()); throws ReportError when the file cannot be written.
+    bool prepareAndExportToPdf(const QString& fileName);
+    // Prepares onto the report's printer, copies 0 counting as 1: false when there was
+    // nothing to print. Throws ReportError when the printer refuses the job; an error while
+    // preparing ends the job with its own exception.
+    bool prepareAndPrint(int copies = 0);
+
 private:
     class Builder;
+
+    // Starts a preparation: clears what the last one left and finds the records. nullptr (with
+    // errorString() set) when there is no template or no open record set.
+    SdfDataSet* startPreparing();
+    ReportPrintJob printJob(int copies, int pageCount) const;
 
     QString name_;
     bool showProgress_ = false;

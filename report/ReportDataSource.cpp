@@ -21,6 +21,13 @@ void ReportDataSource::beginRun() {
     runStart_ = dataSet_->recNo();
 }
 
+int ReportDataSource::runLength() const {
+    if (!dataSet_)
+        return 0;
+    const int remaining = qMax(0, dataSet_->recordCount() - runStart_);
+    return isBatch() ? qMin(batchCount_, remaining) : remaining;
+}
+
 bool ReportDataSource::atEnd() const {
     if (!dataSet_ || dataSet_->eof())
         return true;

@@ -24,6 +24,8 @@ public:
 
     // Used by the engine while preparing.
     void beginRun();
+    // After beginRun: how many records the run goes through.
+    int runLength() const;
     bool atEnd() const;
     void nextRecord();
     void endRun();

@@ -12,7 +12,8 @@ class QPainter;
 namespace klb {
 
 // One print job as the engine hands it to the printer: every page is painted by paintPage on
-// a painter that is already open on the printer; copies is at least 1.
+// a painter that is already open on the printer, in order and once (a streamed job builds each
+// page when it is asked for and keeps none); copies is at least 1.
 struct ReportPrintJob {
     QString printerName;
     QString documentName;

@@ -3,7 +3,7 @@
 
 #include "print/LabelSize.h"
 #include "print/PageMargins.h"
-#include "report/PreparedPages.h"
+#include "report/ObjectTrace.h"
 #include "settings/SettingsTable.h"
 
 namespace klb::test {
@@ -105,11 +105,12 @@ TEST_F(PageSetupTest, AnAtmLabelOnAPrinterThatIsGoneEndsWithThePrinterError) {
     EXPECT_EQ(previews.previews, 1);
 }
 
-// Left edge of the first text on the first prepared page, in 1/96 inch.
+// Left edge of the first text on the first page, in 1/96 inch. Read from the object trace:
+// direct printing and PDF output hand their pages on as they are built and keep none.
 double firstTextLeft(const Report& report) {
-    for (const DisplayItem& item : report.preparedPages().pages.front().items)
-        if (item.type == DisplayItem::Text)
-            return item.rect.left();
+    for (const TracedObject& object : report.trace().pages.front().objects)
+        if (object.kind == ObjectKind::Memo && object.visible && !object.memo.text.isEmpty())
+            return object.box.left();
     return -1;
 }
 
@@ -119,6 +120,8 @@ TEST_F(PageSetupTest, AppliesTheThermalMarginsWhenPrintingAndBeforePdfOnlyWhereT
     installTemplate("Lumo.lrf");
     installTemplate("ZebraLogo.lrf");
     settings.printers.thermalDirect = true;
+    components.report(Lumo).setTraceEnabled(true);
+    components.report(ZebraLogo).setTraceEnabled(true);
     const double plain = 10; // the memo's own x
     const double shifted = plain + 10 * 96 / 25.4;
 

@@ -240,7 +240,11 @@ TEST(ReportOutput, PictureFileIsReadOncePerJob) {
     });
     ASSERT_TRUE(f.report.prepareReport());
     const PreparedPages& pages = f.report.preparedPages();
-    EXPECT_EQ(pages.images.size(), 1u);
+    QSet<qint64> pictures;
+    for (const PreparedPage& page : pages.pages)
+        for (const QImage& image : page.images)
+            pictures.insert(image.cacheKey());
+    EXPECT_EQ(pictures.size(), 1);
     EXPECT_EQ(pages.pages[2].items.size(), 2u);
     EXPECT_EQ(pages.pages[3].items.size(), 1u);
     // Kept in proportion and centred in its box.

@@ -86,8 +86,9 @@ TEST(PrinterDots, SymbolsAreDrawnInWholeDotsOfTheOutput) {
                 EXPECT_TRUE(whole(code.moduleWidthMm * dotsPerMm)) << code.moduleWidthMm;
                 EXPECT_TRUE(whole(code.symbolBox.left() * dotsPerUnit));
                 EXPECT_TRUE(whole(code.symbolBox.top() * dotsPerUnit));
-                if (code.symbology == u"DataMatrix")
+                if (code.symbology == u"DataMatrix") {
                     EXPECT_EQ(code.columns, code.rows);
+                }
             } else {
                 const QRectF image = object.picture.imageBox;
                 const double dotsPerPixel =

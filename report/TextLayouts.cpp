@@ -1,0 +1,144 @@
+#include "TextLayouts.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTextOption>
+
+#include <cmath>
+
+namespace klb {
+
+namespace {
+
+// The flags draw() lays out itself: alignment and word wrap. Anything else (tab expansion,
+// mnemonics, single line, forced direction, clipping off ...) goes to QPainter.
+constexpr int handledFlags = Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask | Qt::TextWordWrap;
+
+// Layouts held: enough for every distinct text of a few pages, so the texts every page repeats
+// stay while record texts pass through.
+constexpr qsizetype heldLayouts = 256;
+
+} // namespace
+
+// A text laid out in a box of the key's size at the origin, as QPainter lays it out: lines
+// placed on whole pixels with the font's leading between them, aligned in the box.
+struct TextLayouts::Layout {
+    QTextLayout layout;
+    qreal width = 0;  // the widest line
+    qreal height = 0; // every line with the leading between them
+};
+
+size_t qHash(const TextLayouts::Key& key, size_t seed) {
+    return qHashMulti(seed, key.font, key.dpi, key.flags, key.width, key.height, key.text);
+}
+
+TextLayouts::TextLayouts() = default;
+TextLayouts::~TextLayouts() = default;
+
+bool TextLayouts::handles(int flags) {
+    return (flags & ~handledFlags) == 0;
+}
+
+std::shared_ptr<const TextLayouts::Layout> TextLayouts::layoutOf(QPainter& painter,
+                                                                 const Key& key) {
+    if (const auto it = recent_.constFind(key); it != recent_.cend())
+        return *it;
+    std::shared_ptr<const Layout> found;
+    if (const auto it = older_.constFind(key); it != older_.cend()) {
+        found = *it;
+    } else {
+        auto made = std::make_shared<Layout>();
+        // As the painter's text drawing: carriage returns and tabs become blanks, line breaks
+        // separate lines.
+        QString text = key.text;
+        for (QChar& c : text) {
+            if (c == u'\r' || c == u'\t')
+                c = u' ';
+            else if (c == u'\n')
+                c = QChar::LineSeparator;
+        }
+        const QFont& font = painter.font();
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        option.setAlignment((key.flags & Qt::AlignJustify) ? Qt::AlignJustify : Qt::AlignLeft);
+        QTextLayout& layout = made->layout;
+        layout.setText(text);
+        layout.setFont(font);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true);
+        const bool wrap = key.flags & Qt::TextWordWrap;
+        const qreal lineWidth = wrap ? qMax<qreal>(0, key.width) : 0x01000000;
+        const qreal leading = QFontMetricsF(font).leading();
+        qreal height = -leading;
+        qreal width = 0;
+        layout.beginLayout();
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(lineWidth);
+            height += leading;
+            height = std::ceil(height);
+            line.setPosition(QPointF(0, height));
+            height += line.ascent() + line.descent();
+            width = qMax(width, line.naturalTextWidth());
+            // Lines below a clipped box are not laid out.
+            if (height >= key.height)
+                break;
+        }
+        layout.endLayout();
+        made->width = width;
+        made->height = height;
+        found = std::move(made);
+    }
+    if (recent_.size() >= heldLayouts) {
+        older_ = std::move(recent_);
+        recent_.clear();
+    }
+    recent_.insert(key, found);
+    return found;
+}
+
+void TextLayouts::draw(QPainter& painter, int fontKey, const QRectF& rect, int flags,
+                       const QString& text) {
+    if (!handles(flags) || text.isEmpty() || text.contains(QChar(0x9c)) ||
+        painter.layoutDirection() == Qt::RightToLeft || painter.pen().style() == Qt::NoPen) {
+        painter.drawText(rect, flags, text);
+        return;
+    }
+    const std::shared_ptr<const Layout> laid =
+        layoutOf(painter, Key{fontKey, painter.device()->logicalDpiY(), flags, rect.width(),
+                              rect.height(), text});
+    qreal yoff = 0;
+    if (flags & Qt::AlignBottom)
+        yoff = rect.height() - laid->height;
+    else if (flags & Qt::AlignVCenter)
+        yoff = (rect.height() - laid->height) / 2;
+    qreal xoff = 0;
+    if (flags & Qt::AlignRight)
+        xoff = rect.width() - laid->width;
+    else if (flags & Qt::AlignHCenter)
+        xoff = (rect.width() - laid->width) / 2;
+    const QRectF bounds(rect.x() + xoff, rect.y() + yoff, laid->width, laid->height);
+    const bool clip = !rect.contains(bounds);
+    if (clip) {
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+    }
+    const QTextLayout& layout = laid->layout;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const qreal advance = line.horizontalAdvance();
+        qreal lineOffset = 0;
+        if (flags & Qt::AlignRight)
+            lineOffset = rect.width() - advance;
+        else if (flags & Qt::AlignHCenter)
+            lineOffset = (rect.width() - advance) / 2;
+        line.draw(&painter, QPointF(rect.x() + lineOffset, rect.y() + yoff));
+    }
+    if (clip)
+        painter.restore();
+}
+
+} // namespace klb
