@@ -962,19 +962,26 @@ bool Report::prepareReport() {
     return true;
 }
 
-bool Report::prepareAndExportToPdf(const QString& fileName) {
+std::unique_ptr<Report::Builder> Report::startStreaming() {
     SdfDataSet* data = startPreparing();
     if (!data)
-        return false;
-    Builder builder(*this, *data, Builder::Pages::Streamed);
-    if (builder.pageCount() == 0) {
+        return nullptr;
+    auto builder = std::make_unique<Builder>(*this, *data, Builder::Pages::Streamed);
+    if (builder->pageCount() == 0) {
         error_ = noRecordsText;
-        return false;
+        return nullptr;
     }
+    return builder;
+}
+
+bool Report::prepareAndExportToPdf(const QString& fileName) {
+    const std::unique_ptr<Builder> builder = startStreaming();
+    if (!builder)
+        return false;
     PdfDocument pdf(fileName, prepared_.layout, name_);
     TextLayouts layouts;
     try {
-        while (const PreparedPage* page = builder.nextPage())
+        while (const PreparedPage* page = builder->nextPage())
             prepared_.paint(pdf.nextPage(), *page, &layouts);
     } catch (const std::exception& e) {
         // As a failed preparation: no file is written.
@@ -987,14 +994,10 @@ bool Report::prepareAndExportToPdf(const QString& fileName) {
 }
 
 bool Report::prepareAndPrint(int copies) {
-    SdfDataSet* data = startPreparing();
-    if (!data)
+    const std::unique_ptr<Builder> streaming = startStreaming();
+    if (!streaming)
         return false;
-    Builder builder(*this, *data, Builder::Pages::Streamed);
-    if (builder.pageCount() == 0) {
-        error_ = noRecordsText;
-        return false;
-    }
+    Builder& builder = *streaming;
     // The printer asks for the pages in order; each is built when it is asked for.
     int built = 0;
     const PreparedPage* current = nullptr;

@@ -141,6 +141,9 @@ private:
     // Starts a preparation: clears what the last one left and finds the records. nullptr (with
     // errorString() set) when there is no template or no open record set.
     SdfDataSet* startPreparing();
+    // A builder that hands the pages on one by one; nullptr (error set) when there is nothing
+    // to build.
+    std::unique_ptr<Builder> startStreaming();
     ReportPrintJob printJob(int copies, int pageCount) const;
 
     QString name_;
