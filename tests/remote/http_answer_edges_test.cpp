@@ -34,9 +34,9 @@ TEST(HttpAnswerEdges, EachFramingEitherArrivesWholeOrIsNoResponse) {
         QByteArray method;
         ScriptedAnswer answer;
         TransferFailure failure; // None: a response with the status, reason and body below
-        int status;
-        QByteArray reason;
-        QByteArray body;
+        int status = 0;
+        QByteArray reason = {};
+        QByteArray body = {};
     } cases[] = {
         {"100 Continue first", "POST",
          raw("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 7\r\nContent-Length: 3\r\n\r\nabc"),
