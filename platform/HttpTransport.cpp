@@ -1,9 +1,10 @@
 #include "platform/HttpTransport.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QList>
-#include <atomic>
 #include <curl/curl.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -231,18 +232,20 @@ void initialiseCurl() {
 }
 
 // Runs work on a worker thread while this thread's event loop keeps windows painted.
-template <typename Work> void runWhileWaiting(Work work) {
+void runWhileWaiting(const std::function<void()>& work) {
+    // Without an application there is no window to paint, and a local loop would not run.
+    if (!QCoreApplication::instance()) {
+        work();
+        return;
+    }
     QEventLoop loop;
-    std::atomic<bool> done = false;
     std::thread worker([&] {
         work();
-        done = true;
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    // Something else may end every local loop at once (the application quitting); the worker
-    // still holds this frame and ends within its time cap.
-    while (!done)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // The loop also ends when the application quits; the worker still uses this frame and ends
+    // within its time cap.
     worker.join();
 }
 
