@@ -1,11 +1,16 @@
 #include "platform/HttpClient.h"
 
-#include "platform/HttpExchange.h"
+#include "platform/HttpTransport.h"
 
 #include <QDeadlineTimer>
 
 namespace klb {
 namespace {
+
+QString& certificateAuthoritiesFile() {
+    static QString file;
+    return file;
+}
 
 bool isWebAddress(const QUrl& url) {
     return url.isValid() && !url.isRelative() && !url.host().isEmpty() &&
@@ -16,39 +21,6 @@ HttpResponse failed(TransferFailure failure, const QString& reason) {
     HttpResponse response;
     response.failure = failure;
     response.transportError = reason;
-    return response;
-}
-
-HttpResponse failedExchange(const HttpExchange::Result& result, const TransferLimits& limits) {
-    switch (result.outcome) {
-    case HttpExchange::Outcome::Answered:
-        break;
-    case HttpExchange::Outcome::NotConnected:
-        return failed(TransferFailure::NoConnection, result.socketError);
-    case HttpExchange::Outcome::Incomplete:
-        return failed(TransferFailure::Incomplete,
-                      QStringLiteral("A resposta do servidor chegou incompleta"));
-    case HttpExchange::Outcome::Malformed:
-        return failed(TransferFailure::Malformed,
-                      QStringLiteral("O servidor enviou uma resposta inválida"));
-    case HttpExchange::Outcome::TooLarge:
-        return failed(TransferFailure::TooLarge,
-                      QStringLiteral("A resposta do servidor passa do limite de %1 bytes")
-                          .arg(limits.maxBodyBytes));
-    case HttpExchange::Outcome::TimedOut:
-        return failed(TransferFailure::TimedOut,
-                      QStringLiteral("O servidor não respondeu em %1 segundos")
-                          .arg(limits.totalTimeoutMs / 1000.0));
-    }
-    return {};
-}
-
-HttpResponse answered(const HttpExchange::Result& result) {
-    HttpResponse response;
-    response.received = true;
-    response.status = result.status;
-    response.reason = QString::fromLatin1(result.reason);
-    response.body = result.body;
     return response;
 }
 
@@ -65,6 +37,14 @@ bool isSafeRedirect(const QUrl& from, const QUrl& to) {
 
 } // namespace
 
+void HttpClient::setCertificateAuthorities(const QString& pemFile) {
+    certificateAuthoritiesFile() = pemFile;
+}
+
+QString HttpClient::certificateAuthorities() {
+    return certificateAuthoritiesFile();
+}
+
 HttpResponse HttpClient::get(const QUrl& url, std::optional<TransferLimits> limits) const {
     return send(QByteArrayLiteral("GET"), url, {}, {}, limits);
 }
@@ -80,21 +60,19 @@ HttpResponse HttpClient::send(const QByteArray& method, const QUrl& url, const Q
         return failed(TransferFailure::InvalidAddress, QStringLiteral("Endereço inválido"));
     const TransferLimits applied = limits.value_or(limits_);
     const QDeadlineTimer deadline(qMax(1, applied.totalTimeoutMs));
-    HttpExchange::Request request{method, url, body, mimeType};
+    HttpRequest request{method, url, body, mimeType};
     for (int redirects = 0;; ++redirects) {
-        const HttpExchange::Result result =
-            HttpExchange::run(request, applied.maxBodyBytes, deadline);
-        if (result.outcome != HttpExchange::Outcome::Answered)
-            return failedExchange(result, applied);
-        if (result.status < 300 || result.status > 399)
-            return answered(result);
+        const HttpHop hop = transferOnce(request, applied, int(deadline.remainingTime()),
+                                         certificateAuthoritiesFile());
+        const HttpResponse& response = hop.response;
+        if (!response.received || response.status < 300 || response.status > 399)
+            return response;
 
-        const QUrl target = request.url.resolved(QUrl::fromEncoded(result.location));
+        const QUrl& target = hop.redirectTarget;
         const QString refused = QStringLiteral("Redirecionamento recusado (%1) para %2")
-                                    .arg(result.status)
+                                    .arg(response.status)
                                     .arg(target.toDisplayString(QUrl::RemoveUserInfo));
-        if (result.location.isEmpty() || !mayFollow(method, body) ||
-            !isSafeRedirect(request.url, target))
+        if (target.isEmpty() || !mayFollow(method, body) || !isSafeRedirect(request.url, target))
             return failed(TransferFailure::RedirectRefused, refused);
         if (redirects == maxRedirects)
             return failed(TransferFailure::RedirectRefused,

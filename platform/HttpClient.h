@@ -40,11 +40,11 @@ struct HttpResponse {
     bool ok() const { return received && status == 200; }
 };
 
-// Synchronous HTTP for the station's callers: the call returns when the answer or the
-// transport failure is there. Each request uses a new connection that is closed afterwards,
-// goes out directly (no proxy) and adds no header of our own besides the body's MIME type.
-// While waiting, a local event loop keeps the windows painted but holds back user input, so a
-// clerk cannot start a second request on top of the first.
+// Synchronous HTTP for the station's callers, on libcurl: the call returns when the answer or
+// the transport failure is there. Each request uses a new connection that is closed afterwards,
+// speaks HTTP/1.1, goes out directly (no proxy), verifies TLS peers and adds no header of our
+// own besides the body's MIME type. While waiting, a local event loop keeps the windows painted
+// but holds back user input, so a clerk cannot start a second request on top of the first.
 //
 // What every request is held to:
 // - Whole or nothing: an answer counts only when it ended cleanly at its announced length (or,
@@ -61,6 +61,11 @@ public:
 
     HttpClient() = default;
     explicit HttpClient(const TransferLimits& limits) : limits_(limits) {}
+
+    // The authorities TLS peers are checked against, for every client of the process: a file of
+    // PEM certificates trusted in place of the system's, or empty for the system's own.
+    static void setCertificateAuthorities(const QString& pemFile);
+    static QString certificateAuthorities();
 
     // The limits of requests that bring none of their own; the general defaults unless set.
     void setLimits(const TransferLimits& limits) { limits_ = limits; }

@@ -1,31 +1,14 @@
 #include "remote/FormEncoding.h"
 
+#include <QUrl>
+
 namespace klb {
-namespace {
 
-bool keptAsIs(unsigned char byte) {
-    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-           (byte >= '0' && byte <= '9') || byte == '-' || byte == '_' || byte == '.' || byte == '*';
-}
-
-} // namespace
-
+// Forms have always kept "*" and encoded "~", unlike addresses; the blank is kept through the
+// encoding so that it can become "+" (a "+" of the value is encoded by then).
 QByteArray formEncode(const QString& value) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    QByteArray encoded;
-    for (const char c : value.toUtf8()) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (keptAsIs(byte)) {
-            encoded += c;
-        } else if (byte == ' ') {
-            encoded += '+';
-        } else {
-            encoded += '%';
-            encoded += hex[byte >> 4];
-            encoded += hex[byte & 0x0F];
-        }
-    }
-    return encoded;
+    return QUrl::toPercentEncoding(value, QByteArrayLiteral("* "), QByteArrayLiteral("~"))
+        .replace(' ', '+');
 }
 
 QString trimBlanksAndControls(const QString& text) {

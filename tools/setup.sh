@@ -12,7 +12,7 @@ build=${KLB_BUILD_DIR:-$root/build}
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libzxing-dev libgtest-dev
           libgmock-dev libbenchmark-dev poppler-utils fonts-liberation2 fonts-dejavu-core xvfb
           xauth python3 xdg-utils shared-mime-info desktop-file-utils
-          libfile-mimeinfo-perl dpkg-dev libsodium-dev
+          libfile-mimeinfo-perl dpkg-dev libsodium-dev libcurl4-openssl-dev
           qt6-translations-l10n lintian appstream man-db)
 missing=()
 for package in "${packages[@]}"; do

@@ -32,6 +32,35 @@ TEST(HttpClient, PostDeliversBodyAndTypeAndReturnsStatusReasonAndBody) {
     EXPECT_EQ(request.headers.value("content-type"), "application/x-www-form-urlencoded");
 }
 
+TEST(HttpClient, RequestsCarryOnlyProtocolHeadersAndNeverWaitToSendTheirBody) {
+    TestServer server;
+    server.answer("/h", {200, "OK", "ok"});
+    // Large enough for a client to ask for permission before sending it.
+    const QByteArray large(2 * 1024 * 1024, 'b');
+    HttpClient client;
+    ASSERT_TRUE(client.post(server.url("/h"), large, "application/octet-stream").ok());
+    ASSERT_TRUE(client.send("POST", server.url("/h")).ok());
+    ASSERT_TRUE(client.get(server.url("/h")).ok());
+
+    ASSERT_EQ(server.requests().size(), 3);
+    EXPECT_EQ(server.requests()[0].body, large);
+    EXPECT_EQ(server.requests()[0].headers.value("content-type"), "application/octet-stream");
+    EXPECT_EQ(server.requests()[1].headers.value("content-length"), "0");
+    for (const RecordedRequest& request : server.requests()) {
+        SCOPED_TRACE(request.method.toStdString() + " " + request.body.left(10).toStdString());
+        const QList<QByteArray> names = request.headers.keys();
+        for (const QByteArray& name : names)
+            EXPECT_TRUE(QByteArrayList(
+                            {"host", "user-agent", "content-type", "content-length", "connection"})
+                            .contains(name))
+                << name.toStdString();
+        EXPECT_EQ(request.headers.value("user-agent"), "Mozilla/5.0");
+        EXPECT_EQ(request.headers.value("connection"), "close");
+    }
+    EXPECT_FALSE(server.requests()[1].headers.contains("content-type"));
+    EXPECT_FALSE(server.requests()[2].headers.contains("content-length"));
+}
+
 TEST(HttpClient, RefusedAnswerIsAResponseWithItsLatin1ReasonPhrase) {
     TestServer server;
     server.answer("/r.php", {404, "Registro N\xe3o Encontrado", "ignored"});

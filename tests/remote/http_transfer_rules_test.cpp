@@ -60,15 +60,13 @@ QSslConfiguration serverTls() {
 // While it lives, the client trusts the test certificate as it trusts a public one.
 class TrustedTestCertificate {
 public:
-    TrustedTestCertificate() : saved_(QSslConfiguration::defaultConfiguration()) {
-        QSslConfiguration trusting = saved_;
-        trusting.addCaCertificate(QSslCertificate(fixture("tls_test_cert.pem")));
-        QSslConfiguration::setDefaultConfiguration(trusting);
+    TrustedTestCertificate() : saved_(HttpClient::certificateAuthorities()) {
+        HttpClient::setCertificateAuthorities(QStringLiteral(KLB_FIXTURES "/tls_test_cert.pem"));
     }
-    ~TrustedTestCertificate() { QSslConfiguration::setDefaultConfiguration(saved_); }
+    ~TrustedTestCertificate() { HttpClient::setCertificateAuthorities(saved_); }
 
 private:
-    QSslConfiguration saved_;
+    QString saved_;
 };
 
 } // namespace

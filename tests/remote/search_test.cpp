@@ -49,6 +49,11 @@ TEST_F(SearchTest, LoginBodyIsTrimmedAndEncodedAndTheOverrideAddressIsUsed) {
     EXPECT_EQ(server.requests()[0].body, "Login=Jos%C3%A9+Silva&Senha=a%26b%3Dc+d");
     EXPECT_EQ(server.requests()[0].headers.value("content-type"),
               "application/x-www-form-urlencoded");
+
+    EXPECT_TRUE(remote.ValidaLogin("*~%+ñ", "50% off+ ~x* €"));
+    ASSERT_EQ(server.requests().size(), 2);
+    EXPECT_EQ(server.requests()[1].body,
+              "Login=*%7E%25%2B%C3%B1&Senha=50%25+off%2B+%7Ex*+%E2%82%AC");
 }
 
 TEST_F(SearchTest, SavingCredentialsStoresTrimmedValuesAfterAValidLogin) {
@@ -152,6 +157,9 @@ TEST_F(SearchTest, ExistenceCheckBodies) {
         {6, "Observação 2", "Ação", false, true,
          "Usr=loja&Pwd=segredo&VerificaExistencia=1&Ordem=1&Saida=0&NosDois=1&Filtro=6"
          "&Lista=A%C3%A7%C3%A3o&CriarPostagem=1"},
+        {1, "Etiqueta ECT with marks", "a*b~c%d+e Ç", false, false,
+         "Usr=loja&Pwd=segredo&VerificaExistencia=1&Ordem=1&Saida=0&NosDois=1&Filtro=1"
+         "&Lista=a*b%7Ec%25d%2Be+%C3%87"},
     };
     server.answer(searchPath, {200, "OK", ""});
     for (const auto& c : cases) {

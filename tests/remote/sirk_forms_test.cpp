@@ -23,6 +23,19 @@ TEST(FormEncoding, KeepsTheSafeMarksAndEncodesEverythingElse) {
         EXPECT_EQ(formEncode(QString::fromUtf8(c.value)), QByteArray(c.encoded)) << c.value;
 }
 
+TEST(FormEncoding, EveryAsciiCharacterIsEncodedAsFormsAlwaysWere) {
+    for (char16_t c = 1; c < 0x80; ++c) {
+        const bool kept = QChar(c).isLetterOrNumber() || QByteArray("-_.*").contains(char(c));
+        const QByteArray expected =
+            c == ' ' ? QByteArray("+")
+            : kept   ? QByteArray(1, char(c))
+                     : '%' + QByteArray::number(c, 16).toUpper().rightJustified(2, '0');
+        EXPECT_EQ(formEncode(QString(QChar(c))), expected) << int(c);
+    }
+    EXPECT_EQ(formEncode(QString::fromUtf8("\u00ff\u20ac\U0001F600")),
+              "%C3%BF%E2%82%AC%F0%9F%98%80");
+}
+
 TEST(FormEncoding, CredentialsLoseSurroundingBlanksAndControlsOnly) {
     EXPECT_EQ(trimBlanksAndControls(QStringLiteral(" \t\x01 a b \r\n")), QStringLiteral("a b"));
     EXPECT_EQ(trimBlanksAndControls(QStringLiteral("\x7f")), QStringLiteral("\x7f"));

@@ -201,6 +201,11 @@ ScriptedAnswer TestServer::answerFor(const RecordedRequest& request) {
 }
 
 void TestServer::reply(QTcpSocket* socket, const ScriptedAnswer& answer) {
+    if (!answer.raw.isEmpty()) {
+        socket->write(answer.raw);
+        socket->disconnectFromHost();
+        return;
+    }
     if (answer.generatedBodySize > 0) {
         socket->write(headOf(answer, answer.generatedBodySize));
         streamFiller(socket, answer.generatedBodySize);

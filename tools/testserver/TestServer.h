@@ -22,10 +22,10 @@
 // an answer after its status line or head or in the middle of its body, close without
 // answering, trickle one byte at a time, stall for good; send a body of any size made up as
 // the client reads it (ScriptedAnswer::generatedBodySize), with or without Content-Length, or
-// in chunks; redirect (ScriptedAnswer::redirect). requestsTo(path).size() counts how often a
-// request arrived, connectionCount() how many connections were opened (also those that never
-// sent a readable request, such as a TLS handshake towards this plain server; a TLS server
-// counts only connections whose handshake succeeded).
+// in chunks; redirect (ScriptedAnswer::redirect); send any bytes at all (ScriptedAnswer::raw).
+// requestsTo(path).size() counts how often a request arrived, connectionCount() how many
+// connections were opened (also those that never sent a readable request, such as a TLS handshake
+// towards this plain server; a TLS server counts only connections whose handshake succeeded).
 
 #include <QByteArray>
 #include <QHash>
@@ -71,6 +71,10 @@ struct ScriptedAnswer {
     // True: the body goes out in chunks (Transfer-Encoding: chunked, no Content-Length).
     bool chunked = false;
     int trickleIntervalMs = 20;
+    // Not empty: these bytes are the whole answer, head and all, sent as they are and followed
+    // by a clean close; for heads no sound server would send (interim answers, bare line feeds,
+    // folded lines, odd framing). Every other field is then unused.
+    QByteArray raw = {};
 
     // A redirect to location with an empty body.
     static ScriptedAnswer redirect(int status, const QByteArray& location);
