@@ -114,10 +114,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "misc")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.tarvos.com.br")
 # The libraries the executable links (Qt, zxing-cpp...) are found by dpkg-shlibdeps; the rest
 # is what the station needs beside them: fonts for the documents, Qt's translations for its own
-# dialogs, and the tools whose triggers register the menu entry and the file type.
+# dialogs, the tools whose triggers register the menu entry and the file type, and the system's
+# certificate authorities, which the HTTPS transfers verify the servers against.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-liberation2, shared-mime-info, desktop-file-utils, qt6-translations-l10n")
+    "fonts-liberation2, shared-mime-info, desktop-file-utils, qt6-translations-l10n, ca-certificates")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 include(CPack)

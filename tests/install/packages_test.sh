@@ -46,7 +46,7 @@ bash "$source_dir/packaging/uninstall.sh" --purge >/dev/null
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6core6 libqt6widgets6 fonts-liberation2 shared-mime-info desktop-file-utils \
-    qt6-translations-l10n; do
+    qt6-translations-l10n ca-certificates libcurl4; do
     check "the .deb depends on $package" grep -q "\b$package\b" <<<"$depends"
 done
 check_equal "the .deb needs no maintainer scripts: nothing is made below /usr at install" "" \
