@@ -8,6 +8,7 @@
 #include "platform/RunFlags.h"
 #include "print/LayoutTable.h"
 #include "print/PrintJobs.h"
+#include "remote/AnswerHandOver.h"
 #include "remote/RemoteStation.h"
 #include "remote/SearchFields.h"
 
@@ -470,9 +471,17 @@ QWidget* TFrmPrincipal::buildAutomaticTab() {
     layout->addWidget(comboBox("cmbTipoImpressaoAutomatica", automaticPrintTypes), 3, 1);
     layout->addWidget(new QLabel(QStringLiteral("Ordernar Impressão por:")), 4, 0);
     layout->addWidget(comboBox("cmbOrdemImpressaoAutomatica", automaticOrders), 4, 1);
-    layout->addWidget(
-        checkBox("optConfirmarAntesDeImprimir", QStringLiteral("Confirmar Antes de Imprimir")), 5,
-        1);
+    // The clerk must know what the box means for a run that finds nobody at the station.
+    auto* unanswered = named(
+        new QLabel(QStringLiteral("Com esta opção, uma busca sem janela do KLB aberta para "
+                                  "responder não imprime nada: os registros ficam guardados e são "
+                                  "avisados na próxima abertura.")),
+        "lblConfirmarSemJanela");
+    unanswered->setWordWrap(true);
+    layout->addLayout(
+        row({checkBox("optConfirmarAntesDeImprimir", QStringLiteral("Confirmar Antes de Imprimir")),
+             unanswered}),
+        5, 1);
     layout->addWidget(activation, 6, 1);
     layout->addWidget(consent, 7, 1);
     layout->addLayout(row({save, cancel}), 8, 1);
@@ -599,6 +608,19 @@ void TFrmPrincipal::FormCreate(const klb::CommandLine& commandLine) {
     installHintHandler();
     applyPrinterSelections();
     imprimir(commandLine.firstArgument, 0, true);
+    if (!klb::runFlags().terminateRequested)
+        startAnsweringUnattendedRuns();
+}
+
+// The window is open for the clerk: the scheduled runs of this program folder hand it what they
+// found when the clerk wants to confirm before printing, and what runs left while no window was
+// open is shown now.
+void TFrmPrincipal::startAnsweringUnattendedRuns() {
+    handOver_ = std::make_unique<klb::HandOverServer>([this](const klb::HandedOverAnswer& answer) {
+        remote_->automatic().answerHandedOver(answer);
+    });
+    handOver_->listen(klb::programFolder());
+    remote_->automatic().showPendingNotices();
 }
 
 // Every bound control updates the model when it changes; then its handler, if it has one, runs

@@ -26,6 +26,7 @@ class QTimer;
 
 namespace klb {
 class Crontab;
+class HandOverServer;
 class Pause;
 class RemoteStation;
 } // namespace klb
@@ -187,6 +188,7 @@ private:
     void minimizeToTray();
     void restoreFromTray();
     void FormCloseQuery();
+    void startAnsweringUnattendedRuns();
 
     // What the remote station prints through: the window's imprimir, so the dispatcher set
     // now or later (and a test's override) is the one used.
@@ -206,6 +208,8 @@ private:
     klb::PrintJobs* printJobs_ = nullptr;
     WindowPrintJobs windowJobs_{*this};
     std::unique_ptr<klb::RemoteStation> remote_;
+    // Listens for the scheduled runs of this program folder while the window is open.
+    std::unique_ptr<klb::HandOverServer> handOver_;
     // Prints through windowJobs_ too, for the same reason.
     klb::MaintenanceStation maintenance_{*this, settings_, windowJobs_};
     QTabWidget* PageControl = nullptr;
