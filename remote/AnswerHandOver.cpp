@@ -39,14 +39,13 @@ bool isPrivateFolder(const QString& path) {
 // The user's runtime folder. A cron job is not told where it is (no XDG_RUNTIME_DIR), so the
 // folder the login session made is looked for by its usual place before Qt's own fallback.
 QString privateSocketFolder() {
-    const QString candidates[] = {
-        qEnvironmentVariable("XDG_RUNTIME_DIR"),
-        QStringLiteral("/run/user/") + QString::number(::getuid()),
-        QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)};
-    for (const QString& folder : candidates)
+    for (const QString& folder : {qEnvironmentVariable("XDG_RUNTIME_DIR"),
+                                  QStringLiteral("/run/user/") + QString::number(::getuid())})
         if (isPrivateFolder(folder))
             return folder;
-    return {};
+    // Qt's own fallback makes a private folder in the temporary folder (and says so).
+    const QString fallback = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return isPrivateFolder(fallback) ? fallback : QString();
 }
 #endif
 

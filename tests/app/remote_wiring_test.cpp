@@ -4,9 +4,12 @@
 #include "MainWindowFixture.h"
 #include "fakes/RecordingOsActions.h"
 #include "fakes/RecordingPrintJobs.h"
+#include "remote/AnswerHandOver.h"
+#include "remote/KeptAnswers.h"
 #include "tools/testserver/SirkStandIn.h"
 
 #include <QListWidget>
+#include <QLocalSocket>
 #include <QPushButton>
 #include <QTest>
 
@@ -151,7 +154,7 @@ TEST_F(RemoteWiringTest, SavingTheAutomaticTabSchedulesTheUnattendedStart) {
     EXPECT_EQ(dialogs.texts(), QStringList{"Gravado com Sucesso"});
     ASSERT_TRUE(crontab.table.has_value());
     EXPECT_TRUE(crontab.table->startsWith("*/15 * * * * ")) << crontab.table->toStdString();
-    EXPECT_TRUE(crontab.table->contains("KLB' ImpressaoAutomatica # KLBAutomatico"));
+    EXPECT_EQ(*crontab.table, ScheduledTask::crontabLine(15, programFolder()) + "\n");
     EXPECT_EQ(ini("ImpressaoAutomatica", "TipoImpressao"), "12");
     EXPECT_EQ(ini("ImpressaoAutomatica", "AtivaImpressao"), "1");
     EXPECT_EQ(ini("ImpressaoAutomatica", "DataDaAtivacao"), "20261213");
@@ -184,4 +187,23 @@ TEST_F(RemoteWiringTest, UnattendedStartFetchesWithTheStoredSettingsAndEnds) {
     EXPECT_EQ(jobs.jobs[0].type, 1);
     EXPECT_FALSE(jobs.jobs[0].end);
     EXPECT_EQ(jobs.jobs[0].content.count("<RECORD>"), 2);
+}
+
+// The open window is the one a scheduled run of its program folder asks, and it shows at its
+// start what runs left while no window was open.
+TEST_F(RemoteWiringTest, TheOpenWindowListensForRunsAndShowsWhatTheyLeft) {
+    recordStationNotice(QString::fromUtf8("A busca automática encontrou 3 registros e não os "
+                                          "imprimiu"));
+    open();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text,
+              QString::fromUtf8("Busca Automática:\r13/12/2026 09:05: A busca automática "
+                                "encontrou 3 registros e não os imprimiu"));
+    QLocalSocket run;
+    run.connectToServer(handOverServerName(programFolder()));
+    EXPECT_TRUE(run.waitForConnected(2000)) << run.errorString().toStdString();
+    // The clerk is told, beside the box, what a run nobody can answer does.
+    QLabel* unanswered = at<QLabel>("lblConfirmarSemJanela");
+    ASSERT_NE(unanswered, nullptr);
+    EXPECT_TRUE(unanswered->text().contains(QString::fromUtf8("não imprime nada")));
 }
