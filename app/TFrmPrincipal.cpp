@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
@@ -209,6 +210,11 @@ void TFrmPrincipal::buildUi() {
     QMainWindow::layout()->setSizeConstraint(QLayout::SetFixedSize); // fixed border
     buildTray();
     mostrarSomenteAba(0);
+
+    handOverRetry_ = new QTimer(this);
+    handOverRetry_->setSingleShot(true);
+    handOverRetry_->setInterval(500);
+    connect(handOverRetry_, &QTimer::timeout, this, [this] { askAboutHandedOverAnswers(); });
 
     folderTimer_ = named(new QTimer(this), "ImpPerDir");
     folderTimer_->setInterval(5000);
@@ -617,10 +623,24 @@ void TFrmPrincipal::FormCreate(const klb::CommandLine& commandLine) {
 // open is shown now.
 void TFrmPrincipal::startAnsweringUnattendedRuns() {
     handOver_ = std::make_unique<klb::HandOverServer>([this](const klb::HandedOverAnswer& answer) {
-        remote_->automatic().answerHandedOver(answer);
+        handedOver_.append(answer);
+        askAboutHandedOverAnswers();
     });
     handOver_->listen(klb::programFolder());
     remote_->automatic().showPendingNotices();
+}
+
+// A run's answer arrives from the event loop, which also turns while a job runs (its wait
+// window, its preview) or a dialog is open. A job started from inside another would find the
+// dispatcher busy and print nothing, and a question behind an open dialog is easily missed; the
+// question waits until the window is free again.
+void TFrmPrincipal::askAboutHandedOverAnswers() {
+    if (jobsRunning_ > 0 || QApplication::activeModalWidget()) {
+        handOverRetry_->start();
+        return;
+    }
+    while (!handedOver_.isEmpty())
+        remote_->automatic().answerHandedOver(handedOver_.takeFirst());
 }
 
 // Every bound control updates the model when it changes; then its handler, if it has one, runs
@@ -700,8 +720,11 @@ void TFrmPrincipal::selecionarImpressoraAtual(const QString& nome) {
 }
 
 void TFrmPrincipal::imprimir(const QString& arquivo, int tipoForcado, bool encerrarAoFinal) {
-    if (printJobs_)
-        printJobs_->imprimir(arquivo, tipoForcado, encerrarAoFinal);
+    if (!printJobs_)
+        return;
+    ++jobsRunning_;
+    const auto finished = qScopeGuard([this] { --jobsRunning_; });
+    printJobs_->imprimir(arquivo, tipoForcado, encerrarAoFinal);
 }
 
 void TFrmPrincipal::abrirArquivoKlb() {

@@ -4,6 +4,7 @@
 #include "app/SettingBindings.h"
 #include "maintenance/MaintenanceStation.h"
 #include "print/PrintJobs.h"
+#include "remote/AnswerHandOver.h"
 #include "remote/RemoteWindow.h"
 #include "settings/SettingsModel.h"
 
@@ -26,7 +27,6 @@ class QTimer;
 
 namespace klb {
 class Crontab;
-class HandOverServer;
 class Pause;
 class RemoteStation;
 } // namespace klb
@@ -189,6 +189,7 @@ private:
     void restoreFromTray();
     void FormCloseQuery();
     void startAnsweringUnattendedRuns();
+    void askAboutHandedOverAnswers();
 
     // What the remote station prints through: the window's imprimir, so the dispatcher set
     // now or later (and a test's override) is the one used.
@@ -210,6 +211,10 @@ private:
     std::unique_ptr<klb::RemoteStation> remote_;
     // Listens for the scheduled runs of this program folder while the window is open.
     std::unique_ptr<klb::HandOverServer> handOver_;
+    // Answers handed over while a job ran or a dialog was open, asked about once it is over.
+    QList<klb::HandedOverAnswer> handedOver_;
+    QTimer* handOverRetry_ = nullptr;
+    int jobsRunning_ = 0;
     // Prints through windowJobs_ too, for the same reason.
     klb::MaintenanceStation maintenance_{*this, settings_, windowJobs_};
     QTabWidget* PageControl = nullptr;

@@ -207,3 +207,48 @@ TEST_F(RemoteWiringTest, TheOpenWindowListensForRunsAndShowsWhatTheyLeft) {
     ASSERT_NE(unanswered, nullptr);
     EXPECT_TRUE(unanswered->text().contains(QString::fromUtf8("não imprime nada")));
 }
+
+// A run's answer that arrives while a job runs (its preview or wait window keeps the event loop
+// turning) is asked about once the job is over: a job started from inside it would find the
+// dispatcher busy and print nothing.
+TEST_F(RemoteWiringTest, AnAnswerHandedOverDuringAJobIsAskedAboutAfterIt) {
+    open();
+    QDir().mkpath(downloadFolder());
+    const QString kept = downloadFolder() + "/Pendente_7.klb";
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<klb></klb>");
+    file.close();
+
+    struct HandingOverJob : PrintJobs {
+        RecordingDialogs* dialogs = nullptr;
+        QString path;
+        QByteArray reply;
+        qsizetype askedDuringTheJob = -1;
+        void imprimir(const QString&, int, bool) override {
+            QLocalSocket run;
+            run.connectToServer(handOverServerName(programFolder()));
+            run.write(HandedOverAnswer{path, "2", 7, 0}.encoded() + '\n');
+            for (int i = 0; i < 100 && !run.canReadLine(); ++i)
+                QTest::qWait(20);
+            reply = run.readLine().trimmed();
+            QTest::qWait(100);
+            askedDuringTheJob = dialogs->shown.size();
+        }
+    } job;
+    job.dialogs = &dialogs;
+    job.path = kept;
+    station->setPrintJobs(&job);
+    dialogs.shown.clear();
+    dialogs.answers = {1};
+    station->imprimir("lote.klb", 0, false);
+    EXPECT_EQ(job.reply, "OK");
+    EXPECT_EQ(job.askedDuringTheJob, 0);
+    for (int i = 0; i < 100 && dialogs.shown.isEmpty(); ++i)
+        QTest::qWait(20);
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith("Foram Encontrados 2 Registros."));
+    // "Não": the answer goes, the records stay on the remote system.
+    EXPECT_FALSE(QFile::exists(kept));
+    station->setPrintJobs(&jobs);
+}
