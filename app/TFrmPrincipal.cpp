@@ -8,6 +8,7 @@
 #include "platform/RunFlags.h"
 #include "print/LayoutTable.h"
 #include "print/PrintJobs.h"
+#include "remote/AnswerHandOver.h"
 #include "remote/RemoteStation.h"
 #include "remote/SearchFields.h"
 
@@ -29,6 +30,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
@@ -208,6 +210,11 @@ void TFrmPrincipal::buildUi() {
     QMainWindow::layout()->setSizeConstraint(QLayout::SetFixedSize); // fixed border
     buildTray();
     mostrarSomenteAba(0);
+
+    handOverRetry_ = new QTimer(this);
+    handOverRetry_->setSingleShot(true);
+    handOverRetry_->setInterval(500);
+    connect(handOverRetry_, &QTimer::timeout, this, [this] { askAboutHandedOverAnswers(); });
 
     folderTimer_ = named(new QTimer(this), "ImpPerDir");
     folderTimer_->setInterval(5000);
@@ -470,9 +477,17 @@ QWidget* TFrmPrincipal::buildAutomaticTab() {
     layout->addWidget(comboBox("cmbTipoImpressaoAutomatica", automaticPrintTypes), 3, 1);
     layout->addWidget(new QLabel(QStringLiteral("Ordernar Impressão por:")), 4, 0);
     layout->addWidget(comboBox("cmbOrdemImpressaoAutomatica", automaticOrders), 4, 1);
-    layout->addWidget(
-        checkBox("optConfirmarAntesDeImprimir", QStringLiteral("Confirmar Antes de Imprimir")), 5,
-        1);
+    // The clerk must know what the box means for a run that finds nobody at the station.
+    auto* unanswered = named(
+        new QLabel(QStringLiteral("Com esta opção, uma busca sem janela do KLB aberta para "
+                                  "responder não imprime nada: os registros ficam guardados e são "
+                                  "avisados na próxima abertura.")),
+        "lblConfirmarSemJanela");
+    unanswered->setWordWrap(true);
+    layout->addLayout(
+        row({checkBox("optConfirmarAntesDeImprimir", QStringLiteral("Confirmar Antes de Imprimir")),
+             unanswered}),
+        5, 1);
     layout->addWidget(activation, 6, 1);
     layout->addWidget(consent, 7, 1);
     layout->addLayout(row({save, cancel}), 8, 1);
@@ -599,6 +614,33 @@ void TFrmPrincipal::FormCreate(const klb::CommandLine& commandLine) {
     installHintHandler();
     applyPrinterSelections();
     imprimir(commandLine.firstArgument, 0, true);
+    if (!klb::runFlags().terminateRequested)
+        startAnsweringUnattendedRuns();
+}
+
+// The window is open for the clerk: the scheduled runs of this program folder hand it what they
+// found when the clerk wants to confirm before printing, and what runs left while no window was
+// open is shown now.
+void TFrmPrincipal::startAnsweringUnattendedRuns() {
+    handOver_ = std::make_unique<klb::HandOverServer>([this](const klb::HandedOverAnswer& answer) {
+        handedOver_.append(answer);
+        askAboutHandedOverAnswers();
+    });
+    handOver_->listen(klb::programFolder());
+    remote_->automatic().showPendingNotices();
+}
+
+// A run's answer arrives from the event loop, which also turns while a job runs (its wait
+// window, its preview) or a dialog is open. A job started from inside another would find the
+// dispatcher busy and print nothing, and a question behind an open dialog is easily missed; the
+// question waits until the window is free again.
+void TFrmPrincipal::askAboutHandedOverAnswers() {
+    if (jobsRunning_ > 0 || QApplication::activeModalWidget()) {
+        handOverRetry_->start();
+        return;
+    }
+    while (!handedOver_.isEmpty())
+        remote_->automatic().answerHandedOver(handedOver_.takeFirst());
 }
 
 // Every bound control updates the model when it changes; then its handler, if it has one, runs
@@ -678,8 +720,11 @@ void TFrmPrincipal::selecionarImpressoraAtual(const QString& nome) {
 }
 
 void TFrmPrincipal::imprimir(const QString& arquivo, int tipoForcado, bool encerrarAoFinal) {
-    if (printJobs_)
-        printJobs_->imprimir(arquivo, tipoForcado, encerrarAoFinal);
+    if (!printJobs_)
+        return;
+    ++jobsRunning_;
+    const auto finished = qScopeGuard([this] { --jobsRunning_; });
+    printJobs_->imprimir(arquivo, tipoForcado, encerrarAoFinal);
 }
 
 void TFrmPrincipal::abrirArquivoKlb() {

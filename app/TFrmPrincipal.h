@@ -4,6 +4,7 @@
 #include "app/SettingBindings.h"
 #include "maintenance/MaintenanceStation.h"
 #include "print/PrintJobs.h"
+#include "remote/AnswerHandOver.h"
 #include "remote/RemoteWindow.h"
 #include "settings/SettingsModel.h"
 
@@ -187,6 +188,8 @@ private:
     void minimizeToTray();
     void restoreFromTray();
     void FormCloseQuery();
+    void startAnsweringUnattendedRuns();
+    void askAboutHandedOverAnswers();
 
     // What the remote station prints through: the window's imprimir, so the dispatcher set
     // now or later (and a test's override) is the one used.
@@ -206,6 +209,12 @@ private:
     klb::PrintJobs* printJobs_ = nullptr;
     WindowPrintJobs windowJobs_{*this};
     std::unique_ptr<klb::RemoteStation> remote_;
+    // Listens for the scheduled runs of this program folder while the window is open.
+    std::unique_ptr<klb::HandOverServer> handOver_;
+    // Answers handed over while a job ran or a dialog was open, asked about once it is over.
+    QList<klb::HandedOverAnswer> handedOver_;
+    QTimer* handOverRetry_ = nullptr;
+    int jobsRunning_ = 0;
     // Prints through windowJobs_ too, for the same reason.
     klb::MaintenanceStation maintenance_{*this, settings_, windowJobs_};
     QTabWidget* PageControl = nullptr;

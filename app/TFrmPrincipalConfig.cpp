@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +23,21 @@ namespace {
 
 bool folderExists(const QString& folder) {
     return !folder.isEmpty() && QDir(folder).exists();
+}
+
+// The folder dialog opens where the PDF files go: the configured folder or, without one, the
+// default. Until the first job makes it, that folder may not exist yet, and a dialog given a
+// missing folder would open wherever the process happens to run; the nearest folder above it
+// that exists is as close as it can get.
+QString pdfChooserStart(const QString& configured) {
+    QString folder = klb::pdfOutputFolder(configured);
+    while (!folderExists(folder)) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (parent == folder)
+            return QDir::homePath();
+        folder = parent;
+    }
+    return folder;
 }
 
 } // namespace
@@ -242,7 +258,8 @@ void TFrmPrincipal::cmdImpDirPerClick() {
 
 void TFrmPrincipal::cmdCaminhoPDFClick() {
     const QString chosen =
-        escolherPasta ? escolherPasta(settings_.current().printers.pdfFolder) : QString();
+        escolherPasta ? escolherPasta(pdfChooserStart(settings_.current().printers.pdfFolder))
+                      : QString();
     if (!chosen.isEmpty())
         settings_.change([&](klb::Settings& s) { s.printers.pdfFolder = chosen; });
 }

@@ -19,6 +19,8 @@ bool RecordingOsActions::startDetached(const QString& program, const QStringList
 
 int RecordingOsActions::runAndWait(const QString& program, const QStringList& arguments) {
     calls.append({QStringLiteral("runAndWait"), program, arguments});
+    if (exitCodeOf)
+        return exitCodeOf((QStringList{program} + arguments).join(QLatin1Char(' ')));
     return exitCode;
 }
 

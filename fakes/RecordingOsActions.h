@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 namespace klb {
 
@@ -22,6 +23,8 @@ public:
 
     QList<Call> calls;
     int exitCode = 0;
+    // When set, the exit code of each program run, by its command line ("program arg arg").
+    std::function<int(const QString& commandLine)> exitCodeOf;
 };
 
 class ScopedRecordingOsActions : public RecordingOsActions {

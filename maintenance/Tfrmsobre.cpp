@@ -85,7 +85,8 @@ QDate Tfrmsobre::executableDate() {
 }
 
 QString Tfrmsobre::descriptionText(const QDate& buildDate) {
-    const QLocale locale;
+    // The text is Portuguese, so its month is too, whatever language the system speaks.
+    const QLocale locale(QLocale::Portuguese, QLocale::Brazil);
     return QStringList{QStringLiteral("Foi desenvolvido para que se tenha o"),
                        QStringLiteral("controle total sobre as impressões especiais de"),
                        QStringLiteral("etiquetas e formulários picotados."),

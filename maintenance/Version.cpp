@@ -1,6 +1,7 @@
 #include "maintenance/Version.h"
 
 #include <QStringList>
+#include <QSysInfo>
 
 #ifndef KLB_VERSION
 #define KLB_VERSION "0.0.0.0"
@@ -9,13 +10,26 @@
 namespace klb {
 namespace {
 
-// The platform words have always followed the version this way, two blanks included.
+// The platform words have always followed the version this way, two blanks included; the name is
+// the system the station runs on, so a Linux station does not call itself Windows.
 QString withPlatform(const QString& versionText) {
-    return versionText + QStringLiteral(" 64") + QStringLiteral(", Windows ") +
-           QStringLiteral(" 64");
+    return versionText + QStringLiteral(" 64") + QStringLiteral(", ") + runningPlatformName() +
+           QStringLiteral(" ") + QStringLiteral(" 64");
 }
 
 } // namespace
+
+QString runningPlatformName() {
+#if defined(Q_OS_WIN)
+    return QStringLiteral("Windows");
+#elif defined(Q_OS_MACOS)
+    return QStringLiteral("macOS");
+#elif defined(Q_OS_LINUX)
+    return QStringLiteral("Linux");
+#else
+    return QSysInfo::kernelType();
+#endif
+}
 
 QString productVersion() {
     return QStringLiteral(KLB_VERSION);

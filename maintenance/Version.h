@@ -17,9 +17,12 @@ QString VersaoExe();
 // (2.6.58 gives 2658); 0 when that is not a number.
 int versionNumberOf(const QString& versionText);
 
-// Status bar panel 2: "Versão: 2.6.58 64, Windows  64".
+// The name of the operating system the station runs on: "Windows", "Linux", "macOS".
+QString runningPlatformName();
+
+// Status bar panel 2: "Versão: 2.6.58 64, Windows  64" on Windows, "..., Linux  64" on Linux.
 QString statusBarVersionText(const QString& versionText);
-// The about box's version line: "Versão 2.6.58 64, Windows  64".
+// The about box's version line: "Versão 2.6.58 64, Windows  64", the same way.
 QString aboutVersionText(const QString& versionText);
 
 } // namespace klb

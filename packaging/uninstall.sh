@@ -68,19 +68,38 @@ remove_installed_files() {
     done <"$manifest_copy"
 }
 
-# The automatic search and print schedules this program folder's KLB in the user's crontab
-# (a line marked "# KLBAutomatico"); once the executable is gone that line must go too, or
-# cron keeps starting a program that is no longer there. Other lines, and the task of a station
-# installed elsewhere, stay.
+# The automatic search and print schedules this program folder's KLB as a user timer of systemd
+# (klb-automatico.timer and .service, whose WorkingDirectory is the program folder) or, without
+# one, as a line of the user's crontab marked "# KLBAutomatico"; once the executable is gone both
+# must go too, or they keep starting a program that is no longer there. Other lines, and the
+# task of a station installed elsewhere, stay.
+forget_systemd_timer() {
+    local units=${XDG_CONFIG_HOME:-$HOME/.config}/systemd/user
+    local service=$units/klb-automatico.service folder=$klb_program_folder/
+    [ -f "$service" ] || return 0
+    # As the unit file writes it: '%' and '$' doubled.
+    folder=${folder//%/%%}
+    folder=${folder//\$/\$\$}
+    grep -qxF -- "WorkingDirectory=$folder" "$service" || return 0
+    systemctl --user disable --now klb-automatico.timer >/dev/null 2>&1 || true
+    rm -f -- "$units/klb-automatico.timer" "$service"
+    systemctl --user daemon-reload >/dev/null 2>&1 || true
+}
+
 forget_scheduled_task() {
+    forget_systemd_timer
     command -v crontab >/dev/null || return 0
-    local table program=$klb_program_folder/KLB
+    local table kept program=$klb_program_folder/KLB
     table=$(crontab -l 2>/dev/null) || return 0
     program=${program//\'/\'\\\'\'}
     program="'${program//%/\\%}'"
-    local line="$program ImpressaoAutomatica # KLBAutomatico"
-    grep -qF -- "$line" <<<"$table" || return 0
-    { grep -vF -- "$line" <<<"$table" || true; } | crontab - ||
+    # The plain line of earlier versions ("'<KLB>' ImpressaoAutomatica # KLBAutomatico") and the
+    # one that appends its output to the day's log ("... exec '<KLB>' ImpressaoAutomatica >>...").
+    kept=$(needle="$program ImpressaoAutomatica" marker="# KLBAutomatico" awk '
+        !(index($0, ENVIRON["needle"]) &&
+          substr($0, length($0) - length(ENVIRON["marker"]) + 1) == ENVIRON["marker"])' <<<"$table")
+    [ "$kept" != "$table" ] || return 0
+    { [ -z "$kept" ] || printf '%s\n' "$kept"; } | crontab - ||
         echo "warning: could not remove the KLBAutomatico line from your crontab" >&2
 }
 

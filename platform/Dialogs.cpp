@@ -59,6 +59,10 @@ void setDialogs(Dialogs* replacement) {
     current = replacement;
 }
 
+Dialogs* dialogsReplacement() {
+    return current;
+}
+
 void showError(const QString& text) {
     dialogs().show(simple(QStringLiteral("Erro:"), text, MessageIcon::Error));
 }

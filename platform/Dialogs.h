@@ -31,6 +31,9 @@ public:
 // The dialogs in use: real message boxes unless replaced. Passing nullptr restores them.
 Dialogs& dialogs();
 void setDialogs(Dialogs* replacement);
+// The replacement in use, nullptr for the real ones: what to restore after replacing them for a
+// while (dialogs() itself is the logging front, which must never be set as its own replacement).
+Dialogs* dialogsReplacement();
 
 // The system's usual forms.
 void showError(const QString& text);       // caption "Erro:", error icon, "OK"

@@ -101,7 +101,7 @@ UnattendedRun::UnattendedRun(bool active) : active_(active) {
         return;
     }
     unattendedActive = true;
-    previousDialogs_ = &dialogs();
+    previousDialogs_ = dialogsReplacement();
     setDialogs(&logging_);
     appendToUnattendedLog(QStringLiteral("Busca automática iniciada"));
 }

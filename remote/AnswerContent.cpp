@@ -19,13 +19,31 @@ bool isDataFile(const QByteArray& body) {
 }
 
 bool isPdf(const QByteArray& body) {
-    // Readers look for the end marker in the last 1024 bytes; a body cut short has none there.
-    return body.startsWith("%PDF-") && body.right(1024).contains("%%EOF");
+    // Readers accept a header after some leading bytes (a byte-order mark, a line of a gateway)
+    // as long as it lies within the first KiB.
+    const qsizetype header = body.left(1024).indexOf("%PDF-");
+    if (header < 0)
+        return false;
+    // A body cut short does not end with the end marker; line ends and padding after it are
+    // what writers commonly add.
+    static const QByteArray padding(" \t\r\n\f\0", 6);
+    qsizetype end = body.size();
+    while (end > 0 && padding.contains(body.at(end - 1)))
+        --end;
+    return end >= header + 5 + 5 && QByteArrayView(body).first(end).endsWith("%%EOF");
 }
 
 QString notADataFileText() {
     return QStringLiteral("A Resposta Do Sirk Não É Um Arquivo De Dados Válido. "
                           "Nada Foi Gravado Nem Impresso.");
+}
+
+QString refusedAnswerKeptText(bool pdf, const QString& keptPath) {
+    return (pdf ? QStringLiteral("A Resposta Do Sirk Não É Um Arquivo PDF Válido.")
+                : QStringLiteral("A Resposta Do Sirk Não É Um Arquivo De Dados Válido.")) +
+           QStringLiteral(" Nada Foi Impresso; Os Registros Podem Já Constar Como Buscados No "
+                          "Sirk. A Resposta Foi Guardada Em ") +
+           keptPath;
 }
 
 QString notAPdfText() {

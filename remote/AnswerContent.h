@@ -12,11 +12,15 @@ namespace klb {
 // A well-formed XML document whose root element is not a web page's (the reader checks the
 // records later).
 bool isDataFile(const QByteArray& body);
-// Starts as a PDF ("%PDF-") and ends as one ("%%EOF" within its last KiB).
+// A PDF as readers take it: "%PDF-" within the first KiB, and "%%EOF" at the end, where only
+// blanks, line ends and NUL padding may follow it.
 bool isPdf(const QByteArray& body);
 
 // The messages that say so.
 QString notADataFileText();
 QString notAPdfText();
+// An answer that was refused but kept, because its records may already count as fetched on the
+// remote side: says so and names the file.
+QString refusedAnswerKeptText(bool pdf, const QString& keptPath);
 
 } // namespace klb

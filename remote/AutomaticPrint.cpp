@@ -8,11 +8,14 @@
 #include "platform/UnattendedRun.h"
 #include "remote/AnswerContent.h"
 #include "remote/FormEncoding.h"
+#include "remote/KeptAnswers.h"
 #include "remote/SearchPage.h"
 #include "remote/SirkAddresses.h"
 #include "remote/SirkForms.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace klb {
 namespace {
@@ -58,11 +61,26 @@ bool AutomaticPrint::confirmed(const QString& found) const {
                            text,
                            MessageIcon::Question,
                            {QStringLiteral("Sim"), QStringLiteral("Não")},
-                           1,
-                           // Unattended, the records are printed: the fetch has already taken
-                           // them off the remote system's list, and nobody would learn of them.
-                           0};
+                           1};
     return dialogs().show(question) == 0;
+}
+
+void AutomaticPrint::keepRefusedAnswer(int type, const QByteArray& body) const {
+    const bool pdf = extensionFor(type) == QLatin1String(".pdf");
+    if (body.isEmpty()) {
+        showError(pdf ? notAPdfText() : notADataFileText());
+        return;
+    }
+    const QString kept = refusedAnswerPath(type);
+    const QString failure = writeFileAtomically(kept, body);
+    if (!failure.isEmpty()) {
+        showError((pdf ? notAPdfText() : notADataFileText()) + QLatin1Char('\r') + failure);
+        return;
+    }
+    const QString text = refusedAnswerKeptText(pdf, kept);
+    if (unattended_)
+        recordStationNotice(text);
+    showError(text);
 }
 
 bool AutomaticPrint::ImprimirAutomatico(int type) {
@@ -86,15 +104,20 @@ bool AutomaticPrint::ImprimirAutomatico(int type) {
     if (!response.ok())
         return false;
     if (pdf ? !isPdf(response.body) : !isDataFile(response.body)) {
-        showError(pdf ? notAPdfText() : notADataFileText());
+        keepRefusedAnswer(type, response.body);
         return false;
     }
     // The remote system tells the number of records found in the reason phrase.
-    if (settings_.current().automatic.confirmBeforePrint && !confirmed(response.reason))
+    lastFound_ = response.reason;
+    // An unattended run has nobody to ask here; it decides once the answer is kept.
+    if (!unattended_ && settings_.current().automatic.confirmBeforePrint &&
+        !confirmed(response.reason))
         return false;
 
-    const QString path =
-        downloadFolder() + QStringLiteral("/TempImp_") + QString::number(type) + extensionFor(type);
+    // A file an earlier run left here (its job failed and kept it) holds records the remote
+    // system has handed out already: it is never written over.
+    const QString path = nextFreeName(downloadFolder() + QStringLiteral("/TempImp_") +
+                                      QString::number(type) + extensionFor(type));
     const QString failure = writeFileAtomically(path, response.body);
     if (!failure.isEmpty()) {
         showError(failure);
@@ -106,32 +129,102 @@ bool AutomaticPrint::ImprimirAutomatico(int type) {
 }
 
 void AutomaticPrint::runUnattended() {
-    // Nobody is there to press "print" in a preview: the run prints directly (in memory only).
-    settings_.change([](Settings& s) {
-        s.printers.thermalDirect = true;
-        s.printers.laserDirect = true;
-    });
+    unattended_ = true;
+    const bool confirm = settings_.current().automatic.confirmBeforePrint;
+    if (!confirm) {
+        // Nobody is there to press "print" in a preview: the run prints directly (in memory
+        // only).
+        settings_.change([](Settings& s) {
+            s.printers.thermalDirect = true;
+            s.printers.laserDirect = true;
+        });
+    }
     if (settings_.current().automatic.printType == labelsAndArType) {
-        if (ImprimirAutomatico(0) && !lastDownloadedFile().isEmpty())
-            jobs_.imprimir(lastDownloadedFile(), 1, false);
+        fetchAndDeliver(0, 1, false, confirm);
         pause_.wait(pauseBetweenFetchesMs);
-        if (ImprimirAutomatico(6) && !lastDownloadedFile().isEmpty())
-            jobs_.imprimir(lastDownloadedFile(), 5, true);
+        fetchAndDeliver(6, 5, true, confirm);
         return;
     }
-    if (!ImprimirAutomatico(-1) || lastDownloadedFile().isEmpty())
+    fetchAndDeliver(settings_.current().automatic.printType, 0, true, confirm);
+}
+
+void AutomaticPrint::fetchAndDeliver(int type, int layoutCode, bool endAfterPrinting,
+                                     bool confirm) {
+    setLastDownloadedFile({});
+    if (!ImprimirAutomatico(type) || lastDownloadedFile().isEmpty())
         return;
-    // A data file prints in this run, under its lock and with its messages in the log, rather
-    // than through a file association that may be missing and would start an unguarded
+    if (confirm)
+        leaveForTheClerk(lastDownloadedFile(), type, layoutCode);
+    else
+        printFetched(lastDownloadedFile(), layoutCode, endAfterPrinting);
+}
+
+void AutomaticPrint::printFetched(const QString& path, int layoutCode, bool endAfterPrinting) {
+    // A data file prints in this process, under its lock and with its messages in the log,
+    // rather than through a file association that may be missing and would start an unguarded
     // process. A PDF rendered by the remote system opens in the viewer where there is a desktop.
-    const QString path = lastDownloadedFile();
     if (path.endsWith(QLatin1String(".klb"))) {
-        jobs_.imprimir(path, 0, true);
+        jobs_.imprimir(path, layoutCode, endAfterPrinting);
         return;
     }
     if (!osActions().openDocument(path))
-        appendToUnattendedLog(QStringLiteral("PDF salvo em ") + path +
-                              QStringLiteral(" (não foi possível abri-lo)"));
+        showError(QStringLiteral("PDF salvo em ") + path +
+                  QStringLiteral(" (não foi possível abri-lo)"));
+}
+
+void AutomaticPrint::leaveForTheClerk(const QString& path, int type, int layoutCode) {
+    // Under a side name nothing else writes, whatever happens to the window that is asked.
+    QString kept = pendingAnswerPath(type);
+    if (!moveWithoutReplacing(path, kept))
+        kept = path;
+    if (handOver_({kept, lastFound_, type, layoutCode})) {
+        appendToUnattendedLog(QStringLiteral("Foram encontrados ") + lastFound_ +
+                              QStringLiteral(" registros; a janela do KLB aberta pergunta se "
+                                             "devem ser impressos (") +
+                              kept + QLatin1Char(')'));
+        return;
+    }
+    const QString text =
+        QStringLiteral("A busca automática encontrou ") + lastFound_ +
+        QStringLiteral(" registros e não os imprimiu: \"Confirmar Antes de Imprimir\" está "
+                       "ligado e nenhuma janela do KLB estava aberta para responder. Os registros "
+                       "foram guardados em ") +
+        kept +
+        (kept.endsWith(QLatin1String(".klb"))
+             ? QStringLiteral("; abra o arquivo com \"Abrir Arquivo .klb\" para imprimi-los.")
+             : QStringLiteral("; abra o PDF para imprimi-los."));
+    appendToUnattendedLog(text);
+    recordStationNotice(text);
+}
+
+void AutomaticPrint::answerHandedOver(const HandedOverAnswer& answer) {
+    waiting_.append(answer);
+    // A question is open already (its dialog keeps the event loop turning): this one follows.
+    if (asking_)
+        return;
+    asking_ = true;
+    while (!waiting_.isEmpty())
+        decide(waiting_.takeFirst());
+    asking_ = false;
+}
+
+void AutomaticPrint::decide(const HandedOverAnswer& answer) {
+    if (!QFileInfo::exists(answer.path))
+        return;
+    if (!confirmed(answer.found)) {
+        // "Não": the records stay on the remote system, as the question says.
+        QFile::remove(answer.path);
+        return;
+    }
+    // The clerk's own settings apply, previews included; the window stays open.
+    printFetched(answer.path, answer.layoutCode, false);
+}
+
+void AutomaticPrint::showPendingNotices() {
+    const QStringList notices = takeStationNotices();
+    if (notices.isEmpty())
+        return;
+    showInformation(QStringLiteral("Busca Automática:\r") + notices.join(QLatin1Char('\r')));
 }
 
 void AutomaticPrint::saveSettings() {
@@ -142,11 +235,26 @@ void AutomaticPrint::saveSettings() {
         settings_.change([&](Settings& s) {
             s.automatic.user = user;
             s.automatic.password = password;
-            s.automatic.activationDate = clock().today().toString(QStringLiteral("yyyyMMdd"));
         });
-        // A failing scheduler goes unnoticed: the settings are what the clerk chose.
-        task_.CriaTarefa(!automatic.active, QString::number(automatic.minutes));
+        const bool activate = automatic.active;
+        const bool scheduled = task_.CriaTarefa(!activate, QString::number(automatic.minutes));
+        const QString error = task_.lastError();
+        if (!scheduled && activate) {
+            // Nothing must run half-made, and the box must not claim a schedule that does not
+            // exist: what an earlier save left is removed and the activation is stored off.
+            task_.CriaTarefa(true);
+            settings_.change([](Settings& s) { s.automatic.active = false; });
+        }
+        if (scheduled)
+            settings_.change([](Settings& s) {
+                s.automatic.activationDate = clock().today().toString(QStringLiteral("yyyyMMdd"));
+            });
         settings_.save(SavedOn::AutomaticTab);
+        if (scheduled)
+            return true;
+        appendToUnattendedLog(error);
+        showError(error);
+        return false;
     });
 }
 

@@ -109,10 +109,16 @@ QStringList ScheduledTask::schtasksArguments(bool remove, const QString& minutes
             QStringLiteral("/f")};
 }
 
-QString ScheduledTask::crontabLine(int minutes, const QString& program) {
-    return QStringLiteral("*/%1 * * * * %2 ImpressaoAutomatica %3")
+QString ScheduledTask::crontabLine(int minutes, const QString& programFolder) {
+    // Cron mails whatever a job writes, and a station has no mail; the output goes to the
+    // day's log of the run instead, the same file the run writes. The day folder is made
+    // first: a shell that cannot open the file of a redirection does not run the command.
+    const QString folder = shellQuoted(programFolder);
+    return QStringLiteral(
+               "*/%1 * * * * cd %2 && d=Logs/$(date +\\%d\\%m\\%Y) && mkdir -p \"$d\" && "
+               "exec %3 ImpressaoAutomatica >>\"$d/ImpressaoAutomatica.log\" 2>&1 %4")
         .arg(minutes)
-        .arg(shellQuoted(program), taskMarker);
+        .arg(folder, shellQuoted(programFolder + QStringLiteral("KLB")), taskMarker);
 }
 
 QString ScheduledTask::replaceTaskLine(const QString& table, const QString& line) {
@@ -174,39 +180,76 @@ bool ScheduledTask::userSystemdRuns() const {
     return systemctl({QStringLiteral("show-environment")}) == 0;
 }
 
+bool ScheduledTask::fail(bool remove, const QString& reason) {
+    lastError_ = (remove ? QStringLiteral("A Busca Automática Não Foi Desativada: ")
+                         : QStringLiteral("A Busca Automática Não Foi Ativada: ")) +
+                 reason;
+    return false;
+}
+
+QString ScheduledTask::commandFailure(const QString& program, const QStringList& arguments,
+                                      int exitCode) {
+    const QString command = (QStringList{program} + arguments).join(QLatin1Char(' '));
+    if (exitCode < 0)
+        return QStringLiteral("o comando \"") + command +
+               QStringLiteral("\" não pôde ser executado (programa não encontrado).");
+    return QStringLiteral("o comando \"") + command + QStringLiteral("\" falhou (código ") +
+           QString::number(exitCode) + QStringLiteral(").");
+}
+
 bool ScheduledTask::CriaTarefa(bool remove, const QString& minutes) {
+    lastError_.clear();
     if (!remove && !validMinutes(minutes))
-        return false;
+        return fail(remove, QStringLiteral("o intervalo deve ser um número inteiro de 10 a 60 "
+                                           "minutos."));
     if (system_ == System::Windows) {
-        osActions().runAndWait(QStringLiteral("schtasks"),
-                               schtasksArguments(remove, minutes.trimmed(), programFolder()));
-        return true;
+        const QStringList arguments = schtasksArguments(remove, minutes.trimmed(), programFolder());
+        const int exitCode = osActions().runAndWait(QStringLiteral("schtasks"), arguments);
+        // A task that is not there has nothing to delete: that is no failure.
+        if (exitCode == 0 || (remove && exitCode > 0))
+            return true;
+        return fail(remove, commandFailure(QStringLiteral("schtasks"), arguments, exitCode) +
+                                QStringLiteral("\rO Agendador de Tarefas do Windows precisa estar "
+                                               "ativo, e o usuário precisa poder criar tarefas."));
     }
     const int interval = minutes.trimmed().toInt();
     if (remove || !userSystemdRuns()) {
         // Whatever was made before, by either mechanism, goes.
-        const bool timerGone = !remove || removeTimer();
-        return updateCrontab(remove, interval) && timerGone;
+        if (remove && !removeTimer())
+            return false;
+        return updateCrontab(remove, interval);
     }
     return createTimer(interval) && updateCrontab(true, 0);
 }
 
 bool ScheduledTask::createTimer(int minutes) {
     const QString service = serviceUnit(programFolder());
-    if (service.isEmpty() || !QDir().mkpath(userUnitFolder()))
-        return false;
+    if (service.isEmpty())
+        return fail(false, QStringLiteral("a pasta do programa tem uma quebra de linha no nome; "
+                                          "instale-o numa pasta de nome simples."));
+    if (!QDir().mkpath(userUnitFolder()))
+        return fail(false, QStringLiteral("não foi possível criar a pasta ") + userUnitFolder() +
+                               QLatin1Char('.'));
     const QString folder = userUnitFolder() + QLatin1Char('/');
-    if (!writeFileAtomically(folder + unitFile(QStringLiteral(".service")), service.toUtf8())
-             .isEmpty() ||
-        !writeFileAtomically(folder + unitFile(QStringLiteral(".timer")),
-                             timerUnit(minutes).toUtf8())
-             .isEmpty())
-        return false;
+    for (const auto& [name, text] :
+         {std::pair{unitFile(QStringLiteral(".service")), service},
+          std::pair{unitFile(QStringLiteral(".timer")), timerUnit(minutes)}}) {
+        const QString failure = writeFileAtomically(folder + name, text.toUtf8());
+        if (!failure.isEmpty())
+            return fail(false, failure);
+    }
     const QString timer = unitFile(QStringLiteral(".timer"));
     systemctl({QStringLiteral("daemon-reload")});
     // A timer that already runs keeps its old interval until it is restarted.
-    return systemctl({QStringLiteral("enable"), timer}) == 0 &&
-           systemctl({QStringLiteral("restart"), timer}) == 0;
+    for (const QString& verb : {QStringLiteral("enable"), QStringLiteral("restart")}) {
+        const QStringList arguments{QStringLiteral("--user"), verb, timer};
+        const int exitCode = osActions().runAndWait(QStringLiteral("systemctl"), arguments);
+        if (exitCode != 0)
+            return fail(false, commandFailure(QStringLiteral("systemctl"), arguments, exitCode) +
+                                   QStringLiteral("\rVeja o motivo com: systemctl --user status ") +
+                                   timer);
+    }
+    return true;
 }
 
 bool ScheduledTask::removeTimer() {
@@ -217,22 +260,33 @@ bool ScheduledTask::removeTimer() {
         return true;
     systemctl(
         {QStringLiteral("disable"), QStringLiteral("--now"), unitFile(QStringLiteral(".timer"))});
-    const bool removed = (!QFile::exists(timer) || QFile::remove(timer)) &&
-                         (!QFile::exists(service) || QFile::remove(service));
+    for (const QString& path : {timer, service})
+        if (QFile::exists(path) && !QFile::remove(path))
+            return fail(true, QStringLiteral("não foi possível apagar ") + path +
+                                  QStringLiteral("; apague-o e salve de novo."));
     systemctl({QStringLiteral("daemon-reload")});
-    return removed;
+    return true;
 }
 
 bool ScheduledTask::updateCrontab(bool remove, int minutes) {
     const std::optional<QString> table = crontab_.read();
-    if (!table)
-        return remove; // no cron at all: there is no line to remove
-    const QString line =
-        remove ? QString() : crontabLine(minutes, programFolder() + QStringLiteral("KLB"));
+    if (!table) {
+        // No cron at all: there is no line to remove, and nothing else to schedule with.
+        if (remove)
+            return true;
+        return fail(false, QStringLiteral("este computador não tem agendador de tarefas para o "
+                                          "usuário (nem o systemd do usuário nem o cron).\r"
+                                          "Instale o cron (no Debian e no Ubuntu: sudo apt "
+                                          "install cron) ou entre numa sessão gráfica com o "
+                                          "systemd do usuário, e salve de novo."));
+    }
+    const QString line = remove ? QString() : crontabLine(minutes, programFolder());
     const QString updated = replaceTaskLine(*table, line);
-    if (updated == *table)
+    if (updated == *table || crontab_.write(updated))
         return true;
-    return crontab_.write(updated);
+    return fail(remove, QStringLiteral("o comando \"crontab -\" não aceitou a tabela do usuário.\r"
+                                       "Veja se o usuário pode usar o cron (/etc/cron.allow e "
+                                       "/etc/cron.deny) e salve de novo."));
 }
 
 } // namespace klb

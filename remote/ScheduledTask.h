@@ -26,19 +26,20 @@ public:
 // argument "ImpressaoAutomatica".
 //
 // On Windows it is a task of the Task Scheduler, created and deleted with `schtasks` through
-// osActions().runAndWait (an argument list, no shell, hidden and waited for; the exit code is
-// not examined). The program path is quoted inside the /tr value, so a folder with blanks works.
+// osActions().runAndWait (an argument list, no shell, hidden and waited for); a creation that
+// fails is reported, a deletion of a task that is not there is not. The program path is quoted
+// inside the /tr value, so a folder with blanks works.
 //
 // Elsewhere, where the user's systemd answers (`systemctl --user show-environment`), it is a
 // user timer, "klb-automatico.timer" with its "klb-automatico.service" in the user's unit
 // folder: the timer fires N minutes after it starts and then N minutes after each run began,
 // so the interval holds across the hour and a run still going is never started twice.
 // Without a user systemd (a server without a login session, a container) it falls back to one
-// line of the user's crontab, marked with the task name in a trailing comment; the rest of the
-// table is kept. Cron can only count minutes of the hour: "*/25" fires at :00, :25 and :50, so
-// an interval that does not divide 60 leaves a shorter gap before every full hour, and cron
-// does not know whether the previous run has ended (the run's own lock covers that).
-// Creating with one mechanism removes what the other may have left.
+// line of the user's crontab, marked with the task name in a trailing comment, its output
+// appended to the run's day log; the rest of the table is kept. Cron can only count minutes of the
+// hour: "*/25" fires at :00, :25 and :50, so an interval that does not divide 60 leaves a shorter
+// gap before every full hour, and cron does not know whether the previous run has ended (the run's
+// own lock covers that). Creating with one mechanism removes what the other may have left.
 class ScheduledTask {
 public:
     enum class System { Windows, Unix };
@@ -51,10 +52,13 @@ public:
     // A whole number from 10 to 60 (blanks around it allowed).
     static bool validMinutes(const QString& minutes);
 
-    // Creates (or replaces) the task, or deletes it. False when the minutes are not valid for
-    // a creation (nothing is run) or, on Unix, when the unit files or the crontab cannot be
-    // read or written.
+    // Creates (or replaces) the task, or deletes it. False when it could not: minutes not valid
+    // for a creation (nothing is run), no scheduler at all, unit files or the crontab that
+    // cannot be written, or a command that failed; lastError() then says what is missing and
+    // how to get it.
     bool CriaTarefa(bool remove, const QString& minutes = QString());
+    // Why the last CriaTarefa failed, for the clerk; empty after a success.
+    const QString& lastError() const { return lastError_; }
 
     // The folder of the user's systemd units: ~/.config/systemd/user unless set (tests).
     void setUserUnitFolder(const QString& folder) { unitFolder_ = folder; }
@@ -63,8 +67,8 @@ public:
     // The `schtasks` arguments, exactly as the Task Scheduler expects them.
     static QStringList schtasksArguments(bool remove, const QString& minutes,
                                          const QString& programFolder);
-    // The crontab line of the task.
-    static QString crontabLine(int minutes, const QString& program);
+    // The crontab line of the task, its output appended to the run's day log.
+    static QString crontabLine(int minutes, const QString& programFolder);
     // The table with the task's line removed and, when line is not empty, added at the end.
     static QString replaceTaskLine(const QString& table, const QString& line);
     // The two unit files; empty when the program folder cannot be written into a unit file.
@@ -77,10 +81,14 @@ private:
     bool createTimer(int minutes);
     bool removeTimer();
     int systemctl(const QStringList& arguments) const;
+    bool fail(bool remove, const QString& reason);
+    static QString commandFailure(const QString& program, const QStringList& arguments,
+                                  int exitCode);
 
     Crontab& crontab_;
     System system_;
     QString unitFolder_;
+    QString lastError_;
 };
 
 } // namespace klb

@@ -88,11 +88,12 @@ void SearchPage::saveCredentials() {
             s.search.password = password;
         });
         settings_.save(SavedOn::CredentialsTab);
+        return true;
     });
 }
 
 void saveCheckedCredentials(const SirkClient& client, const QString& user, const QString& password,
-                            const std::function<void()>& write) {
+                            const std::function<bool()>& write) {
     try {
         const SirkClient::LoginCheck check = client.checkLogin(user, password);
         switch (check.answer) {
@@ -115,7 +116,8 @@ void saveCheckedCredentials(const SirkClient& client, const QString& user, const
                           .arg(check.response.reason));
             return;
         }
-        write();
+        if (!write())
+            return;
     } catch (const std::exception& error) {
         // An unreadable login answer or a configuration file that cannot be written: the
         // user sees the reason, and nothing (more) is stored.

@@ -43,11 +43,12 @@ private:
 };
 
 // Saves a pair of credentials only when the remote system accepts them; shared by the two
-// settings pages. write() stores the page's keys; then "Gravado com Sucesso" is shown. A
+// settings pages. write() stores the page's keys; then "Gravado com Sucesso" is shown, unless
+// write() returns false (it has told the clerk what went wrong itself). A
 // rejected pair shows "Usuário e/ou Senha Inválidos" and stores nothing; no answer at all, or
 // an answer with an error status, says the server could not check them and stores nothing; an
 // unreadable answer or a failing write shows its own text.
 void saveCheckedCredentials(const SirkClient& client, const QString& user, const QString& password,
-                            const std::function<void()>& write);
+                            const std::function<bool()>& write);
 
 } // namespace klb

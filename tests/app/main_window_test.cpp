@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "fakes/FakePrinterLayer.h"
+#include "maintenance/Version.h"
 
 using namespace klb;
 
@@ -209,8 +210,8 @@ TEST_F(MainWindowTest, StatusBarShowsHintClockAndVersion) {
     auto panel = [&](int i) { return get<QLabel>(("pnMmPainel" + std::to_string(i)).c_str()); };
     // The build's own version, third number left out.
     const QStringList numbers = QString(KLB_VERSION).split('.');
-    EXPECT_EQ(panel(2)->text(),
-              "Versão: " + numbers[0] + "." + numbers[1] + "." + numbers[3] + " 64, Windows  64");
+    EXPECT_EQ(panel(2)->text(), "Versão: " + numbers[0] + "." + numbers[1] + "." + numbers[3] +
+                                    " 64, " + runningPlatformName() + "  64");
     clock.set(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
     QTest::qWait(1100); // one tick of the clock
     EXPECT_EQ(panel(1)->text(), "02/01/2026 03:04:05");

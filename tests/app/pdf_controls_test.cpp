@@ -4,6 +4,7 @@
 
 #include "print/PdfFileName.h"
 
+#include <QDir>
 #include <QPushButton>
 
 using namespace klb;
@@ -39,15 +40,41 @@ TEST_F(PdfControlsTest, ShowWhileEitherPrinterSavesToPdfWithTheDefaultFolderFill
     EXPECT_FALSE(pdfControlsVisible());
 
     // A folder of the clerk's own is kept when the entry is chosen again.
-    get<QLineEdit>("txtCaminhoPDF")->setText("/srv/etiquetas");
+    const QString own = programDir.path() + "/etiquetas";
+    ASSERT_TRUE(QDir().mkpath(own));
+    get<QLineEdit>("txtCaminhoPDF")->setText(own);
     get<QComboBox>("lst_implazer")->setCurrentText(SaveToPdfSelection);
-    EXPECT_EQ(get<QLineEdit>("txtCaminhoPDF")->text(), "/srv/etiquetas");
-    window->escolherPasta = [](const QString& start) {
-        EXPECT_EQ(start, "/srv/etiquetas");
+    EXPECT_EQ(get<QLineEdit>("txtCaminhoPDF")->text(), own);
+    window->escolherPasta = [&](const QString& start) {
+        EXPECT_EQ(start, own);
         return QString("/srv/outra");
     };
     get<QPushButton>("cmdCaminhoPDF")->click();
     EXPECT_EQ(current().printers.pdfFolder, "/srv/outra");
+}
+
+// The folder dialog opens where the PDF files go, or as near to it as exists: a folder not made
+// yet must not send the clerk to wherever the process was started.
+TEST_F(PdfControlsTest, FolderDialogOpensInTheConfiguredOrDefaultFolder) {
+    start();
+    get<QComboBox>("lst_impzebra")->setCurrentText(SaveToPdfSelection);
+    QStringList starts;
+    window->escolherPasta = [&](const QString& start) {
+        starts << start;
+        return QString();
+    };
+    get<QLineEdit>("txtCaminhoPDF")->setText(programDir.path() + "/ainda/nao/existe");
+    get<QPushButton>("cmdCaminhoPDF")->click();
+    get<QLineEdit>("txtCaminhoPDF")->setText("");
+    const QString before = current().printers.pdfFolder;
+    get<QPushButton>("cmdCaminhoPDF")->click();
+    ASSERT_EQ(starts.size(), 2);
+    EXPECT_EQ(starts[0], programDir.path());
+    // The default folder, or the nearest folder above it that exists.
+    EXPECT_TRUE(QDir(starts[1]).exists()) << starts[1].toStdString();
+    EXPECT_TRUE(defaultPdfFolder().startsWith(starts[1])) << starts[1].toStdString();
+    // Cancelling leaves the setting alone.
+    EXPECT_EQ(current().printers.pdfFolder, before);
 }
 
 // A station saved with PDF output and no folder starts without an error: the default folder is

@@ -4,9 +4,12 @@
 #include "MainWindowFixture.h"
 #include "fakes/RecordingOsActions.h"
 #include "fakes/RecordingPrintJobs.h"
+#include "remote/AnswerHandOver.h"
+#include "remote/KeptAnswers.h"
 #include "tools/testserver/SirkStandIn.h"
 
 #include <QListWidget>
+#include <QLocalSocket>
 #include <QPushButton>
 #include <QTest>
 
@@ -151,7 +154,7 @@ TEST_F(RemoteWiringTest, SavingTheAutomaticTabSchedulesTheUnattendedStart) {
     EXPECT_EQ(dialogs.texts(), QStringList{"Gravado com Sucesso"});
     ASSERT_TRUE(crontab.table.has_value());
     EXPECT_TRUE(crontab.table->startsWith("*/15 * * * * ")) << crontab.table->toStdString();
-    EXPECT_TRUE(crontab.table->contains("KLB' ImpressaoAutomatica # KLBAutomatico"));
+    EXPECT_EQ(*crontab.table, ScheduledTask::crontabLine(15, programFolder()) + "\n");
     EXPECT_EQ(ini("ImpressaoAutomatica", "TipoImpressao"), "12");
     EXPECT_EQ(ini("ImpressaoAutomatica", "AtivaImpressao"), "1");
     EXPECT_EQ(ini("ImpressaoAutomatica", "DataDaAtivacao"), "20261213");
@@ -184,4 +187,68 @@ TEST_F(RemoteWiringTest, UnattendedStartFetchesWithTheStoredSettingsAndEnds) {
     EXPECT_EQ(jobs.jobs[0].type, 1);
     EXPECT_FALSE(jobs.jobs[0].end);
     EXPECT_EQ(jobs.jobs[0].content.count("<RECORD>"), 2);
+}
+
+// The open window is the one a scheduled run of its program folder asks, and it shows at its
+// start what runs left while no window was open.
+TEST_F(RemoteWiringTest, TheOpenWindowListensForRunsAndShowsWhatTheyLeft) {
+    recordStationNotice(QString::fromUtf8("A busca automática encontrou 3 registros e não os "
+                                          "imprimiu"));
+    open();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text,
+              QString::fromUtf8("Busca Automática:\r13/12/2026 09:05: A busca automática "
+                                "encontrou 3 registros e não os imprimiu"));
+    QLocalSocket run;
+    run.connectToServer(handOverServerName(programFolder()));
+    EXPECT_TRUE(run.waitForConnected(2000)) << run.errorString().toStdString();
+    // The clerk is told, beside the box, what a run nobody can answer does.
+    QLabel* unanswered = at<QLabel>("lblConfirmarSemJanela");
+    ASSERT_NE(unanswered, nullptr);
+    EXPECT_TRUE(unanswered->text().contains(QString::fromUtf8("não imprime nada")));
+}
+
+// A run's answer that arrives while a job runs (its preview or wait window keeps the event loop
+// turning) is asked about once the job is over: a job started from inside it would find the
+// dispatcher busy and print nothing.
+TEST_F(RemoteWiringTest, AnAnswerHandedOverDuringAJobIsAskedAboutAfterIt) {
+    open();
+    QDir().mkpath(downloadFolder());
+    const QString kept = downloadFolder() + "/Pendente_7.klb";
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<klb></klb>");
+    file.close();
+
+    struct HandingOverJob : PrintJobs {
+        RecordingDialogs* dialogs = nullptr;
+        QString path;
+        QByteArray reply;
+        qsizetype askedDuringTheJob = -1;
+        void imprimir(const QString&, int, bool) override {
+            QLocalSocket run;
+            run.connectToServer(handOverServerName(programFolder()));
+            run.write(HandedOverAnswer{path, "2", 7, 0}.encoded() + '\n');
+            for (int i = 0; i < 100 && !run.canReadLine(); ++i)
+                QTest::qWait(20);
+            reply = run.readLine().trimmed();
+            QTest::qWait(100);
+            askedDuringTheJob = dialogs->shown.size();
+        }
+    } job;
+    job.dialogs = &dialogs;
+    job.path = kept;
+    station->setPrintJobs(&job);
+    dialogs.shown.clear();
+    dialogs.answers = {1};
+    station->imprimir("lote.klb", 0, false);
+    EXPECT_EQ(job.reply, "OK");
+    EXPECT_EQ(job.askedDuringTheJob, 0);
+    for (int i = 0; i < 100 && dialogs.shown.isEmpty(); ++i)
+        QTest::qWait(20);
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith("Foram Encontrados 2 Registros."));
+    // "Não": the answer goes, the records stay on the remote system.
+    EXPECT_FALSE(QFile::exists(kept));
+    station->setPrintJobs(&jobs);
 }

@@ -21,6 +21,10 @@ mkdir "$work/bin"
 printf '#!/bin/sh\ncase "$1" in\n-l) cat "%s" 2>/dev/null || exit 1 ;;\n-) cat >"%s" ;;\nesac\n' \
     "$work/crontab" "$work/crontab" >"$work/bin/crontab"
 chmod +x "$work/bin/crontab"
+# The user's systemd, for the timer the automatic search makes where one runs: calls recorded.
+# shellcheck disable=SC2016 # the stand-in's own script text
+printf '#!/bin/sh\necho "$*" >>"%s"\n' "$work/systemctl.calls" >"$work/bin/systemctl"
+chmod +x "$work/bin/systemctl"
 export PATH="$work/bin:$PATH"
 
 install_station() { bash "$source_dir/packaging/install.sh" --no-build --build-dir "$build_dir"; }
@@ -93,13 +97,26 @@ check "the older version's file is gone" test ! -e "$XDG_DATA_HOME/applications/
 
 # --- Uninstall: the station goes, its settings stay, the other program is untouched. --------
 other_task="*/20 * * * * '/opt/outra/KLB' ImpressaoAutomatica # KLBAutomatico"
-printf '0 3 * * * /usr/bin/backup\n%s\n%s\n' "$other_task" \
-    "*/15 * * * * '$program/KLB' ImpressaoAutomatica # KLBAutomatico" >"$work/crontab"
+# The line as the station writes it now, and as earlier versions wrote it.
+printf '0 3 * * * /usr/bin/backup\n%s\n%s\n%s\n' "$other_task" \
+    "*/15 * * * * cd '$program/' && d=Logs/\$(date +\\%d\\%m\\%Y) && mkdir -p \"\$d\" && exec '$program/KLB' ImpressaoAutomatica >>\"\$d/ImpressaoAutomatica.log\" 2>&1 # KLBAutomatico" \
+    "*/30 * * * * '$program/KLB' ImpressaoAutomatica # KLBAutomatico" >"$work/crontab"
+units=$XDG_CONFIG_HOME/systemd/user
+mkdir -p "$units"
+printf '[Service]\nWorkingDirectory=%s/\nExecStart="%s/KLB" ImpressaoAutomatica\n' \
+    "$program" "$program" >"$units/klb-automatico.service"
+printf '[Timer]\nOnUnitActiveSec=15min\n' >"$units/klb-automatico.timer"
 # Desktop tools also list the handler among the added associations.
 sed -i 's|^\[Added Associations\]$|&\napplication/x-klb=klb.desktop;|' "$XDG_CONFIG_HOME/mimeapps.list"
 check "uninstall succeeds" uninstall_station
 check_equal "the station's scheduled run left the crontab, other lines stay" \
     "0 3 * * * /usr/bin/backup"$'\n'"$other_task" "$(cat "$work/crontab")"
+check "the station's user timer is gone" test ! -e "$units/klb-automatico.timer" \
+    -a ! -e "$units/klb-automatico.service"
+check_equal "the timer was stopped before its files went" \
+    "--user disable --now klb-automatico.timer"$'\n'"--user daemon-reload" \
+    "$(cat "$work/systemctl.calls")"
+rmdir "$units" "$XDG_CONFIG_HOME/systemd"
 check_equal "only ini/ is left in the program folder" "ini"$'\n'"ini/KLB.ini" \
     "$(cd "$program" && find . -mindepth 1 ! -name .install-manifest | sed 's|^\./||' | sort)"
 check_equal "the .klb type has no default application any more" "" \

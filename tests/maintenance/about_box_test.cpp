@@ -2,6 +2,7 @@
 #include "maintenance/HelpLinks.h"
 #include "maintenance/SelfUpdate.h"
 #include "maintenance/Tfrmsobre.h"
+#include "maintenance/Version.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,7 +17,8 @@ class AboutBoxTest : public MaintenanceTest {
 protected:
     void SetUp() override {
         MaintenanceTest::SetUp();
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        // A system that speaks another language still gets a Portuguese month.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         updates.setOwnVersionText("2.6.58");
         updates.setCurrentDirectory(installDir.path());
         writeFile(installDir.path() + "/AtualizadorKLB");
@@ -55,7 +57,7 @@ TEST_F(AboutBoxTest, ShowsItsTextsWithTheBuildMonthAndVersion) {
               "Clique Para Mais Telefones De Contato Com A Tarvos");
     EXPECT_EQ(text("Label2"), "Ajuda");
     EXPECT_EQ(text("lblVerificarAtualizacao"), "Atualizar Versão");
-    EXPECT_EQ(text("lblVersaoSistema"), "Versão 2.6.58 64, Windows  64");
+    EXPECT_EQ(text("lblVersaoSistema"), "Versão 2.6.58 64, " + runningPlatformName() + "  64");
     EXPECT_EQ(box->findChild<QPushButton*>("BitBtn1")->text(), "&Fechar");
     EXPECT_NE(box->findChild<QLabel*>("Image1"), nullptr);
 

@@ -52,8 +52,13 @@ protected:
 TEST(VersionTest, TextSkipsTheThirdNumberAndComparesWithoutDots) {
     EXPECT_EQ(versionTextOf("2.6.0.58"), "2.6.58");
     EXPECT_EQ(versionNumberOf("2.6.58"), 2658);
-    EXPECT_EQ(statusBarVersionText("2.6.58"), "Versão: 2.6.58 64, Windows  64");
-    EXPECT_EQ(aboutVersionText("2.6.58"), "Versão 2.6.58 64, Windows  64");
+    // The platform named is the one the station runs on.
+#ifdef Q_OS_LINUX
+    EXPECT_EQ(runningPlatformName(), "Linux");
+#endif
+    EXPECT_EQ(statusBarVersionText("2.6.58"),
+              "Versão: 2.6.58 64, " + runningPlatformName() + "  64");
+    EXPECT_EQ(aboutVersionText("2.6.58"), "Versão 2.6.58 64, " + runningPlatformName() + "  64");
     // The build's own version: the project's four numbers.
     EXPECT_EQ(VersaoExe(), versionTextOf(QStringLiteral(KLB_VERSION)));
     EXPECT_EQ(QString(KLB_VERSION).count('.'), 3);

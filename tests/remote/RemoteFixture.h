@@ -69,12 +69,15 @@ inline Settings remoteTestSettings() {
 struct FakeCrontab : Crontab {
     std::optional<QString> read() override { return table; }
     bool write(const QString& updated) override {
+        if (refuseWrites)
+            return false;
         table = updated;
         ++writes;
         return true;
     }
     std::optional<QString> table = QString();
     int writes = 0;
+    bool refuseWrites = false;
 };
 
 class RemoteTest : public ::testing::Test {

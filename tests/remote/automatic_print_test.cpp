@@ -4,9 +4,14 @@
 #include "fakes/RecordingOsActions.h"
 
 #include "platform/UnattendedRun.h"
+#include "remote/AnswerContent.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace klb;
 using namespace klb::test;
@@ -133,18 +138,149 @@ TEST_F(AutomaticPrintTest, UnattendedRunPrintsADataFileItselfWithoutPreview) {
     EXPECT_TRUE(jobs.jobs.isEmpty());
 }
 
-TEST_F(AutomaticPrintTest, UnattendedConfirmationIsAnsweredYesInTheLog) {
+// With the confirmation on and no window open, nobody can answer: the run prints nothing, keeps
+// each answer under a name no later run takes, logs why, and the window's next start says so.
+TEST_F(AutomaticPrintTest, ConfirmationWithNoWindowOpenPrintsNothingAndLeavesANotice) {
     settings.automatic.confirmBeforePrint = true;
-    server.answer(automaticPath, {200, "5", labels});
+    settings.automatic.printType = 7;
+    server.answerSequence(automaticPath, {{200, "12", forms}, {200, "3", labels}});
     {
         UnattendedRun run(true);
-        ASSERT_FALSE(run.anotherRunIsActive());
-        EXPECT_TRUE(automatic().ImprimirAutomatico(0));
+        automatic().runUnattended();
+        fixedClock.set(QDateTime(QDate(2026, 3, 2), QTime(10, 30)));
+        automatic().runUnattended();
     }
-    EXPECT_TRUE(dialogs.shown.isEmpty());
-    EXPECT_EQ(contents(inProgramFolder("TmpArqs/TempImp_0.klb")), labels);
-    EXPECT_TRUE(QString::fromUtf8(contents(unattendedLogPath()))
-                    .contains(QString::fromUtf8("Foram Encontrados 5 Registros.")));
+    EXPECT_TRUE(jobs.jobs.isEmpty());
+    EXPECT_TRUE(os.calls.isEmpty());
+    EXPECT_EQ(contents(inProgramFolder("TmpArqs/Pendente_7.klb")), forms);
+    EXPECT_EQ(contents(inProgramFolder("TmpArqs/Pendente_7_2.klb")), labels);
+    EXPECT_FALSE(QFile::exists(inProgramFolder("TmpArqs/TempImp_7.klb")));
+    // The clerk's own choice of previews is left alone.
+    EXPECT_FALSE(model.current().printers.thermalDirect);
+    const QString log = QString::fromUtf8(contents(unattendedLogPath()));
+    EXPECT_TRUE(log.contains(QString::fromUtf8("encontrou 12 registros e não os imprimiu")))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("nenhuma janela do KLB estava aberta")) << log.toStdString();
+
+    dialogs.shown.clear();
+    automatic().showPendingNotices();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    const QString notice = dialogs.shown[0].text;
+    EXPECT_EQ(dialogs.shown[0].caption, QString::fromUtf8("Informação:"));
+    EXPECT_TRUE(notice.contains(QString::fromUtf8("02/03/2026 10:00: A busca automática "
+                                                  "encontrou 12 registros")))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains(inProgramFolder("TmpArqs/Pendente_7.klb")));
+    EXPECT_TRUE(notice.contains(QString::fromUtf8("02/03/2026 10:30: A busca automática "
+                                                  "encontrou 3 registros")));
+    // Shown once.
+    automatic().showPendingNotices();
+    EXPECT_EQ(dialogs.shown.size(), 1);
+}
+
+// With a window open for the folder, the run hands each answer over and ends; the window asks,
+// and the clerk's answer decides.
+TEST_F(AutomaticPrintTest, ConfirmationWithTheWindowOpenAsksThere) {
+    settings.automatic.confirmBeforePrint = true;
+    QList<HandedOverAnswer> handed;
+    automatic().setHandOver([&](const HandedOverAnswer& answer) {
+        handed << answer;
+        return true;
+    });
+    const struct {
+        int type;
+        QByteArray body;
+        int answer;
+        const char* action; // what "Sim" does; nothing on "Não"
+    } cases[] = {
+        {7, forms, 1, nullptr},
+        {7, forms, 0, "imprimir"},
+        {2, pdf, 1, nullptr},
+        {2, pdf, 0, "openDocument"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type * 10 + c.answer);
+        handed.clear();
+        jobs.jobs.clear();
+        os.calls.clear();
+        dialogs.shown.clear();
+        settings.automatic.printType = c.type;
+        server.answer(automaticPath, {200, "9", c.body});
+        automatic().runUnattended();
+        // The run asked nobody and printed nothing.
+        EXPECT_TRUE(dialogs.shown.isEmpty());
+        EXPECT_TRUE(jobs.jobs.isEmpty());
+        EXPECT_TRUE(os.calls.isEmpty());
+        ASSERT_EQ(handed.size(), 1);
+        const QString path = handed[0].path;
+        EXPECT_TRUE(QFileInfo(path).fileName().startsWith("Pendente_"));
+        EXPECT_EQ(contents(path), c.body);
+        EXPECT_EQ(handed[0].found, "9");
+
+        dialogs.answers = {c.answer};
+        automatic().answerHandedOver(handed[0]);
+        ASSERT_EQ(dialogs.shown.size(), 1);
+        EXPECT_TRUE(dialogs.shown[0].text.startsWith("Foram Encontrados 9 Registros."));
+        EXPECT_EQ(dialogs.shown[0].defaultButton, 1);
+        if (!c.action) {
+            // "Não": the records stay on the remote system, the answer goes.
+            EXPECT_FALSE(QFile::exists(path));
+            EXPECT_TRUE(jobs.jobs.isEmpty());
+            EXPECT_TRUE(os.calls.isEmpty());
+        } else if (QString(c.action) == "imprimir") {
+            ASSERT_EQ(jobs.jobs.size(), 1);
+            EXPECT_EQ(jobs.jobs[0].file, path);
+            EXPECT_EQ(jobs.jobs[0].content, c.body);
+            EXPECT_EQ(jobs.jobs[0].type, 0);
+            EXPECT_FALSE(jobs.jobs[0].end); // the window stays open
+        } else {
+            ASSERT_EQ(os.calls.size(), 1);
+            EXPECT_EQ(os.calls[0].action, "openDocument");
+            EXPECT_EQ(os.calls[0].target, path);
+        }
+    }
+    // The clerk's previews stay as chosen: the window prints with its own settings.
+    EXPECT_FALSE(model.current().printers.thermalDirect);
+    EXPECT_FALSE(model.current().printers.laserDirect);
+}
+
+TEST_F(AutomaticPrintTest, ConfirmedLabelsAndArFormsKeepTheirLayoutCodes) {
+    settings.automatic.confirmBeforePrint = true;
+    settings.automatic.printType = 12;
+    QList<HandedOverAnswer> handed;
+    automatic().setHandOver([&](const HandedOverAnswer& answer) {
+        handed << answer;
+        return true;
+    });
+    server.answerSequence(automaticPath, {{200, "2", labels}, {200, "1", forms}});
+    automatic().runUnattended();
+    ASSERT_EQ(handed.size(), 2);
+    EXPECT_EQ(handed[0].layoutCode, 1);
+    EXPECT_EQ(handed[1].layoutCode, 5);
+    dialogs.answers = {0, 0};
+    for (const HandedOverAnswer& answer : handed)
+        automatic().answerHandedOver(answer);
+    ASSERT_EQ(jobs.jobs.size(), 2);
+    EXPECT_EQ(jobs.jobs[0].content, labels);
+    EXPECT_EQ(jobs.jobs[0].type, 1);
+    EXPECT_EQ(jobs.jobs[1].content, forms);
+    EXPECT_EQ(jobs.jobs[1].type, 5);
+}
+
+// A job that failed keeps its data file where the run wrote it; the next run writes beside it.
+TEST_F(AutomaticPrintTest, AFileKeptByAFailedJobIsNeverWrittenOver) {
+    settings.automatic.printType = 7;
+    ASSERT_TRUE(QDir().mkpath(inProgramFolder("TmpArqs")));
+    QFile kept(inProgramFolder("TmpArqs/TempImp_7.klb"));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("<klb>mantido</klb>");
+    kept.close();
+    server.answer(automaticPath, {200, "1", forms});
+    automatic().runUnattended();
+    EXPECT_EQ(contents(inProgramFolder("TmpArqs/TempImp_7.klb")), "<klb>mantido</klb>");
+    ASSERT_EQ(jobs.jobs.size(), 1);
+    EXPECT_EQ(jobs.jobs[0].file, inProgramFolder("TmpArqs/TempImp_7_2.klb"));
+    EXPECT_EQ(jobs.jobs[0].content, forms);
 }
 
 TEST_F(AutomaticPrintTest, LabelsAndArFormsAreTwoFetchesThreeSecondsApart) {
@@ -202,14 +338,61 @@ TEST_F(AutomaticPrintTest, SavingWithActivationStoresEverythingAndSchedulesTheTa
     EXPECT_EQ(ini("ImpressaoAutomatica", "ConfirmaImp"), "1");
     EXPECT_EQ(ini("ImpressaoAutomatica", "AtivaImpressao"), "1");
     EXPECT_EQ(ini("ImpressaoAutomatica", "DataDaAtivacao"), "20260302");
-    EXPECT_EQ(*crontab.table, "0 3 * * * /usr/bin/backup\n*/15 * * * * '" + programFolder() +
-                                  "KLB' ImpressaoAutomatica # KLBAutomatico\n");
+    EXPECT_EQ(*crontab.table, "0 3 * * * /usr/bin/backup\n" +
+                                  ScheduledTask::crontabLine(15, programFolder()) + "\n");
     EXPECT_EQ(dialogs.texts(), QStringList{"Gravado com Sucesso"});
 
     settings.automatic.active = false;
     automatic().saveSettings();
     EXPECT_EQ(*crontab.table, "0 3 * * * /usr/bin/backup\n");
     EXPECT_EQ(ini("ImpressaoAutomatica", "AtivaImpressao"), "0");
+}
+
+// Saying "Gravado com Sucesso" for a schedule that does not exist would leave the clerk waiting
+// for labels that never print: the error names what is missing, and the box is stored off.
+TEST_F(AutomaticPrintTest, AScheduleThatCannotBeMadeIsAnErrorAndTheActivationStaysOff) {
+    server.answer(loginPath, {200, "OK", R"({"Status":1})"});
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        const char* says;
+    } cases[] = {
+        {"no user systemd and no cron", [&] { crontab.table = std::nullopt; },
+         "nem o systemd do usuário nem o cron"},
+        {"cron refuses the table", [&] { crontab.refuseWrites = true; }, "\"crontab -\""},
+        {"the timer cannot be enabled",
+         [&] {
+             os.exitCodeOf = [](const QString& command) {
+                 return command.contains(" enable ") ? 1 : 0;
+             };
+         },
+         "\"systemctl --user enable klb-automatico.timer\" falhou (código 1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        crontab = FakeCrontab{};
+        os.exitCodeOf = nullptr;
+        dialogs.shown.clear();
+        settings.automatic.active = true;
+        settings.automatic.minutes = 20;
+        c.arrange();
+        automatic().saveSettings();
+        ASSERT_EQ(dialogs.shown.size(), 1);
+        EXPECT_EQ(dialogs.shown[0].caption, "Erro:");
+        const QString text = dialogs.shown[0].text;
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8("A Busca Automática Não Foi Ativada: ")));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
+        EXPECT_FALSE(model.current().automatic.active);
+        EXPECT_EQ(ini("ImpressaoAutomatica", "AtivaImpressao"), "0");
+        EXPECT_NE(ini("ImpressaoAutomatica", "DataDaAtivacao"), "20260302");
+        // The rest of the page is saved.
+        EXPECT_EQ(ini("ImpressaoAutomatica", "TempoBusca"), "20");
+        EXPECT_TRUE(QString::fromUtf8(contents(unattendedLogPath()))
+                        .contains(text.section(QLatin1Char('\r'), 0, 0)));
+        // Nothing is left half-made.
+        EXPECT_TRUE(QDir(unitDir.path()).isEmpty());
+        EXPECT_FALSE(crontab.table && crontab.table->contains("KLBAutomatico"));
+    }
 }
 
 TEST_F(AutomaticPrintTest, SavingWithAWrongPasswordStoresNothingAndLeavesTheTask) {
@@ -271,11 +454,21 @@ TEST(ScheduledTask, WindowsCommandLinesForCreateAndDelete) {
                                "KLB.exe\" ImpressaoAutomatica",
                            "/f"}));
     EXPECT_EQ(os.calls[1].arguments, (QStringList{"/delete", "/tn", "KLBAutomatico", "/f"}));
+
+    // A failing creation is reported; deleting a task that is not there is no failure.
+    os.exitCode = 1;
+    EXPECT_FALSE(task.CriaTarefa(false, "20"));
+    EXPECT_TRUE(task.lastError().contains("falhou (código 1)")) << task.lastError().toStdString();
+    EXPECT_TRUE(task.CriaTarefa(true));
+    EXPECT_EQ(task.lastError(), "");
 }
 
 TEST(ScheduledTask, MinutesOutsideTenToSixtyRunNothing) {
     ScopedRecordingOsActions os;
-    os.exitCode = 1; // no user systemd: the crontab
+    // No user systemd: the crontab; schtasks succeeds.
+    os.exitCodeOf = [](const QString& command) {
+        return command.endsWith("show-environment") ? 1 : 0;
+    };
     FakeCrontab crontab;
     for (const auto system : {ScheduledTask::System::Windows, ScheduledTask::System::Unix}) {
         ScheduledTask task(crontab, system);
@@ -291,9 +484,38 @@ TEST(ScheduledTask, MinutesOutsideTenToSixtyRunNothing) {
     EXPECT_EQ(crontab.writes, 2);
 }
 
-TEST(ScheduledTask, CrontabLineIsQuotedForTheShellAndReplacedNotDuplicated) {
-    EXPECT_EQ(ScheduledTask::crontabLine(30, "/home/o'neil/50% KLB/KLB"),
-              "*/30 * * * * '/home/o'\\''neil/50\\% KLB/KLB' ImpressaoAutomatica # KLBAutomatico");
+// The line is run the way cron runs it: "\\%" made "%", the rest handed to /bin/sh. Whatever the
+// station writes goes to the run's day log, none to cron's mail.
+TEST(ScheduledTask, CrontabLineRunsTheStationWithItsOutputInTheDayLog) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/o'neil 50% $HOME KLB/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile station(folder + "KLB");
+    ASSERT_TRUE(station.open(QIODevice::WriteOnly));
+    station.write("#!/bin/sh\necho \"saida $1 $(pwd)\"\necho erro >&2\n");
+    station.close();
+    station.setPermissions(station.permissions() | QFile::ExeOwner);
+
+    const QString line = ScheduledTask::crontabLine(30, folder);
+    EXPECT_TRUE(line.startsWith("*/30 * * * * ")) << line.toStdString();
+    EXPECT_TRUE(line.endsWith(" # KLBAutomatico")) << line.toStdString();
+    QString command = line.section(' ', 5);
+    // An unescaped '%' would end the command for cron.
+    EXPECT_FALSE(command.contains(QRegularExpression("(^|[^\\\\])%"))) << line.toStdString();
+    command.replace("\\%", "%");
+    QProcess shell;
+    shell.setProcessChannelMode(QProcess::MergedChannels);
+    shell.start("/bin/sh", {"-c", command});
+    ASSERT_TRUE(shell.waitForFinished(30000));
+    EXPECT_EQ(shell.exitCode(), 0);
+    EXPECT_EQ(shell.readAll(), "");
+    const QString log =
+        folder + "Logs/" + QDate::currentDate().toString("ddMMyyyy") + "/ImpressaoAutomatica.log";
+    EXPECT_EQ(QString::fromUtf8(contents(log)),
+              "saida ImpressaoAutomatica " + QDir(folder).absolutePath() + "\nerro\n");
+}
+
+TEST(ScheduledTask, CrontabLineIsReplacedNotDuplicated) {
     const QString old =
         "# minha tabela\n\n*/10 * * * * '/x/KLB' ImpressaoAutomatica # KLBAutomatico\n"
         "5 * * * * outro";
@@ -343,7 +565,10 @@ TEST_F(AutomaticPrintTest, WithAUserSystemdTheTaskIsATimerThatKeepsItsInterval) 
     EXPECT_EQ(os.calls[1].arguments, (QStringList{"--user", "daemon-reload"}));
 }
 
-TEST_F(AutomaticPrintTest, AnswersThatAreNotWhatWasAskedAreNeitherStoredNorPrinted) {
+// An answer that is not what was asked for is never printed or opened, but its records may
+// already count as fetched on the remote side: whatever arrived is kept under a side name that
+// no later run takes, and the message names it.
+TEST_F(AutomaticPrintTest, AnswersThatAreNotWhatWasAskedAreKeptButNeitherPrintedNorOpened) {
     ScriptedAnswer cutPdf{200, "4", pdf + QByteArray(600, 'x')};
     cutPdf.delivery = Delivery::CutMidBody;
     ScriptedAnswer unannouncedHalfPdf{200, "4", QByteArray("%PDF-1.4\n1 0 obj\n<<")};
@@ -352,14 +577,16 @@ TEST_F(AutomaticPrintTest, AnswersThatAreNotWhatWasAskedAreNeitherStoredNorPrint
         int type;
         ScriptedAnswer answer;
         bool reported;
+        const char* kept; // the side name in TmpArqs, when anything arrived
     } cases[] = {
-        {7, ScriptedAnswer::htmlPage(), true},
-        {7, {200, "1", ""}, true},
-        {7, {200, "1", "<klb><registro>"}, true},
-        {2, {200, "4", labels}, true},
-        {2, unannouncedHalfPdf, true},
-        {2, cutPdf, false}, // cut short: no answer at all, reported like a dropped connection
+        {7, ScriptedAnswer::htmlPage(), true, "Recusado_7.klb"},
+        {7, {200, "1", ""}, true, nullptr},
+        {7, {200, "1", "<klb><registro>"}, true, "Recusado_7_2.klb"},
+        {2, {200, "4", labels}, true, "Recusado_2.pdf"},
+        {2, unannouncedHalfPdf, true, "Recusado_2_2.pdf"},
+        {2, cutPdf, false, nullptr}, // cut short: no answer at all, like a dropped connection
     };
+    QStringList expectedFiles;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer.body.left(40).toStdString());
         dialogs.shown.clear();
@@ -369,8 +596,45 @@ TEST_F(AutomaticPrintTest, AnswersThatAreNotWhatWasAskedAreNeitherStoredNorPrint
         automatic().runUnattended();
         EXPECT_TRUE(jobs.jobs.isEmpty());
         EXPECT_TRUE(os.calls.isEmpty());
-        EXPECT_TRUE(QDir(inProgramFolder("TmpArqs")).isEmpty());
         EXPECT_EQ(window.queue, QStringList{"A"});
-        EXPECT_EQ(dialogs.shown.size(), c.reported ? 1 : 0);
+        ASSERT_EQ(dialogs.shown.size(), c.reported ? 1 : 0);
+        if (c.kept) {
+            const QString path = inProgramFolder("TmpArqs/") + c.kept;
+            EXPECT_EQ(contents(path), c.answer.body);
+            EXPECT_TRUE(dialogs.shown[0].text.endsWith(QString::fromUtf8("Guardada Em ") + path))
+                << dialogs.shown[0].text.toStdString();
+            expectedFiles << c.kept;
+            expectedFiles.sort();
+        }
+        EXPECT_EQ(QDir(inProgramFolder("TmpArqs")).entryList({"*.klb", "*.pdf"}, QDir::Files),
+                  expectedFiles);
     }
+    // The window's next start names them too.
+    dialogs.shown.clear();
+    automatic().showPendingNotices();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    for (const QString& kept : expectedFiles)
+        EXPECT_TRUE(dialogs.shown[0].text.contains(inProgramFolder("TmpArqs/") + kept));
+}
+
+TEST(AnswerContent, PdfIsAcceptedAsReadersAcceptIt) {
+    const QByteArray lead(1019, 'x');
+    const struct {
+        QByteArray body;
+        bool accepted;
+    } cases[] = {
+        {"%PDF-1.4\nbody\n%%EOF", true},
+        {"%PDF-1.4\nbody\n%%EOF\n", true},
+        {"%PDF-1.4\nbody\n%%EOF \r\n\t\f", true},
+        {QByteArray("%PDF-1.4\nbody\n%%EOF\0\0", 21), true},
+        {"\xef\xbb\xbf%PDF-1.7\n%%EOF\r\n", true}, // a byte-order mark before the header
+        {lead + "%PDF-1.4\n%%EOF", true},          // the header's last byte is byte 1024
+        {lead + "x%PDF-1.4\n%%EOF", false},        // one byte later: no longer in the first KiB
+        {"%PDF-1.4\nbody\n%%EOF\ntrailer junk", false},
+        {"%PDF-1.4\nbody cut short", false},
+        {"<html>%%EOF", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isPdf(c.body), c.accepted) << c.body.right(40).toStdString();
 }

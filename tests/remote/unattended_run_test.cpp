@@ -7,6 +7,8 @@
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UnattendedRun.h"
+#include "remote/AnswerHandOver.h"
+#include "remote/KeptAnswers.h"
 #include "settings/ConfigStore.h"
 #include "tools/testserver/TestServer.h"
 
@@ -95,8 +97,46 @@ TEST_F(UnattendedProcessTest, HeadlessRunWithAnUnreadableAnswerEndsWithItsLogWri
         log.contains(QString::fromUtf8("Erro: A Resposta Do Sirk Não É Um Arquivo De Dados")))
         << log.toStdString();
     EXPECT_FALSE(QFile::exists(folder() + "TmpArqs/TempImp_3.klb"));
+    // Its records may count as fetched already: the answer is kept aside and named.
+    EXPECT_TRUE(QFile::exists(folder() + "TmpArqs/Recusado_3.klb"));
+    EXPECT_TRUE(log.contains(folder() + "TmpArqs/Recusado_3.klb")) << log.toStdString();
     EXPECT_TRUE(log.contains(QString::fromUtf8("Busca automática encerrada"))) << log.toStdString();
     EXPECT_FALSE(QFile::exists(UnattendedRun::lockPath()));
+}
+
+// "Confirmar Antes de Imprimir" is on (the default). The window of this test process is open for
+// the run's program folder: the run hands its answer over the local socket and ends.
+TEST_F(UnattendedProcessTest, WithAWindowOpenTheRunHandsItsAnswerOverAndPrintsNothing) {
+    QList<HandedOverAnswer> received;
+    HandOverServer window([&](const HandedOverAnswer& answer) { received << answer; });
+    ASSERT_TRUE(window.listen(programFolder()));
+    // A second window of the same folder leaves the socket to the first.
+    HandOverServer second([](const HandedOverAnswer&) {});
+    EXPECT_FALSE(second.listen(programFolder()));
+
+    server.answer(automaticPath, {200, "4", "<klb></klb>"});
+    EXPECT_EQ(runStation(), 0) << output.constData();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(received.size(), 1) << logText().toStdString();
+    EXPECT_EQ(received[0].path, folder() + "TmpArqs/Pendente_3.klb");
+    EXPECT_EQ(received[0].found, "4");
+    EXPECT_EQ(received[0].type, 3);
+    EXPECT_EQ(received[0].layoutCode, 0);
+    EXPECT_TRUE(QFile::exists(received[0].path));
+    EXPECT_TRUE(logText().contains(QString::fromUtf8("a janela do KLB aberta pergunta")))
+        << logText().toStdString();
+    EXPECT_TRUE(takeStationNotices().isEmpty());
+}
+
+TEST_F(UnattendedProcessTest, WithNoWindowOpenTheRunKeepsItsAnswerForTheNextStart) {
+    server.answer(automaticPath, {200, "4", "<klb></klb>"});
+    EXPECT_EQ(runStation(), 0) << output.constData();
+    EXPECT_TRUE(QFile::exists(folder() + "TmpArqs/Pendente_3.klb"));
+    EXPECT_TRUE(logText().contains(QString::fromUtf8("encontrou 4 registros e não os imprimiu")))
+        << logText().toStdString();
+    const QStringList notices = takeStationNotices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(folder() + "TmpArqs/Pendente_3.klb"));
 }
 
 TEST_F(UnattendedProcessTest, AnAnswerCutAfterItsStatusLineEndsTheRunWithoutPrinting) {
