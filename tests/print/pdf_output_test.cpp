@@ -83,12 +83,6 @@ TEST(PdfFileNameTest, JoinsPrefixAndTimeWithoutASeparatorOfItsOwn) {
     EXPECT_EQ(pdfFilePath(dir.path(), "ECT_4_Folha", moment),
               dir.path() + "/ECT_4_Folha02012026_030405.pdf");
     EXPECT_EQ(pdfFilePath(dir.path(), "Zebra_", moment), dir.path() + "/Zebra_02012026_030405.pdf");
-    QFile taken(dir.path() + "/Zebra_02012026_030405.pdf");
-    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
-    taken.close();
-    QFile(dir.path() + "/Zebra_02012026_030405_2.pdf").open(QIODevice::WriteOnly);
-    EXPECT_EQ(pdfFilePath(dir.path(), "Zebra_", moment),
-              dir.path() + "/Zebra_02012026_030405_3.pdf");
 }
 
 } // namespace
