@@ -170,9 +170,10 @@ void FolderPrinting::printFirstFile() {
         BulkPrintScope bulk;
         jobs_.imprimir(printed, 0, false);
     }
-    // A file the dispatcher did not consume goes back under its name for the next tick.
+    // A file the dispatcher did not consume goes back under its name (or a free one like it,
+    // when a new file took the name meanwhile) for the next tick.
     if (printed == claimed && QFile::exists(claimed))
-        QFile::rename(claimed, path);
+        moveToFreeName(claimed, path);
 }
 
 } // namespace klb

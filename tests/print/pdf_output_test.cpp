@@ -29,6 +29,9 @@ TEST_F(PdfOutputTest, WritesAFourUpSheetJobAsARealPdf) {
     const QString info = runTool("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\n"))) << info.toStdString();
     EXPECT_TRUE(info.contains("612 x 792 pts")) << info.toStdString();
+    // Titled after the document, not after the component that drew it.
+    EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Etiquetas Correios 4 por folha\\n")))
+        << info.toStdString();
     const QString text = runTool("pdftotext", {"-layout", pdf, "-"});
     for (const char* expected :
          {"Objeto REG001", "Objeto REG004", "Objeto REG006", "Destinatario 6"})
