@@ -424,8 +424,9 @@ void PrintDispatcher::runLayoutCode(int code, bool encerrarAoFinal) {
         return;
     }
     wait().closeWindow();
-    logJob(outputMade_ ? QStringLiteral("Trabalho concluído")
-                       : QStringLiteral("Trabalho não impresso"));
+    logJob(outputMade_   ? QStringLiteral("Trabalho concluído")
+           : printedAny_ ? QStringLiteral("Trabalho impresso em parte")
+                         : QStringLiteral("Trabalho não impresso"));
     if (encerrarAoFinal)
         terminate();
 }
