@@ -46,7 +46,7 @@ QString informationText(InformationRequest request, const QString& version) {
         break;
     }
     return QStringLiteral(
-        "Uso: klb [ARQUIVO [OFFLINE | RIREVIZADU]]\n"
+        "Uso: klb [ARQUIVO [OFFLINE]]\n"
         "     klb ImpressaoAutomatica [OFFLINE]\n"
         "     klb --help | --version\n"
         "\n"
@@ -57,7 +57,6 @@ QString informationText(InformationRequest request, const QString& version) {
         "  (sem argumentos)      abre a janela da central\n"
         "  ARQUIVO               imprime o arquivo .klb e encerra; o arquivo é consumido\n"
         "  ARQUIVO OFFLINE       o mesmo, sem buscar imagens na internet\n"
-        "  ARQUIVO RIREVIZADU    o mesmo, sem autenticar os registros do arquivo\n"
         "  ImpressaoAutomatica   faz a busca e impressão automática configurada e encerra\n"
         "  -h, --help            mostra esta ajuda e encerra\n"
         "  --version             mostra a versão e encerra\n"

@@ -7,7 +7,9 @@ namespace klb {
 
 // What the station was started for:
 //   KLB.exe                          interactive start
-//   KLB.exe path [OFFLINE|RIREVIZADU] print the data file, then end
+//   KLB.exe path [OFFLINE|RIREVIZADU] print the data file, then end (RIREVIZADU is the
+//                                     station's own, for its unauthenticated jobs; --help
+//                                     leaves it out)
 //   KLB.exe ImpressaoAutomatica      unattended automatic run, then end
 // Arguments are taken verbatim and compared exactly, letter case included.
 struct CommandLine {

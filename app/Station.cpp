@@ -81,6 +81,9 @@ PrintHooks Station::makeHooks() const {
     hooks.sheetJobDone = [&window = window_](int nextFreeCell, const QString& pdfFile) {
         window.showSheetJobDone(nextFreeCell, pdfFile);
     };
+    hooks.dataFileKept = [&window = window_](const QString& path) {
+        window.showDataFileKept(path);
+    };
     return hooks;
 }
 

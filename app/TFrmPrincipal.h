@@ -129,6 +129,9 @@ public:
     // Says in the status line which cell of the last label sheet a job left free (from 1; 0 for a
     // full sheet), and where its PDF file went when it wrote one.
     void showSheetJobDone(int nextFreeCell, const QString& pdfFile);
+    // Says in the status line where the data file of a job that printed none or only part of its
+    // records stays.
+    void showDataFileKept(const QString& path);
     void optConfirmarAtivacaoChange();
     // The two label models exclude each other: ticking one unticks the other.
     void chkNovosModelos1Click();

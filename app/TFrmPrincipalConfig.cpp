@@ -202,6 +202,13 @@ void TFrmPrincipal::showSheetJobDone(int nextFreeCell, const QString& pdfFile) {
     panels_[0]->setToolTip(text);
 }
 
+void TFrmPrincipal::showDataFileKept(const QString& path) {
+    const QString text = QStringLiteral("Não impresso: arquivo de dados mantido em ") +
+                         QDir::toNativeSeparators(path);
+    panels_[0]->setText(text);
+    panels_[0]->setToolTip(text);
+}
+
 void TFrmPrincipal::updateStartCellControl() {
     const klb::Settings& current = settings_.current();
     const int cells = klb::sheetCellsForPrintType(current.search.printType, current);

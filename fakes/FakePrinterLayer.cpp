@@ -56,7 +56,7 @@ std::optional<QPageLayout> FakePrinterLayer::installedPageLayout(const QString& 
 }
 
 void FakePrinterLayer::print(const ReportPrintJob& request) {
-    if (!failWith.isEmpty())
+    if (!failWith.isEmpty() && (failFromJob <= 0 || int(calls.size()) + 1 >= failFromJob))
         throw PrinterError(failWith);
     const Printer* printer = find(request.printerName);
     if (!printer)

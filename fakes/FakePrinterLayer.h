@@ -34,8 +34,10 @@ public:
     // Render every printed page to an image (costs memory; for tests that look at pages).
     bool renderPages = false;
     QList<PrintCall> calls;
-    // When set, print() throws PrinterError with this text.
+    // When set, print() throws PrinterError with this text: from the job numbered
+    // failFromJob on (counted from 1, jobs that printed included), or every job when that is 0.
     QString failWith;
+    int failFromJob = 0;
 
     QStringList printers() const override;
     QString defaultPrinterName() const override;

@@ -312,6 +312,66 @@ std::vector<DataRecord> readDataFile(const QString& path) {
     return records;
 }
 
+namespace {
+
+bool isPrinted(int line, const std::vector<std::pair<int, int>>& printed) {
+    for (const auto& [first, end] : printed)
+        if (line >= first && line < end)
+            return true;
+    return false;
+}
+
+// The file as text in the encoding it declares, with the reader's view of it.
+QString decodedDataFile(const QString& path, bool& latin1) {
+    QFile file;
+    openDataFile(file, path);
+    const QByteArray bytes = file.readAll();
+    QXmlStreamReader probe(bytes);
+    readProlog(probe, path, false);
+    latin1 = !declaresUtf8(probe.documentEncoding());
+    return latin1 ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+}
+
+} // namespace
+
+QString keepUnprintedRecords(const QString& path, const std::vector<std::pair<int, int>>& printed,
+                             int TipoForcado) {
+    try {
+        bool latin1 = false;
+        const QString text = decodedDataFile(path, latin1);
+        QXmlStreamReader xml(text);
+        readProlog(xml, path, false);
+        // Each record is copied with the blanks before it, exactly as the file has them.
+        qint64 copiedUpTo = xml.characterOffset();
+        QString kept = text.left(copiedUpTo);
+        RecordContext context;
+        context.forcedLayout = TipoForcado;
+        context.position = 0;
+        RecordShape shape;
+        PrintRecord printRecord;
+        int line = 0;
+        while (xml.readNextStartElement()) {
+            const DataRecord record = readRecord(xml, shape);
+            ++context.position;
+            fillPrintRecord(record, context, printRecord);
+            const bool wasPrinted = !isDroppedRecord(printRecord) && isPrinted(line++, printed);
+            const qint64 end = xml.characterOffset();
+            if (!wasPrinted)
+                kept += QStringView(text).mid(copiedUpTo, end - copiedUpTo);
+            copiedUpTo = end;
+        }
+        if (xml.hasError())
+            parseError(xml);
+        kept += QStringView(text).mid(copiedUpTo);
+        return writeFileAtomically(path, latin1 ? kept.toLatin1() : kept.toUtf8());
+    } catch (const IntakeError& error) {
+        return error.message();
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("Não há memória suficiente para ler o arquivo %1.")
+            .arg(QDir::toNativeSeparators(path));
+    }
+}
+
 ReadResult LerArquivo(const QString& path, bool bulkPrint, int TipoForcado, WaitWindow& wait,
                       const Settings& settings) {
     try {

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QString>
+#include <utility>
 #include <vector>
 
 namespace klb {
@@ -44,5 +45,14 @@ std::vector<DataRecord> readDataFile(const QString& path);
 // closed when the file itself is at fault.
 ReadResult LerArquivo(const QString& path, bool bulkPrint, int TipoForcado, WaitWindow& wait,
                       const Settings& settings = Settings{});
+
+// Rewrites a data file so that it holds only the records that did not print: `printed` lists
+// the records that did, by their position among the lines the conversion made of the file
+// (from 0, [first, end) ranges), TipoForcado as the job had it. Everything else of the file
+// (its declaration, its root, the records' own text) stays as it was, so the file prints again
+// like the original. The file is replaced as a whole or not at all. Returns an empty text on
+// success, else the message naming the file.
+QString keepUnprintedRecords(const QString& path, const std::vector<std::pair<int, int>>& printed,
+                             int TipoForcado);
 
 } // namespace klb

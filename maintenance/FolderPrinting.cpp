@@ -1,5 +1,7 @@
 #include "maintenance/FolderPrinting.h"
 
+#include "platform/DataFileClaim.h"
+#include "platform/FreeFileName.h"
 #include "platform/RunFlags.h"
 #include "platform/UnattendedRun.h"
 #include "print/PrintDispatcher.h"
@@ -13,7 +15,6 @@
 #include <QStringDecoder>
 
 #include <QDateTime>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <dirent.h>
@@ -47,14 +48,9 @@ private:
     MaintenanceWindow& window_;
 };
 
-const QString claimSuffix = QStringLiteral(".imprimindo");
-
 // A name in the folder that nothing uses yet, like `name` (a "_2", "_3" ... before ".klb").
 QString freeNameLike(const QString& folder, const QString& name) {
-    QString target = folder + u'/' + name;
-    for (int n = 2; QFileInfo::exists(target); ++n)
-        target = folder + u'/' + name.chopped(4) + u'_' + QString::number(n) + name.right(4);
-    return target;
+    return nextFreeFileName(folder + u'/' + name);
 }
 
 bool processIsRunning(qint64 pid) {
@@ -68,22 +64,17 @@ bool processIsRunning(qint64 pid) {
 // number has already been given to another program from waiting for ever, and a claim that a
 // live job still holds from being taken back.
 void releaseAbandonedClaims(const QString& folder) {
-    static const QRegularExpression claimName(QStringLiteral("^(.+\\.klb)\\.(\\d+)\\.imprimindo$"),
-                                              QRegularExpression::CaseInsensitiveOption);
     constexpr qint64 longestJobSeconds = 15 * 60;
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    QDirIterator entries(folder, {QStringLiteral("*") + claimSuffix},
+    QDirIterator entries(folder, {QStringLiteral("*.imprimindo")},
                          QDir::Files | QDir::Hidden | QDir::System);
     while (entries.hasNext()) {
         const QFileInfo claim = entries.nextFileInfo();
-        const QRegularExpressionMatch match = claimName.match(claim.fileName());
-        if (!match.hasMatch())
-            continue;
-        const qint64 pid = match.captured(2).toLongLong();
-        if (pid == QCoreApplication::applicationPid() || processIsRunning(pid) ||
+        const qint64 pid = claimingProcess(claim.fileName());
+        if (pid == 0 || pid == QCoreApplication::applicationPid() || processIsRunning(pid) ||
             claim.lastModified().secsTo(now) < longestJobSeconds)
             continue;
-        QFile::rename(claim.absoluteFilePath(), freeNameLike(folder, match.captured(1)));
+        moveToFreeName(claim.absoluteFilePath(), folder + u'/' + unclaimedName(claim.fileName()));
     }
 }
 
@@ -163,8 +154,7 @@ void FolderPrinting::printFirstFile() {
         return;
     // An open station and a scheduled run may both watch the folder: the file is renamed out of
     // "*.klb" first, and only the one whose rename succeeded prints it.
-    const QString claimed =
-        path + QLatin1Char('.') + QString::number(QCoreApplication::applicationPid()) + claimSuffix;
+    const QString claimed = claimNameFor(path);
     QString printed = claimed;
     if (QFile::rename(path, claimed)) {
         stampClaimTime(claimed);
@@ -180,9 +170,10 @@ void FolderPrinting::printFirstFile() {
         BulkPrintScope bulk;
         jobs_.imprimir(printed, 0, false);
     }
-    // A file the dispatcher did not consume goes back under its name for the next tick.
+    // A file the dispatcher did not consume goes back under its name (or a free one like it,
+    // when a new file took the name meanwhile) for the next tick.
     if (printed == claimed && QFile::exists(claimed))
-        QFile::rename(claimed, path);
+        moveToFreeName(claimed, path);
 }
 
 } // namespace klb

@@ -1,9 +1,12 @@
 #include "BatchPrinter.h"
 
+#include "PreviewOutcome.h"
 #include "ReportComponents.h"
 #include "platform/Dialogs.h"
 #include "platform/WaitWindow.h"
 #include "settings/Settings.h"
+
+#include <algorithm>
 
 namespace klb {
 
@@ -22,15 +25,22 @@ private:
 
 } // namespace
 
-void BatchPrinter::printOnce(Report& report, bool direct, int copies) {
+int BatchPrinter::printedCount() const {
+    int count = 0;
+    for (const auto& [first, end] : printed_)
+        count += end - first;
+    return count;
+}
+
+// Whether the pages reached the spooler.
+bool BatchPrinter::printOnce(Report& report, bool direct, int copies) {
     if (!direct) {
-        report.showReport();
-        printedAny_ = true;
-        return;
+        const PreviewOutcome outcome = showPreview(report);
+        previewFailed_ = previewFailed_ || outcome == PreviewOutcome::NotPrepared;
+        return outcome == PreviewOutcome::Printed;
     }
     // Printed page by page as the pages are built: memory stays the same however many.
-    if (report.prepareAndPrint(copies))
-        printedAny_ = true;
+    return report.prepareAndPrint(copies);
 }
 
 void BatchPrinter::ImprimirLotesZebra(const QString& componentName) {
@@ -67,8 +77,10 @@ void BatchPrinter::printComponent(const QString& componentName, bool direct) {
         SdfDataSet& data = components_.dataSet();
         const int batchSize = job_.printers.batchSize;
         const int total = data.recordCount();
+        total_ = total;
         if (!job_.printers.paginate || batchSize <= 0 || total <= batchSize) {
-            printOnce(*report, direct, 0);
+            if (printOnce(*report, direct, 0))
+                printed_.push_back({0, total});
             return;
         }
         const int batchCount = (total + batchSize - 1) / batchSize;
@@ -77,7 +89,8 @@ void BatchPrinter::printComponent(const QString& componentName, bool direct) {
         for (int batch = 1, done = 0; done < total; ++batch, done += batchSize) {
             if (!direct && !askForBatch(batch, batchCount, batchSize))
                 break;
-            printOnce(*report, direct, 1);
+            if (printOnce(*report, direct, 1))
+                printed_.push_back({done, std::min(done + batchSize, total)});
             // A start cell on a partly used sheet is the first batch's; the later batches start
             // on fresh sheets. Every batch keeps its spnQtde records.
             report->setFirstCell(0);
@@ -87,7 +100,12 @@ void BatchPrinter::printComponent(const QString& componentName, bool direct) {
     } catch (const std::exception& error) {
         wait_.closeWindow();
         QString text = QString::fromUtf8(error.what());
-        if (const QString note = failureNote_ ? failureNote_() : QString(); !note.isEmpty())
+        // Batches that went out before the failure must not be printed twice.
+        if (printedAny())
+            text += QStringLiteral("\n\n%1 De %2 Registros Foram Impressos Antes Do Erro.")
+                        .arg(printedCount())
+                        .arg(total_);
+        if (const QString note = failureNote_ ? failureNote_(*this) : QString(); !note.isEmpty())
             text += QStringLiteral("\n\n") + note;
         dialogs().show(Message{QStringLiteral("Erro na Impressão:"),
                                text,

@@ -129,8 +129,10 @@ std::vector<LayoutRow> buildTable() {
          .output = ThermalSingle, .pdfPrinter = Pdf10x15, .pdfPaperWidth = labelPaperWidth,
          .pdfPaperHeight = labelPaperHeight, .prefix = "DeclaracaoConteudoIntegrado_",
          .prep = GerarDataMatrix, .labelSize = LabelSizeRule::PrinterWithFallback, .sizeCheck = SizeCheck::B},
-        // Codes 20 and 47 print the same card drawn across a 15 x 10 label: both turn the label
-        // and their PDF keeps the template's own landscape page.
+        // Codes 20 and 47 print the same card drawn across a 15 x 10 label (148 mm wide): both
+        // turn the label, and their PDF keeps the template's own landscape page, where the 28 x 42
+        // request on "PDF_10x15" would give an upright 10 x 15 page that cuts the card. Code 47
+        // keeps its thermal margins on the turned label.
         {.code = 20, .document = "AR compacto 10x15 (ATM)",
          .templates = {{Always, "ARCompacto10x15.lrf", ARCompacto}},
          .output = ThermalSingle, .pdfOnLaserSelection = true, .pdfPrinter = Pdf10x15,
@@ -168,7 +170,7 @@ std::vector<LayoutRow> buildTable() {
          .margins = MargemLaser},
         {.code = 26, .document = "Mercado Envios integrada 10x15 térmica",
          .templates = {{Always, "ZebraMercadoEnviosConteudos.lrf", ZebraLogo}},
-         .output = ThermalBatches, .pdfPrinter = Pdf10x15, .pdfPaperWidth = labelPaperWidth,
+         .output = ThermalBatches, .pdfPrinter = PdfCarta, .pdfPaperWidth = labelPaperWidth,
          .pdfPaperHeight = labelPaperHeight, .prefix = "DeclaracaoConteudoZebra_",
          .prep = GerarDataMatrix, .prepMoment = FirstOfAll, .labelSize = LabelSizeRule::PdfOrPrinter,
          .sizeCheck = SizeCheck::C, .margins = MargemLaser},
@@ -201,7 +203,7 @@ std::vector<LayoutRow> buildTable() {
          .margins = MargemLaser},
         {.code = 34, .document = "Etiqueta Correios 10x15, modelo simples",
          .templates = {{Always, "Ect10x15.lrf", ZebraLogo}},
-         .output = ThermalSingle, .pdfPrinter = Pdf10x15, .pdfPaperWidth = labelPaperWidth,
+         .output = ThermalSingle, .pdfPrinter = PdfCarta, .pdfPaperWidth = labelPaperWidth,
          .pdfPaperHeight = labelPaperHeight, .prefix = "Zebra_", .pdfCaption = false,
          .prep = GerarDataMatrix, .labelSize = LabelSizeRule::PrinterWithFallback, .sizeCheck = SizeCheck::D},
         {.code = 35, .document = "Etiquetas Correios 4 por folha, modelo simples",
@@ -263,10 +265,10 @@ std::vector<LayoutRow> buildTable() {
          .bareNameInMessage = true, .output = ThermalBatches, .pdfPrinter = Pdf10x15,
          .prefix = "Zebra_", .pdfCaption = false, .prep = GerarDataMatrix,
          .labelSize = LabelSizeRule::PdfOrPrinter, .sizeCheck = SizeCheck::E, .marginsBeforePdf = true,
-         .printerSetup = AtmLandscape},
+         .printerSetup = TurnedLabel},
         {.code = 48, .document = "AR eletrônico 10x15 térmico",
          .templates = {{Always, "AREletronico10x15.lrf", ARDataMatrix}},
-         .output = ThermalSingle, .pdfPrinter = Pdf10x15, .prefix = "AR_Digital_",
+         .output = ThermalSingle, .pdfPrinter = PdfCarta, .prefix = "AR_Digital_",
          .prep = GerarDataMatrix, .closeWaitAfterPrep = true, .labelSize = LabelSizeRule::PdfOrPrinter,
          .sizeCheck = SizeCheck::E, .margins = MargemLaser},
     };

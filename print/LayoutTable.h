@@ -76,6 +76,7 @@ enum class DateObjects {
 enum class PrinterSetup {
     Standard,
     AtmLandscape, // landscape printer, custom 1000 x 1500 landscape, MargemLaser copied
+    TurnedLabel,  // landscape printer, custom 1000 x 1500 landscape; the row's margins stay
     AtmLeftShift, // left position 50 when the thermal margins are active
 };
 

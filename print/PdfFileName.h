@@ -6,9 +6,10 @@
 namespace klb {
 
 // Where a PDF of a job goes: folder + prefix + "DDMMYYYY_HHMMSS" + ".pdf". The prefix carries
-// its own separator, if any ("Zebra_" vs "ECT_4_Folha"). When that file already exists (a
-// second PDF of the same kind within the same second), "_2", "_3", ... goes before ".pdf" so
-// the earlier file is kept.
+// its own separator, if any ("Zebra_" vs "ECT_4_Folha"). The name as wished: a job moves its
+// finished file there without replacing anything, and when a PDF of the same kind was written
+// within the same second the file gets the next free "_2", "_3", ... before ".pdf" instead
+// (platform/FreeFileName.h).
 QString pdfFilePath(const QString& folder, const QString& prefix, const QDateTime& moment);
 
 // The folder PDF files go to when none is chosen: "KLB" in the user's documents folder (the

@@ -4,14 +4,18 @@
 #include "DuplicateGuard.h"
 #include "PageMargins.h"
 #include "PdfFileName.h"
+#include "PreviewOutcome.h"
 #include "PrintSettings.h"
 #include "ReportComponents.h"
 #include "SheetCells.h"
 #include "TemplateConditions.h"
 #include "intake/DataFileReader.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
+#include "platform/DataFileClaim.h"
 #include "platform/Dialogs.h"
 #include "platform/FileErrorText.h"
+#include "platform/FreeFileName.h"
 #include "platform/JobLog.h"
 #include "platform/OsActions.h"
 #include "platform/ProgramFolder.h"
@@ -98,8 +102,10 @@ bool liesInWatchedFolder(const Settings& job, const QString& file) {
            QFileInfo(QFileInfo(file).absolutePath()).canonicalFilePath() == folder;
 }
 
-// Moves the file into "Falhas" beside it, numbering the name when one of the same name is
-// there already. Returns the new path, or nothing when it cannot be moved (a read-only share).
+// Moves the file into "Falhas" beside it under the name it had before the watched folder
+// claimed it (a .klb the clerk can open again), numbering the name when one of the same name
+// is there already. Returns the new path, or nothing when it cannot be moved (a read-only
+// share).
 std::optional<QString> moveIntoFailedFolder(const QString& file) {
     const QFileInfo info(file);
     const QString folder = info.absolutePath() + QStringLiteral("/Falhas");
@@ -107,13 +113,7 @@ std::optional<QString> moveIntoFailedFolder(const QString& file) {
     // A link there is not a folder of ours: the file is not moved to wherever it leads.
     if (folderInfo.isSymLink() || (!folderInfo.isDir() && !QDir().mkdir(folder)))
         return std::nullopt;
-    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
-    QString target = folder + u'/' + info.fileName();
-    for (int n = 2; QFileInfo(target).exists() || QFileInfo(target).isSymLink(); ++n)
-        target = folder + u'/' + info.completeBaseName() + u'_' + QString::number(n) + suffix;
-    if (!QFile::rename(file, target))
-        return std::nullopt;
-    return target;
+    return moveToFreeName(file, folder + u'/' + QFileInfo(unclaimedName(file)).fileName());
 }
 
 QSet<QString>& stuckDataFiles() {
@@ -123,6 +123,12 @@ QSet<QString>& stuckDataFiles() {
 
 QString absolute(const QString& path) {
     return QFileInfo(path).absoluteFilePath();
+}
+
+// A watched file that stays in the folder goes back under its own name after the job, and is
+// passed over by that name.
+void rememberStuckDataFile(const QString& path) {
+    stuckDataFiles().insert(absolute(unclaimedName(path)));
 }
 
 // A relative PDF folder belongs to the program folder, whatever folder the station was
@@ -202,15 +208,23 @@ QString PrintDispatcher::keptFileNote() {
         if (const std::optional<QString> moved = moveIntoFailedFolder(dataFile_)) {
             where = *moved;
         } else {
+            keptPath_ = unclaimedName(dataFile_);
             dataFileNote_ = QStringLiteral("O Arquivo De Dados Não Pôde Ser Retirado Da Pasta "
                                            "Monitorada E Continua Em %1. Ele Não Será Impresso "
                                            "Novamente; Retire-o Da Pasta.")
-                                .arg(QDir::toNativeSeparators(where));
+                                .arg(QDir::toNativeSeparators(keptPath_));
             return dataFileNote_;
         }
     }
-    dataFileNote_ = QStringLiteral("O Arquivo De Dados Foi Mantido Em %1.")
-                        .arg(QDir::toNativeSeparators(where));
+    keptPath_ = where;
+    dataFileNote_ =
+        unprintedRecords_ < 0
+            ? QStringLiteral("O Arquivo De Dados Foi Mantido Em %1.")
+                  .arg(QDir::toNativeSeparators(where))
+            : QStringLiteral("O Arquivo De Dados Foi Mantido Em %1 Com Os %2 Registros Que Não "
+                             "Foram Impressos.")
+                  .arg(QDir::toNativeSeparators(where))
+                  .arg(unprintedRecords_);
     return dataFileNote_;
 }
 
@@ -220,12 +234,12 @@ void PrintDispatcher::finishDataFile() {
     const bool watched = liesInWatchedFolder(job_, dataFile_);
     if (outputMade_) {
         if (!QFile::remove(dataFile_) && QFileInfo::exists(dataFile_) && watched) {
-            stuckDataFiles().insert(absolute(dataFile_));
+            rememberStuckDataFile(dataFile_);
             showMessage(QStringLiteral("Atenção:"),
                         QStringLiteral("O Arquivo De Dados %1 Foi Impresso, Mas Não Pôde Ser "
                                        "Apagado Da Pasta Monitorada. Ele Não Será Impresso "
                                        "Novamente; Retire-o Da Pasta.")
-                            .arg(QDir::toNativeSeparators(dataFile_)),
+                            .arg(QDir::toNativeSeparators(unclaimedName(dataFile_))),
                         MessageIcon::Warning);
         }
         return;
@@ -234,12 +248,33 @@ void PrintDispatcher::finishDataFile() {
     const QString note = keptFileNote();
     const bool stuck = watched && QFileInfo::exists(dataFile_);
     if (stuck)
-        stuckDataFiles().insert(absolute(dataFile_));
+        rememberStuckDataFile(dataFile_);
+    if (!keptPath_.isEmpty()) {
+        logJob(QStringLiteral("Trabalho não impresso por inteiro; arquivo de dados mantido em ") +
+               QDir::toNativeSeparators(keptPath_));
+        if (hooks_.dataFileKept)
+            hooks_.dataFileKept(keptPath_);
+    }
     // A job that ended without a message of ours (a declined question, a preparation that
     // reported itself) tells where the file is only when it is not where the clerk put it, or
     // when it stays in the watched folder for good.
     if (!toldAlready && (stuck || !QFileInfo::exists(dataFile_)) && !note.isEmpty())
         showMessage(QStringLiteral("Informação:"), note, MessageIcon::Information);
+}
+
+bool PrintDispatcher::takeProgramFolderLock() {
+    const auto result = folderLock_.acquire(lockWaitLimit_, [this] {
+        logJob(QStringLiteral("Aguardando outro trabalho de impressão desta pasta do KLB"));
+        wait().setCaption(QStringLiteral("Aguardando O Fim De Outro Trabalho De Impressão ..."));
+        wait().setMarquee(true);
+        wait().showWindow();
+    });
+    if (result != ProgramFolderLock::Result::TimedOut)
+        return true;
+    logJob(QStringLiteral("Outro trabalho de impressão desta pasta do KLB não terminou a tempo"));
+    endJobWithError(QStringLiteral("Outro Trabalho De Impressão Desta Pasta Do KLB Não Terminou A "
+                                   "Tempo. Nada Foi Impresso."));
+    return false;
 }
 
 bool PrintDispatcher::confirmUnconfiguredPrinters() {
@@ -271,9 +306,13 @@ void PrintDispatcher::imprimir(const QString& arquivo, int tipoForcado, bool enc
         return;
     running_ = true;
     dataFile_ = arquivo;
+    tipoForcado_ = tipoForcado;
     outputMade_ = false;
+    printedAny_ = false;
     dataFileSettled_ = false;
     dataFileNote_.clear();
+    keptPath_.clear();
+    unprintedRecords_ = -1;
     printedOnSheets_ = false;
     // Nobody chose a start cell for the unattended run or a file of the watched folder.
     const bool clerksJob =
@@ -281,6 +320,8 @@ void PrintDispatcher::imprimir(const QString& arquivo, int tipoForcado, bool enc
         !(runFlags().bulkPrint && liesInWatchedFolder(settings_.current(), arquivo));
     const auto done = qScopeGuard([this, clerksJob] {
         finishDataFile();
+        // Only once ImpKlb.csv is gone may the next job of the program folder write it.
+        folderLock_.release();
         settleStartCell(clerksJob);
         running_ = false;
     });
@@ -303,7 +344,7 @@ void PrintDispatcher::imprimir(const QString& arquivo, int tipoForcado, bool enc
 // on, so the choice goes back to 1. A file of the watched folder that printed no label sheet left
 // the tray alone and keeps the clerk's choice for the clerk's own next job.
 void PrintDispatcher::settleStartCell(bool clerksJob) {
-    if (!outputMade_ || !(clerksJob || printedOnSheets_) ||
+    if (!printedAny_ || !(clerksJob || printedOnSheets_) ||
         settings_.current().labelSheet.startCell == 1)
         return;
     settings_.change([](Settings& s) { s.labelSheet.startCell = 1; });
@@ -311,7 +352,7 @@ void PrintDispatcher::settleStartCell(bool clerksJob) {
 
 // The status line learns which cell of the last sheet is free, after a job on label sheets.
 void PrintDispatcher::reportSheetJob(const Report& report, const QString& pdfFile) {
-    if (!outputMade_ || !report.reportTemplate() || sheetCells(*report.reportTemplate()) == 0)
+    if (!printedAny_ || !report.reportTemplate() || sheetCells(*report.reportTemplate()) == 0)
         return;
     printedOnSheets_ = true;
     if (hooks_.sheetJobDone)
@@ -328,6 +369,8 @@ void PrintDispatcher::runJob(const QString& arquivo, int tipoForcado, bool encer
     if (!passDuplicateGuard(arquivo, settings_))
         return;
     if (!confirmUnconfiguredPrinters())
+        return;
+    if (!takeProgramFolderLock())
         return;
     if (!convert(arquivo, tipoForcado))
         return;
@@ -381,7 +424,9 @@ void PrintDispatcher::runLayoutCode(int code, bool encerrarAoFinal) {
         return;
     }
     wait().closeWindow();
-    logJob(QStringLiteral("Trabalho concluído"));
+    logJob(outputMade_   ? QStringLiteral("Trabalho concluído")
+           : printedAny_ ? QStringLiteral("Trabalho impresso em parte")
+                         : QStringLiteral("Trabalho não impresso"));
     if (encerrarAoFinal)
         terminate();
 }
@@ -473,6 +518,8 @@ Report* PrintDispatcher::loadTemplate(const LayoutRow& row, LabelSize size) {
         return nullptr;
     Report& report = components_.report(chosen->component);
     report.loadFromFile(*path);
+    // A PDF is titled after the document it holds, not after the component that drew it.
+    report.setDocumentTitle(QString::fromUtf8(row.document));
     return &report;
 }
 
@@ -591,22 +638,38 @@ void PrintDispatcher::writePdf(const LayoutRow& row, Report& report, bool encerr
                             .arg(QDir::toNativeSeparators(folder), folderErrorReason(folder)));
         return;
     }
-    const QString fileName = pdfFilePath(folder, QString::fromUtf8(row.prefix), clock().now());
+    const QString wanted = pdfFilePath(folder, QString::fromUtf8(row.prefix), clock().now());
     if (row.pdfCaption) {
         wait().setCaption(QStringLiteral("Aguarde, Criando Arquivo PDF..."));
         QCoreApplication::processEvents();
     }
+    // Written under a hidden name and moved into place only whole: another job writing the same
+    // name in the same second never meets a half file, and neither replaces the other's.
+    const QString temporary = hiddenTemporaryNameFor(wanted);
+    const auto dropTemporary = qScopeGuard([&temporary] { QFile::remove(temporary); });
     // Each page goes into the file as soon as it is built, so memory does not grow with the
     // number of labels.
-    if (!report.prepareAndExportToPdf(fileName)) {
+    if (!report.prepareAndExportToPdf(temporary)) {
         wait().closeWindow();
+        showMessage(QStringLiteral("Atenção:"),
+                    withKeptFileNote(QStringLiteral("O PDF Não Pôde Ser Preparado: ") +
+                                     report.errorString()),
+                    MessageIcon::Information);
         return;
     }
-    if (!isWholePdf(fileName))
+    if (!isWholePdf(temporary))
         throw ReportError(QStringLiteral("O arquivo PDF %1 não foi gravado por inteiro (o disco "
                                          "pode estar cheio).")
-                              .arg(QDir::toNativeSeparators(fileName)));
+                              .arg(QDir::toNativeSeparators(wanted)));
+    int moveError = 0;
+    const std::optional<QString> placed =
+        moveToFreeName(temporary, wanted, Numbering::AfterPlainName, &moveError);
+    if (!placed)
+        throw ReportError(QStringLiteral("O arquivo PDF %1 não pôde ser gravado: %2")
+                              .arg(QDir::toNativeSeparators(wanted), systemErrorText(moveError)));
+    const QString& fileName = *placed;
     outputMade_ = true;
+    printedAny_ = true;
     logJob(QStringLiteral("PDF gravado em ") + QDir::toNativeSeparators(fileName));
     if (hooks_.pdfWritten)
         hooks_.pdfWritten(fileName);
@@ -623,11 +686,15 @@ void PrintDispatcher::writePdf(const LayoutRow& row, Report& report, bool encerr
 }
 
 void PrintDispatcher::setUpPrinter(const LayoutRow& row, Report& report) {
-    if (row.printerSetup == PrinterSetup::AtmLandscape) {
-        // The ATM AR form is printed across the label; its margins are taken as they are.
-        const MarginSettings& margins = job_.laserMargins;
+    if (row.printerSetup == PrinterSetup::AtmLandscape ||
+        row.printerSetup == PrinterSetup::TurnedLabel) {
+        // The AR card is printed across the label.
         printerLayer().setOrientation(QPageLayout::Landscape);
         report.setPaper(Report::customPaper, 1000, 1500, QPageLayout::Landscape);
+    }
+    if (row.printerSetup == PrinterSetup::AtmLandscape) {
+        // The ATM form takes its margins as they are.
+        const MarginSettings& margins = job_.laserMargins;
         report.setMargins(false, margins.left, margins.top, margins.right, margins.bottom);
         return;
     }
@@ -645,33 +712,73 @@ void PrintDispatcher::printOrPreview(const LayoutRow& row, Report& report) {
     selectReportPrinter(report, printer);
     report.setOutputResolution(outputResolutionOf(printer));
     setUpPrinter(row, report);
-    BatchPrinter batches(components_, job_, wait(), [this] { return keptFileNote(); });
+    BatchPrinter batches(components_, job_, wait(), [this](const BatchPrinter& printed) {
+        settleBatchRecords(printed);
+        return keptFileNote();
+    });
     switch (row.output) {
     case OutputProcedure::ThermalBatches:
-        batches.ImprimirLotesZebra(report.name());
-        outputMade_ = batches.printedAny();
-        return;
     case OutputProcedure::LaserBatches:
-        batches.ImprimirLotesLaser(report.name());
-        outputMade_ = batches.printedAny();
+        if (row.output == OutputProcedure::ThermalBatches)
+            batches.ImprimirLotesZebra(report.name());
+        else
+            batches.ImprimirLotesLaser(report.name());
+        settleBatchRecords(batches);
+        if (batches.previewFailed() && !batches.printedAny())
+            showPreviewFailure(report);
         return;
     case OutputProcedure::ThermalSingle:
     case OutputProcedure::LaserSingle: {
         const bool direct = thermal ? job_.printers.thermalDirect : job_.printers.laserDirect;
         if (direct) {
             if (report.prepareAndPrint(0))
-                outputMade_ = true;
-        } else {
-            wait().closeWindow();
-            report.showReport();
-            // The clerk had the pages in the preview, to print or to let go.
-            outputMade_ = true;
+                outputMade_ = printedAny_ = true;
+            return;
+        }
+        wait().closeWindow();
+        switch (showPreview(report)) {
+        case PreviewOutcome::Printed:
+            outputMade_ = printedAny_ = true;
+            break;
+        case PreviewOutcome::ClosedWithoutPrinting:
+            // The clerk let the pages go: the records stay in the data file.
+            break;
+        case PreviewOutcome::NotPrepared:
+            showPreviewFailure(report);
+            break;
         }
         return;
     }
     case OutputProcedure::None:
         return;
     }
+}
+
+// What the batches printed decides what becomes of the data file: all of it printed consumes
+// it; a part leaves it holding exactly the other records, so a reprint repeats no label.
+void PrintDispatcher::settleBatchRecords(const BatchPrinter& batches) {
+    if (dataFileSettled_ || outputMade_ || !batches.printedAny())
+        return;
+    printedAny_ = true;
+    if (batches.printedAll()) {
+        outputMade_ = true;
+        return;
+    }
+    const QString failure = keepUnprintedRecords(dataFile_, batches.printedRecords(), tipoForcado_);
+    if (failure.isEmpty()) {
+        unprintedRecords_ = batches.recordCount() - batches.printedCount();
+        return;
+    }
+    // The whole file stays: the clerk is told how many records printed, and that the file
+    // still holds them.
+    logJob(QStringLiteral("Registros não impressos não separados: ") + failure);
+}
+
+void PrintDispatcher::showPreviewFailure(const Report& report) {
+    showMessage(QStringLiteral("Atenção:"),
+                withKeptFileNote(QStringLiteral("A Visualização Não Pôde Ser Preparada: ") +
+                                 report.errorString()),
+                MessageIcon::Information);
 }
 
 } // namespace klb

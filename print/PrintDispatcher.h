@@ -5,13 +5,16 @@
 #include "PrintHooks.h"
 #include "PrintJobs.h"
 #include "TemplateConditions.h"
+#include "platform/ProgramFolderLock.h"
 #include "settings/Settings.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
 namespace klb {
 
+class BatchPrinter;
 class Report;
 class ReportComponents;
 class SettingsModel;
@@ -22,17 +25,24 @@ class WaitWindow;
 // what the layout-code table says for the layout code: label size and size check, barcode
 // preparation, template, component, margins, orientation, and a preview, a direct print,
 // batches or a PDF file. One job at a time: all jobs share the record set, ImpKlb.csv and the
-// components, so a call made while a job runs (from inside a preview, say) is ignored.
+// components, so a call made while a job runs (from inside a preview, say) is ignored. Other
+// processes of the same program folder (a double-clicked file, the scheduled run) write the
+// same ImpKlb.csv and symbol images: a job takes the program folder's lock before it converts
+// the file and keeps it until ImpKlb.csv is gone, and a second job waits for it.
 // Each job works on its own copy of the station's settings, taken when it starts.
 //
-// Nothing is lost when a job fails: the data file is removed only once the job's output exists.
-// A job that ends without output keeps it; one that lies in the watched folder of folder
-// printing is moved into the folder "Falhas" beside it, so the folder timer does not print it
-// again, and every failure message says where the file is. ImpKlb.csv, which holds the
-// shipments' names and addresses, is removed however the job ends.
+// Nothing is lost when a job fails: the data file is removed only once its records are on
+// paper, i.e. pages reached the spooler or a whole PDF is in place. A preview closed without
+// printing keeps it; batches that printed in part leave it holding the records that did not
+// print. A job that ends without output keeps it; one that lies in the watched folder of folder
+// printing is moved into the folder "Falhas" beside it (under its own name, not the watched
+// folder's claim name), so the folder timer does not print it again, and every failure message
+// says where the file is. ImpKlb.csv, which holds the shipments' names and addresses, is
+// removed however the job ends.
 // Data files of the watched folder that could be neither removed nor moved away after their
-// job (a read-only share): folder printing passes over them for as long as the station runs,
-// so the same labels never print every five seconds. The clerk is told once per file.
+// job (a read-only share): folder printing passes over them, by their own names, for as long as
+// the station runs, so the same labels never print every five seconds. The clerk is told once
+// per file.
 bool isStuckDataFile(const QString& path);
 
 class PrintDispatcher : public PrintJobs {
@@ -45,6 +55,10 @@ public:
     // The settings of the job that runs or ran last; the fill handlers read its label options.
     const Settings& jobSettings() const { return job_; }
 
+    // How long a job waits for another job of the program folder; negative (the default): for
+    // as long as it takes. The scheduled run, which nobody watches, waits within its time cap.
+    void setLockWaitLimit(std::chrono::milliseconds limit) { lockWaitLimit_ = limit; }
+
 private:
     enum class Outcome { Continue, Ended };
 
@@ -54,8 +68,11 @@ private:
     bool convert(const QString& arquivo, int tipoForcado);
     void runJob(const QString& arquivo, int tipoForcado, bool encerrarAoFinal);
     void runLayoutCode(int code, bool encerrarAoFinal);
+    bool takeProgramFolderLock();
     QString keptFileNote();
     void finishDataFile();
+    void settleBatchRecords(const BatchPrinter& batches);
+    void showPreviewFailure(const Report& report);
     Outcome runLayout(const LayoutRow& row, bool encerrarAoFinal);
     ConditionFacts conditionFacts(LabelSize size) const;
     bool holds(unsigned when, LabelSize size) const;
@@ -81,12 +98,21 @@ private:
     PrintHooks hooks_;
     std::unique_ptr<WaitWindow> ownWait_;
     bool running_ = false;
-    // The data file of the running job, and what became of it: it is removed only once the
-    // job's output exists (a PDF written, pages handed to the spooler or shown in the preview).
+    ProgramFolderLock folderLock_;
+    std::chrono::milliseconds lockWaitLimit_{-1};
+    // The data file of the running job, and what became of it: it is removed only once all its
+    // records are output (a whole PDF written, pages handed to the spooler).
     QString dataFile_;
+    int tipoForcado_ = 0;
     bool outputMade_ = false;
+    // Pages reached the spooler or a PDF: the sheet in the tray is no longer the clerk's.
+    bool printedAny_ = false;
     bool dataFileSettled_ = false;
     QString dataFileNote_;
+    // Where the kept data file is (empty while it is not settled).
+    QString keptPath_;
+    // Records left in the data file after batches printed in part; -1 for the whole file.
+    int unprintedRecords_ = -1;
     // Whether the running job printed on label sheets (SheetCells.h).
     bool printedOnSheets_ = false;
 };

@@ -34,6 +34,9 @@ struct PrintHooks {
     // of its last sheet, counted from 1, or 0 when that sheet is full; and the PDF file the job
     // wrote (empty when it printed). Empty: nobody is told.
     std::function<void(int nextFreeCell, const QString& pdfFile)> sheetJobDone;
+    // Told where a job's data file stays when the job printed none or only part of it (a preview
+    // closed without printing, a failure), e.g. for the status line. Empty: nobody is told.
+    std::function<void(const QString& path)> dataFileKept;
 };
 
 } // namespace klb

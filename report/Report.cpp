@@ -978,7 +978,7 @@ bool Report::prepareAndExportToPdf(const QString& fileName) {
     const std::unique_ptr<Builder> builder = startStreaming();
     if (!builder)
         return false;
-    PdfDocument pdf(fileName, prepared_.layout, name_);
+    PdfDocument pdf(fileName, prepared_.layout, documentTitle());
     TextLayouts layouts;
     try {
         while (const PreparedPage* page = builder->nextPage())
@@ -1064,7 +1064,7 @@ void Report::exportToPdf(const QString& fileName) {
     if (prepared_.isEmpty())
         throw ReportError(
             QStringLiteral("Não há páginas preparadas para o PDF \"%1\".").arg(fileName));
-    PdfDocument pdf(fileName, prepared_.layout, name_);
+    PdfDocument pdf(fileName, prepared_.layout, documentTitle());
     TextLayouts layouts;
     for (int page = 0; page < prepared_.count(); ++page)
         prepared_.paint(pdf.nextPage(), page, &layouts);

@@ -36,6 +36,12 @@ public:
     ~Report() override;
 
     const QString& name() const { return name_; }
+    // The title PDF files carry (the document they hold, e.g. "AR comum"); the component's
+    // name until one is set.
+    const QString& documentTitle() const {
+        return documentTitle_.isEmpty() ? name_ : documentTitle_;
+    }
+    void setDocumentTitle(const QString& title) { documentTitle_ = title; }
 
     // Settings.
     bool showProgress() const { return showProgress_; }
@@ -147,6 +153,7 @@ private:
     ReportPrintJob printJob(int copies, int pageCount) const;
 
     QString name_;
+    QString documentTitle_;
     bool showProgress_ = false;
     int defaultCopies_ = 0;
     bool modifyPrepared_ = true;

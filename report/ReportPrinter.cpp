@@ -6,6 +6,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <new>
+
 namespace klb {
 
 namespace {
@@ -44,10 +46,31 @@ void QtReportPrinter::print(const ReportPrintJob& job) {
     if (!painter.begin(&printer))
         throw ReportError(
             QStringLiteral("Não foi possível imprimir em \"%1\".").arg(job.printerName));
-    for (int page = 0; page < job.pageCount; ++page) {
-        if (page > 0)
-            printer.newPage();
-        job.paintPage(painter, page);
+    int page = 0;
+    try {
+        for (; page < job.pageCount; ++page) {
+            if (page > 0)
+                printer.newPage();
+            job.paintPage(painter, page);
+        }
+    } catch (const std::exception& error) {
+        // Half a job on paper would be printed again whole with the kept data file: the job is
+        // withdrawn from the spooler. Where the system cannot withdraw it, the pages painted
+        // before the error go out, and the clerk is told how many.
+        const bool withdrawn = printer.abort();
+        painter.end();
+        const QString cause =
+            dynamic_cast<const std::bad_alloc*>(&error)
+                ? QStringLiteral("Não há memória suficiente para concluir esta impressão.")
+                : QString::fromUtf8(error.what());
+        if (withdrawn)
+            throw ReportError(cause + QStringLiteral("\nNenhuma página foi enviada à impressora."));
+        // The page being painted goes out as far as it got.
+        throw ReportError(cause + QStringLiteral("\n%1 de %2 página(s) já foram enviadas à "
+                                                 "impressora \"%3\" (a última incompleta).")
+                                      .arg(page + 1)
+                                      .arg(job.pageCount)
+                                      .arg(job.printerName));
     }
     painter.end();
 }

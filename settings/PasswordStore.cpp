@@ -13,6 +13,8 @@
 
 #include <sodium.h>
 
+#include <algorithm>
+
 namespace klb::config {
 namespace {
 
@@ -169,6 +171,27 @@ QString open(const QByteArray& text) {
 
 } // namespace legacy
 
+// The older stations' form: every byte of the UTF-8 password shifted by a fixed key, with
+// bytes below 32 and 255 read as 255. Read only; the next save of its tab seals it.
+namespace shifted {
+
+constexpr int shiftKey = 10;
+
+QString open(const QString& stored) {
+    // An INI that is not UTF-8 was read as Latin-1, one character per stored byte; a UTF-8 one
+    // holds the bytes as its characters' UTF-8.
+    const bool oneBytePerCharacter =
+        std::all_of(stored.cbegin(), stored.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
+    QByteArray bytes = oneBytePerCharacter ? stored.toLatin1() : stored.toUtf8();
+    for (char& byte : bytes) {
+        const int c = quint8(byte) >= 32 && quint8(byte) <= 254 ? quint8(byte) : 255;
+        byte = char((c - shiftKey + 256) % 256);
+    }
+    return QString::fromUtf8(bytes);
+}
+
+} // namespace shifted
+
 } // namespace
 
 QString secretKeyFolder() {
@@ -209,7 +232,7 @@ QString unsealPassword(const QString& stored) {
         requireSodium();
         return legacy::open(text);
     }
-    return {};
+    return shifted::open(stored);
 }
 
 QString readPassword(const QString& section) {

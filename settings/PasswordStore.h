@@ -9,8 +9,10 @@ namespace klb::config {
 // file but holds "klbenc2:" + Base64(nonce | libsodium secretbox), sealed with a random per-user
 // key that lives outside the program folder with owner-only permissions. The unattended run
 // reads it back without any prompt, and every UTF-8 text, tabs included, comes back exactly.
-// Values sealed by earlier versions ("klbenc1:") still read with the same key file; they are
-// sealed in the new form the next time their tab is saved.
+// Values sealed by earlier versions ("klbenc1:") still read with the same key file, and so do
+// values in the older stations' shifted form (every byte of the password moved by a fixed key:
+// an INI brought over from such a station keeps its passwords); both are sealed in the new form
+// the next time their tab is saved.
 
 // Folder of the per-user key file. By default the user's configuration folder
 // (QStandardPaths::GenericConfigLocation + "/Tarvos/KLB"), or the folder named by the
@@ -22,8 +24,9 @@ void setSecretKeyFolder(const QString& folder); // empty: back to the default
 // that is damaged (not a key of the right size) is replaced by a new key here. Raises
 // ConfigError when no key can be written.
 QString sealPassword(const QString& password);
-// The password back from a stored value. A value that was not sealed with this user's key
-// (damaged, copied from another user, or of an unknown form) gives an empty password. A
+// The password back from a stored value. A sealed value that was not sealed with this user's
+// key (damaged, copied from another user) gives an empty password; a value of no sealed form is
+// read as the shifted form. A
 // damaged key file is reported to the clerk once per run.
 QString unsealPassword(const QString& stored);
 

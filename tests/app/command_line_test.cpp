@@ -139,6 +139,8 @@ TEST(StationProcess, HelpAndVersionPrintAndEndWithoutADisplay) {
     QByteArray output;
     ASSERT_EQ(runProgram(stagedStation(), {"--help"}, QDir::tempPath(), noDisplay, &output), 0);
     EXPECT_TRUE(output.startsWith("Uso: klb")) << output.toStdString();
+    // The flag the station gives itself for its own jobs is not the clerk's.
+    EXPECT_FALSE(output.contains("RIREVIZADU")) << output.toStdString();
     ASSERT_EQ(runProgram(stagedStation(), {"--version"}, QDir::tempPath(), noDisplay, &output), 0);
     EXPECT_TRUE(output.startsWith("Central de Impressão Tarvos (KLB) ")) << output.toStdString();
 }

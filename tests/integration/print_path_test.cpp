@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -112,6 +113,25 @@ TEST_F(PrintPath, TheOpenFileMenuPrintsAndKeepsTheProgramOpen) {
     EXPECT_FALSE(runFlags().terminateRequested);
     EXPECT_FALSE(QFile::exists(data));
     EXPECT_EQ(pdfFiles().size(), 1);
+}
+
+// The clerk closes the preview without printing: the records stay with the clerk, and the
+// status line says where.
+TEST_F(PrintPath, APreviewClosedWithoutPrintingKeepsTheFileAndTheStatusLineSaysWhere) {
+    config::writeValue("Impressora", "PrtLaser", LaserA4);
+    config::writeFlag("Impressora", "ImpLaser", false);
+    TFrmPrincipal& main = start();
+    const QString data = writeArFile(programDir.filePath("menu.klb"), {first});
+    main.escolherArquivoKlb = [&] { return data; };
+
+    main.abrirArquivoKlb();
+
+    EXPECT_EQ(previewGuard.previews, 1);
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    EXPECT_TRUE(printers.calls.isEmpty());
+    EXPECT_TRUE(QFile::exists(data));
+    EXPECT_EQ(main.control<QLabel>("pnMmPainel0")->text(),
+              "Não impresso: arquivo de dados mantido em " + QDir::toNativeSeparators(data));
 }
 
 TEST_F(PrintPath, ForcedPdfOutputWritesIntoTheControlsQuietly) {

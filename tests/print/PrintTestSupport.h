@@ -18,6 +18,7 @@
 #include "settings/ConfigStore.h"
 #include "settings/SettingsModel.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -62,6 +63,8 @@ public:
         timer_.start();
     }
     std::function<void()> onPreview;
+    // The clerk prints the pages from the preview before closing it ("Imprimir", then "Sair").
+    bool printFromPreview = false;
     int previews = 0;
 
 private:
@@ -73,6 +76,8 @@ private:
             ++previews;
             if (onPreview)
                 onPreview();
+            if (printFromPreview)
+                preview->findChild<QAbstractButton*>(QStringLiteral("print"))->click();
             preview->reject();
         }
     }
@@ -130,6 +135,7 @@ protected:
         h.sheetJobDone = [this](int nextFreeCell, const QString& pdfFile) {
             sheetJobs.push_back({nextFreeCell, pdfFile});
         };
+        h.dataFileKept = [this](const QString& path) { keptFiles << path; };
         return h;
     }
 
@@ -203,6 +209,7 @@ protected:
         QString pdfFile;
     };
     std::vector<SheetJob> sheetJobs; // what the status line was told after label-sheet jobs
+    QStringList keptFiles;           // what the status line was told of data files that stayed
     PrintDispatcher dispatcher{components, model, hooks()};
 };
 

@@ -81,7 +81,7 @@ const CodeCase cases[] = {
      "DeclaracaoConteudoIntegrado_", DM, Aft, ""},
     {25, "DeclaracaoConteudoIntegradoMercadoLivre.lrf", DiscConteudo, LB, "PDF_Carta", "template",
      "DeclaracaoConteudoIntegrado_", DM, Aft, ""},
-    {26, "ZebraMercadoEnviosConteudos.lrf", ZebraLogo, TB, "PDF_10x15", "100x150",
+    {26, "ZebraMercadoEnviosConteudos.lrf", ZebraLogo, TB, "PDF_Carta", "Letter",
      "DeclaracaoConteudoZebra_", DM, Fst, C},
     {28, "EnderecamentoZebra.lrf", Lumo, TS, "PDF_10x15", "100x150", "Zebra_", none, No, ""},
     {29, "Enderecamento4Folha.lrf", Lumo4Folha, LS, "PDF_Carta", "template",
@@ -93,7 +93,7 @@ const CodeCase cases[] = {
      "Enderecamento_4_Folha", none, No, ""},
     {33, "EntregaVizinho6Folha.lrf", Lumo6Folha, LS, "PDF_Carta", "template",
      "Enderecamento_6_Folha", none, No, ""},
-    {34, "Ect10x15.lrf", ZebraLogo, TS, "PDF_10x15", "100x150", "Zebra_", DM, Aft, D},
+    {34, "Ect10x15.lrf", ZebraLogo, TS, "PDF_Carta", "Letter", "Zebra_", DM, Aft, D},
     {35, "Ect4xFolha.lrf", ECT4Folha, LB, "PDF_Carta", "template", "ECT_4_Folha", DM, Aft, ""},
     {36, "CartaRegistradaEtiqueta.lrf", ZebraLogo, TS, "PDF_10x15", "template", "CartaZebra_", none,
      No, ""},
@@ -116,7 +116,7 @@ const CodeCase cases[] = {
     {46, "EctCttCarta15.lrf", DiscConteudo, LB, "PDF_Carta", "template", "DeclaracaoConteudoMais5_",
      none, No, ""},
     {47, "ARCompacto10x15.lrf", ZebraLogo, TB, "PDF_10x15", "template", "Zebra_", DM, Aft, E},
-    {48, "AREletronico10x15.lrf", ARDataMatrix, TS, "PDF_10x15", "template", "AR_Digital_", DM, Aft,
+    {48, "AREletronico10x15.lrf", ARDataMatrix, TS, "PDF_Carta", "template", "AR_Digital_", DM, Aft,
      E},
 };
 

@@ -114,6 +114,20 @@ double firstTextLeft(const Report& report) {
     return -1;
 }
 
+// The thermal AR card of code 47 is drawn across the label: the label is turned whatever
+// "Paisagem" says, and the thermal margins still shape it.
+TEST_F(PageSetupTest, TheThermalArCardTurnsTheLabelAndKeepsTheThermalMargins) {
+    settings.thermalMargins.active = true;
+    settings.thermalMargins.left = 10;
+    installTemplate("ARCompacto10x15.lrf");
+    settings.printers.thermalDirect = true;
+    components.report(ZebraLogo).setTraceEnabled(true);
+    dispatcher.imprimir(writeDataFile(1, 47), 0, false);
+    ASSERT_EQ(printers.calls.size(), 1);
+    EXPECT_EQ(printers.calls[0].layout.orientation(), QPageLayout::Landscape);
+    EXPECT_NEAR(firstTextLeft(components.report(ZebraLogo)), 10 + 10 * 96 / 25.4, 0.5);
+}
+
 TEST_F(PageSetupTest, AppliesTheThermalMarginsWhenPrintingAndBeforePdfOnlyWhereTheCodeSays) {
     settings.thermalMargins.active = true;
     settings.thermalMargins.left = 10;

@@ -29,6 +29,9 @@ TEST_F(PdfOutputTest, WritesAFourUpSheetJobAsARealPdf) {
     const QString info = runTool("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\n"))) << info.toStdString();
     EXPECT_TRUE(info.contains("612 x 792 pts")) << info.toStdString();
+    // Titled after the document, not after the component that drew it.
+    EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Etiquetas Correios 4 por folha\\n")))
+        << info.toStdString();
     const QString text = runTool("pdftotext", {"-layout", pdf, "-"});
     for (const char* expected :
          {"Objeto REG001", "Objeto REG004", "Objeto REG006", "Destinatario 6"})
@@ -83,12 +86,6 @@ TEST(PdfFileNameTest, JoinsPrefixAndTimeWithoutASeparatorOfItsOwn) {
     EXPECT_EQ(pdfFilePath(dir.path(), "ECT_4_Folha", moment),
               dir.path() + "/ECT_4_Folha02012026_030405.pdf");
     EXPECT_EQ(pdfFilePath(dir.path(), "Zebra_", moment), dir.path() + "/Zebra_02012026_030405.pdf");
-    QFile taken(dir.path() + "/Zebra_02012026_030405.pdf");
-    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
-    taken.close();
-    QFile(dir.path() + "/Zebra_02012026_030405_2.pdf").open(QIODevice::WriteOnly);
-    EXPECT_EQ(pdfFilePath(dir.path(), "Zebra_", moment),
-              dir.path() + "/Zebra_02012026_030405_3.pdf");
 }
 
 } // namespace

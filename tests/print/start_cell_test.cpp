@@ -210,6 +210,7 @@ TEST_F(StartCellTest, OnlyTheFirstBatchStartsOnTheChosenCell) {
     settings.printers.laser = Laser;
     settings.printers.batchSize = 4;
     settings.labelSheet.startCell = 3;
+    previews.printFromPreview = true;
     std::vector<Sheets> batches;
     previews.onPreview = [&] {
         batches.push_back(

@@ -3,6 +3,7 @@
 #include "platform/ProgramFolder.h"
 #include "settings/ConfigStore.h"
 #include "settings/PasswordStore.h"
+#include "settings/SettingsTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,7 +83,6 @@ TEST_F(PasswordStoreTest, EmptyDamagedForeignOrUnknownValuesReadAsEmpty) {
     tampered[20] = tampered[20] == 'A' ? 'B' : 'A';
     EXPECT_EQ(config::unsealPassword(tampered), "");
     EXPECT_EQ(config::unsealPassword(sealed.left(20)), "");
-    EXPECT_EQ(config::unsealPassword("segredo"), "");
     EXPECT_EQ(config::unsealPassword("klbenc1:***"), "");
 
     // Another user's key cannot open it.
@@ -116,6 +116,34 @@ TEST_F(PasswordStoreTest, EarlierSealedFormStillReadsAndIsResealedAtTheNextSave)
     QString tampered = earlier;
     tampered[30] = tampered[30] == 'A' ? 'B' : 'A';
     EXPECT_EQ(config::unsealPassword(tampered), "");
+}
+
+// The older stations stored each byte of the UTF-8 password shifted by a fixed key (10 here),
+// bytes below 32 and 255 counting as 255; their INI files are ANSI. Such a file brought over
+// loads its passwords, and the next save of each tab seals them.
+TEST_F(PasswordStoreTest, OldIniWithShiftedPasswordsLoadsThemAndTheNextSaveSealsThem) {
+    const auto shifted = [](const QString& password) {
+        QByteArray bytes = password.toUtf8();
+        for (char& byte : bytes)
+            byte = char((quint8(byte) + 10) % 256);
+        return bytes;
+    };
+    ASSERT_TRUE(QDir().mkpath(programDir.path() + "/ini"));
+    QFile ini(config::iniFilePath());
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[ImpressaoAR]\r\nUsuario=loja\r\nSenha=" + shifted("segredo") +
+              "\r\n[ImpressaoAutomatica]\r\nUsuario=loja\r\nSenha=" + shifted("ação~!9") + "\r\n");
+    ini.close();
+
+    Settings settings = loadSettings();
+    EXPECT_EQ(settings.search.password, "segredo");
+    EXPECT_EQ(settings.automatic.password, "ação~!9");
+
+    const SettingKey* row = settingKey("ImpressaoAR", "Senha");
+    ASSERT_NE(row, nullptr);
+    config::writeValue("ImpressaoAR", "Senha", storedText(*row, settings));
+    EXPECT_TRUE(config::readValue("ImpressaoAR", "Senha").startsWith("klbenc2:"));
+    EXPECT_EQ(loadSettings().search.password, "segredo");
 }
 
 // A key file of the wrong size is said once, and the next save replaces it with a good key

@@ -1,0 +1,91 @@
+#include "platform/FreeFileName.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#ifndef RENAME_NOREPLACE
+#define RENAME_NOREPLACE (1 << 0)
+#endif
+
+namespace klb {
+namespace {
+
+// A rename that fails with EEXIST instead of replacing. Where the file system has no
+// no-replace rename, a hard link (which never replaces either) and the removal of the old
+// name do the same.
+int renameWithoutReplacing(const QByteArray& from, const QByteArray& to) {
+#ifdef SYS_renameat2
+    if (::syscall(SYS_renameat2, AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
+                  RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return errno;
+#endif
+    if (::link(from.constData(), to.constData()) != 0)
+        return errno;
+    ::unlink(from.constData());
+    return 0;
+}
+
+bool nameIsTaken(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+} // namespace
+
+QString numberedFileName(const QString& path, int n, Numbering numbering) {
+    if (numbering == Numbering::AfterPlainName && n == 0)
+        return path;
+    const int number = numbering == Numbering::AfterPlainName ? n + 1 : n;
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString extension = dot > 0 ? name.mid(dot) : QString();
+    const QString folder = path.left(path.size() - name.size());
+    return folder + stem + u'_' + QString::number(number) + extension;
+}
+
+QString nextFreeFileName(const QString& path, Numbering numbering) {
+    for (int n = 0;; ++n) {
+        const QString candidate = numberedFileName(path, n, numbering);
+        if (!nameIsTaken(candidate))
+            return candidate;
+    }
+}
+
+std::optional<QString> moveToFreeName(const QString& from, const QString& path, Numbering numbering,
+                                      int* error) {
+    const QByteArray source = QFile::encodeName(from);
+    for (int n = 0;; ++n) {
+        const QString candidate = numberedFileName(path, n, numbering);
+        const int result = renameWithoutReplacing(source, QFile::encodeName(candidate));
+        if (result == 0)
+            return candidate;
+        if (result != EEXIST) {
+            if (error)
+                *error = result;
+            return std::nullopt;
+        }
+    }
+}
+
+QString hiddenTemporaryNameFor(const QString& path) {
+    static std::atomic<int> counter{0};
+    const QFileInfo info(path);
+    const QString folder = path.left(path.size() - info.fileName().size());
+    return folder + u'.' + info.fileName() + u'.' +
+           QString::number(QCoreApplication::applicationPid()) + u'_' +
+           QString::number(counter.fetch_add(1)) + QStringLiteral(".tmp");
+}
+
+} // namespace klb

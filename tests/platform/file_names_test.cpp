@@ -1,0 +1,123 @@
+// Names the station keeps files under: never replacing a file, numbered the way each caller
+// asks, and the program folder's lock that keeps two jobs apart.
+#include "platform/DataFileClaim.h"
+#include "platform/FreeFileName.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ProgramFolderLock.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+using namespace klb;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(FreeFileNameTest, NumbersBeforeTheExtensionAsEachCallerAsks) {
+    EXPECT_EQ(numberedFileName("/p/a.pdf", 0, Numbering::AfterPlainName), "/p/a.pdf");
+    EXPECT_EQ(numberedFileName("/p/a.pdf", 1, Numbering::AfterPlainName), "/p/a_2.pdf");
+    EXPECT_EQ(numberedFileName("/p/TempImp.klb", 0, Numbering::FromZero), "/p/TempImp_0.klb");
+    EXPECT_EQ(numberedFileName("/p/TempImp.klb", 3, Numbering::FromZero), "/p/TempImp_3.klb");
+    EXPECT_EQ(numberedFileName("/p.d/sem", 1, Numbering::AfterPlainName), "/p.d/sem_2");
+    EXPECT_EQ(numberedFileName("/p/x.klb.imprimindo", 1, Numbering::AfterPlainName),
+              "/p/x.klb_2.imprimindo");
+}
+
+// A taken name (a file, or a link that leads nowhere) is never replaced: the file moves to the
+// next free number, and the files already there keep their bytes.
+TEST(FreeFileNameTest, MovesToTheNextFreeNameWithoutReplacingAnything) {
+    QTemporaryDir dir;
+    const QString wanted = dir.filePath("AR_13122026_103005.pdf");
+    writeFile(wanted, "primeiro");
+    ASSERT_TRUE(QFile::link(dir.filePath("nada"), dir.filePath("AR_13122026_103005_2.pdf")));
+    EXPECT_EQ(nextFreeFileName(wanted), dir.filePath("AR_13122026_103005_3.pdf"));
+
+    const QString temporary = hiddenTemporaryNameFor(wanted);
+    EXPECT_TRUE(QFileInfo(temporary).fileName().startsWith(".AR_13122026_103005.pdf."));
+    EXPECT_NE(temporary, hiddenTemporaryNameFor(wanted));
+    writeFile(temporary, "segundo");
+    EXPECT_EQ(moveToFreeName(temporary, wanted), dir.filePath("AR_13122026_103005_3.pdf"));
+    EXPECT_EQ(contentOf(wanted), "primeiro");
+    EXPECT_EQ(contentOf(dir.filePath("AR_13122026_103005_3.pdf")), "segundo");
+    EXPECT_FALSE(QFile::exists(temporary));
+
+    // The scheduled run's kept answers: TempImp_0, TempImp_1 ...
+    writeFile(dir.filePath("novo"), "1");
+    writeFile(dir.filePath("outro"), "2");
+    EXPECT_EQ(
+        moveToFreeName(dir.filePath("novo"), dir.filePath("TempImp.klb"), Numbering::FromZero),
+        dir.filePath("TempImp_0.klb"));
+    EXPECT_EQ(
+        moveToFreeName(dir.filePath("outro"), dir.filePath("TempImp.klb"), Numbering::FromZero),
+        dir.filePath("TempImp_1.klb"));
+
+    int error = 0;
+    EXPECT_FALSE(moveToFreeName(dir.filePath("sumiu"), wanted, Numbering::AfterPlainName, &error));
+    EXPECT_EQ(error, ENOENT);
+}
+
+TEST(DataFileClaimTest, TheClaimNameGoesBackToTheFilesOwnName) {
+    const QString claimed = claimNameFor("/e/quebrado.klb");
+    EXPECT_EQ(claimed, "/e/quebrado.klb." + QString::number(QCoreApplication::applicationPid()) +
+                           ".imprimindo");
+    EXPECT_EQ(unclaimedName(claimed), "/e/quebrado.klb");
+    EXPECT_EQ(claimingProcess(claimed), QCoreApplication::applicationPid());
+    EXPECT_EQ(unclaimedName("/e/quebrado.klb"), "/e/quebrado.klb");
+    EXPECT_EQ(claimingProcess("/e/x.txt.12.imprimindo"), 0);
+}
+
+// One job at a time per program folder: a second thread (as a second process) does not get the
+// lock while the first holds it, the holder may take it again, and it is free once released.
+TEST(ProgramFolderLockTest, OneHolderAtATime) {
+    QTemporaryDir dir;
+    setProgramFolder(dir.path());
+    std::promise<void> taken;
+    std::promise<void> release;
+    std::thread holder([&] {
+        ProgramFolderLock lock;
+        EXPECT_EQ(lock.acquire(), ProgramFolderLock::Result::Taken);
+        ProgramFolderLock again;
+        EXPECT_EQ(again.acquire(std::chrono::milliseconds(0)), ProgramFolderLock::Result::Taken);
+        taken.set_value();
+        release.get_future().wait();
+    });
+    taken.get_future().wait();
+    {
+        ProgramFolderLock second;
+        int told = 0;
+        EXPECT_EQ(second.acquire(std::chrono::milliseconds(0), [&] { ++told; }),
+                  ProgramFolderLock::Result::TimedOut);
+        EXPECT_EQ(told, 1);
+        EXPECT_FALSE(second.held());
+    }
+    release.set_value();
+    holder.join();
+    ProgramFolderLock after;
+    EXPECT_EQ(after.acquire(std::chrono::milliseconds(0)), ProgramFolderLock::Result::Taken);
+    after.release();
+
+    // A folder where nothing can be made: the caller goes on and fails where it writes.
+    setProgramFolder(dir.filePath("nao-existe"));
+    ProgramFolderLock nowhere;
+    EXPECT_EQ(nowhere.acquire(std::chrono::milliseconds(0)),
+              ProgramFolderLock::Result::Unavailable);
+    setProgramFolder({});
+}
+
+} // namespace
