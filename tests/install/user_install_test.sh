@@ -56,7 +56,7 @@ check "the menu entry carries the station's name" grep -qx 'Name=Central de Impr
 check "the menu entry's icons are installed" test -f "$XDG_DATA_HOME/icons/hicolor/scalable/apps/klb.svg" \
     -a -f "$XDG_DATA_HOME/icons/hicolor/48x48/apps/klb.png"
 check_equal "the command klb names the installed KLB" "$program/KLB" "$(readlink "$HOME/.local/bin/klb")"
-check_equal "klb --help prints its usage without a display" "Uso: klb [ARQUIVO [OFFLINE | RIREVIZADU]]" \
+check_equal "klb --help prints its usage without a display" "Uso: klb [ARQUIVO [OFFLINE]]" \
     "$("$HOME/.local/bin/klb" --help | head -n 1)"
 check_equal "default application of application/x-klb" "klb.desktop" \
     "$(xdg-mime query default application/x-klb)"
