@@ -5,7 +5,6 @@
 #include "platform/FreeFileName.h"
 #include "platform/OsActions.h"
 #include "platform/ProgramFolder.h"
-#include "platform/ProgramFolderLock.h"
 #include "platform/UnattendedRun.h"
 #include "remote/AnswerContent.h"
 #include "remote/FormEncoding.h"
@@ -171,11 +170,7 @@ void AutomaticPrint::printFetched(const QString& path, int layoutCode, bool endA
         // open must not keep it (and the runs after it) waiting for good. The dispatcher takes
         // the lock again on this thread without waiting.
         ProgramFolderLock lock;
-        if (unattended_ &&
-            lock.acquire(std::chrono::milliseconds(jobLockDeadline_.remainingTime()), [] {
-                appendToUnattendedLog(
-                    QStringLiteral("Aguardando outro trabalho de impressão desta pasta do KLB"));
-            }) == ProgramFolderLock::Result::TimedOut) {
+        if (unattended_ && !waitForJobLock(lock)) {
             leaveUnprinted(QStringLiteral("outro trabalho de impressão desta pasta do KLB não "
                                           "terminou a tempo"),
                            path);
@@ -187,6 +182,15 @@ void AutomaticPrint::printFetched(const QString& path, int layoutCode, bool endA
     if (!osActions().openDocument(path))
         showError(QStringLiteral("PDF salvo em ") + path +
                   QStringLiteral(" (não foi possível abri-lo)"));
+}
+
+bool AutomaticPrint::waitForJobLock(ProgramFolderLock& lock) const {
+    const auto waiting = [] {
+        appendToUnattendedLog(
+            QStringLiteral("Aguardando outro trabalho de impressão desta pasta do KLB"));
+    };
+    return lock.acquire(std::chrono::milliseconds(jobLockDeadline_.remainingTime()), waiting) !=
+           ProgramFolderLock::Result::TimedOut;
 }
 
 void AutomaticPrint::leaveForTheClerk(const QString& path, int type, int layoutCode) {

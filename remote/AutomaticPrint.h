@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ProgramFolderLock.h"
 #include "print/PrintJobs.h"
 #include "remote/AnswerHandOver.h"
 #include "remote/Pause.h"
@@ -88,6 +89,9 @@ private:
     // Prints (or opens) a fetched file as the run does with the confirmation off.
     void printFetched(const QString& path, int layoutCode, bool endAfterPrinting);
     void fetchAndDeliver(int type, int layoutCode, bool endAfterPrinting, bool confirm);
+    // Takes the program folder's job lock within the run's cap; false when another job still
+    // held it at the cap.
+    bool waitForJobLock(ProgramFolderLock& lock) const;
     void leaveForTheClerk(const QString& path, int type, int layoutCode);
     // Logs why the records found were not printed and where they are kept, and leaves the same
     // as a notice for the window's next start.
