@@ -1,6 +1,9 @@
 #include "platform/FreeFileName.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -77,6 +80,30 @@ std::optional<QString> moveToFreeName(const QString& from, const QString& path, 
             return std::nullopt;
         }
     }
+}
+
+std::optional<QString> writeToFreeName(const QString& path, const QByteArray& bytes,
+                                       Numbering numbering, QString* failure) {
+    const QString temporary = hiddenTemporaryNameFor(path);
+    // The clerk is told about the file asked for, not about its hidden stand-in.
+    const auto tell = [&](const QString& text) {
+        if (failure)
+            *failure = QString(text).replace(QDir::toNativeSeparators(temporary),
+                                             QDir::toNativeSeparators(path));
+    };
+    const QString writeFailure = writeFileAtomically(temporary, bytes);
+    if (!writeFailure.isEmpty()) {
+        tell(writeFailure);
+        return std::nullopt;
+    }
+    int error = 0;
+    const std::optional<QString> placed = moveToFreeName(temporary, path, numbering, &error);
+    if (!placed) {
+        QFile::remove(temporary);
+        tell(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                 .arg(QDir::toNativeSeparators(path), systemErrorText(error)));
+    }
+    return placed;
 }
 
 QString hiddenTemporaryNameFor(const QString& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -34,6 +35,12 @@ QString nextFreeFileName(const QString& path, Numbering numbering = Numbering::A
 std::optional<QString> moveToFreeName(const QString& from, const QString& path,
                                       Numbering numbering = Numbering::AfterPlainName,
                                       int* error = nullptr);
+
+// Writes `bytes` whole under a hidden temporary name beside `path` and moves it to the first
+// free candidate (moveToFreeName). Returns the name the file got, or nothing with the clerk's
+// message naming the file in `failure`; nothing is left behind then.
+std::optional<QString> writeToFreeName(const QString& path, const QByteArray& bytes,
+                                       Numbering numbering, QString* failure);
 
 // A hidden name beside `path` for writing it before it is moved into place: "." + file name +
 // a part unique to this process and call + ".tmp".

@@ -1,8 +1,8 @@
 #include "remote/AutomaticPrint.h"
 
-#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/FreeFileName.h"
 #include "platform/OsActions.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UnattendedRun.h"
@@ -71,13 +71,14 @@ void AutomaticPrint::keepRefusedAnswer(int type, const QByteArray& body) const {
         showError(pdf ? notAPdfText() : notADataFileText());
         return;
     }
-    const QString kept = refusedAnswerPath(type);
-    const QString failure = writeFileAtomically(kept, body);
-    if (!failure.isEmpty()) {
+    QString failure;
+    const std::optional<QString> kept =
+        writeToFreeName(refusedAnswerName(type), body, keptAnswerNumbering, &failure);
+    if (!kept) {
         showError((pdf ? notAPdfText() : notADataFileText()) + QLatin1Char('\r') + failure);
         return;
     }
-    const QString text = refusedAnswerKeptText(pdf, kept);
+    const QString text = refusedAnswerKeptText(pdf, *kept);
     if (unattended_)
         recordStationNotice(text);
     showError(text);
@@ -115,21 +116,22 @@ bool AutomaticPrint::ImprimirAutomatico(int type) {
         return false;
 
     // A file an earlier run left here (its job failed and kept it) holds records the remote
-    // system has handed out already: it is never written over.
-    const QString path = nextFreeName(downloadFolder() + QStringLiteral("/TempImp_") +
-                                      QString::number(type) + extensionFor(type));
-    const QString failure = writeFileAtomically(path, response.body);
-    if (!failure.isEmpty()) {
+    // system has handed out already: it is never written over, whoever else writes TmpArqs.
+    QString failure;
+    const std::optional<QString> path =
+        writeToFreeName(fetchedAnswerName(type), response.body, keptAnswerNumbering, &failure);
+    if (!path) {
         showError(failure);
         return false;
     }
-    setLastDownloadedFile(path);
+    setLastDownloadedFile(*path);
     window_.clearQueue();
     return true;
 }
 
 void AutomaticPrint::runUnattended() {
     unattended_ = true;
+    jobLockDeadline_.setRemainingTime(jobLockWaitLimit_);
     const bool confirm = settings_.current().automatic.confirmBeforePrint;
     if (!confirm) {
         // Nobody is there to press "print" in a preview: the run prints directly (in memory
@@ -164,6 +166,16 @@ void AutomaticPrint::printFetched(const QString& path, int layoutCode, bool endA
     // rather than through a file association that may be missing and would start an unguarded
     // process. A PDF rendered by the remote system opens in the viewer where there is a desktop.
     if (path.endsWith(QLatin1String(".klb"))) {
+        // A run waits for a job of the window or of another process only so long: a preview left
+        // open must not keep it (and the runs after it) waiting for good. The dispatcher takes
+        // the lock again on this thread without waiting.
+        ProgramFolderLock lock;
+        if (unattended_ && !waitForJobLock(lock)) {
+            leaveUnprinted(QStringLiteral("outro trabalho de impressão desta pasta do KLB não "
+                                          "terminou a tempo"),
+                           path);
+            return;
+        }
         jobs_.imprimir(path, layoutCode, endAfterPrinting);
         return;
     }
@@ -172,11 +184,19 @@ void AutomaticPrint::printFetched(const QString& path, int layoutCode, bool endA
                   QStringLiteral(" (não foi possível abri-lo)"));
 }
 
+bool AutomaticPrint::waitForJobLock(ProgramFolderLock& lock) const {
+    const auto waiting = [] {
+        appendToUnattendedLog(
+            QStringLiteral("Aguardando outro trabalho de impressão desta pasta do KLB"));
+    };
+    return lock.acquire(std::chrono::milliseconds(jobLockDeadline_.remainingTime()), waiting) !=
+           ProgramFolderLock::Result::TimedOut;
+}
+
 void AutomaticPrint::leaveForTheClerk(const QString& path, int type, int layoutCode) {
     // Under a side name nothing else writes, whatever happens to the window that is asked.
-    QString kept = pendingAnswerPath(type);
-    if (!moveWithoutReplacing(path, kept))
-        kept = path;
+    const QString kept =
+        moveToFreeName(path, pendingAnswerName(type), keptAnswerNumbering).value_or(path);
     if (handOver_({kept, lastFound_, type, layoutCode})) {
         appendToUnattendedLog(QStringLiteral("Foram encontrados ") + lastFound_ +
                               QStringLiteral(" registros; a janela do KLB aberta pergunta se "
@@ -184,12 +204,16 @@ void AutomaticPrint::leaveForTheClerk(const QString& path, int type, int layoutC
                               kept + QLatin1Char(')'));
         return;
     }
+    leaveUnprinted(QStringLiteral("\"Confirmar Antes de Imprimir\" está ligado e nenhuma janela "
+                                  "do KLB estava aberta para responder"),
+                   kept);
+}
+
+void AutomaticPrint::leaveUnprinted(const QString& reason, const QString& kept) const {
     const QString text =
         QStringLiteral("A busca automática encontrou ") + lastFound_ +
-        QStringLiteral(" registros e não os imprimiu: \"Confirmar Antes de Imprimir\" está "
-                       "ligado e nenhuma janela do KLB estava aberta para responder. Os registros "
-                       "foram guardados em ") +
-        kept +
+        QStringLiteral(" registros e não os imprimiu: ") + reason +
+        QStringLiteral(". Os registros foram guardados em ") + kept +
         (kept.endsWith(QLatin1String(".klb"))
              ? QStringLiteral("; abra o arquivo com \"Abrir Arquivo .klb\" para imprimi-los.")
              : QStringLiteral("; abra o PDF para imprimi-los."));

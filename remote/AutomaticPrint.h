@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ProgramFolderLock.h"
 #include "print/PrintJobs.h"
 #include "remote/AnswerHandOver.h"
 #include "remote/Pause.h"
@@ -8,8 +9,10 @@
 #include "remote/SirkClient.h"
 #include "settings/SettingsModel.h"
 
+#include <QDeadlineTimer>
 #include <QList>
 #include <QString>
+#include <chrono>
 #include <functional>
 
 namespace klb {
@@ -60,6 +63,12 @@ public:
     // At the window's start: what unattended runs found and left, shown once.
     void showPendingNotices();
 
+    // How long after its start an unattended run still waits for another print job of its
+    // program folder; past it, each answer is left kept, logged and noticed for the window's
+    // next start.
+    static constexpr std::chrono::milliseconds jobLockWaitLimit = std::chrono::minutes(5);
+    void setJobLockWaitLimit(std::chrono::milliseconds limit) { jobLockWaitLimit_ = limit; }
+
     // How an answer reaches the window; tests put the window's side in directly.
     void setHandOver(std::function<bool(const HandedOverAnswer&)> handOver) {
         handOver_ = std::move(handOver);
@@ -80,7 +89,13 @@ private:
     // Prints (or opens) a fetched file as the run does with the confirmation off.
     void printFetched(const QString& path, int layoutCode, bool endAfterPrinting);
     void fetchAndDeliver(int type, int layoutCode, bool endAfterPrinting, bool confirm);
+    // Takes the program folder's job lock within the run's cap; false when another job still
+    // held it at the cap.
+    bool waitForJobLock(ProgramFolderLock& lock) const;
     void leaveForTheClerk(const QString& path, int type, int layoutCode);
+    // Logs why the records found were not printed and where they are kept, and leaves the same
+    // as a notice for the window's next start.
+    void leaveUnprinted(const QString& reason, const QString& kept) const;
     void decide(const HandedOverAnswer& answer);
 
     RemoteWindow& window_;
@@ -95,6 +110,8 @@ private:
     // Set by runUnattended: nobody is asked during the fetch, and what goes wrong is also left
     // as a notice for the window.
     bool unattended_ = false;
+    std::chrono::milliseconds jobLockWaitLimit_ = jobLockWaitLimit;
+    QDeadlineTimer jobLockDeadline_;
     QList<HandedOverAnswer> waiting_;
     bool asking_ = false;
 };

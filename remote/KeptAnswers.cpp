@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -17,9 +16,9 @@ QString noticesPath() {
     return downloadFolder() + QStringLiteral("/AvisosBuscaAutomatica.json");
 }
 
-QString answerPath(const QString& prefix, int type) {
-    return nextFreeName(downloadFolder() + QLatin1Char('/') + prefix + QString::number(type) +
-                        AutomaticPrint::extensionFor(type));
+QString answerName(const QString& prefix, int type) {
+    return downloadFolder() + QLatin1Char('/') + prefix + QString::number(type) +
+           AutomaticPrint::extensionFor(type);
 }
 
 QStringList readNotices(const QString& path) {
@@ -39,35 +38,16 @@ QStringList readNotices(const QString& path) {
 
 } // namespace
 
-QString nextFreeName(const QString& path) {
-    const QFileInfo info(path);
-    // A link left where the name is counts as taken, whether or not it points anywhere.
-    const auto taken = [](const QString& candidate) {
-        return QFileInfo(candidate).exists() || QFileInfo(candidate).isSymLink();
-    };
-    if (!taken(path))
-        return path;
-    const QString suffix =
-        info.completeSuffix().isEmpty() ? QString() : QLatin1Char('.') + info.completeSuffix();
-    const QString stem = info.dir().filePath(info.baseName());
-    for (int copy = 2;; ++copy) {
-        const QString candidate = stem + QLatin1Char('_') + QString::number(copy) + suffix;
-        if (!taken(candidate))
-            return candidate;
-    }
+QString fetchedAnswerName(int type) {
+    return answerName(QStringLiteral("TempImp_"), type);
 }
 
-QString pendingAnswerPath(int type) {
-    return answerPath(QStringLiteral("Pendente_"), type);
+QString pendingAnswerName(int type) {
+    return answerName(QStringLiteral("Pendente_"), type);
 }
 
-QString refusedAnswerPath(int type) {
-    return answerPath(QStringLiteral("Recusado_"), type);
-}
-
-bool moveWithoutReplacing(const QString& path, const QString& target) {
-    // QFile::rename refuses an existing target.
-    return QFile::rename(path, target);
+QString refusedAnswerName(int type) {
+    return answerName(QStringLiteral("Recusado_"), type);
 }
 
 void recordStationNotice(const QString& text) {

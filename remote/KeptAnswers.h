@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FreeFileName.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,17 +10,17 @@ namespace klb {
 // What an unattended run fetched and could not print is kept in TmpArqs under a name of its own
 // that no later run writes over: the remote system has already handed those records out.
 
-// `path` itself when nothing is there, otherwise the first free "<stem>_2<ext>", "<stem>_3<ext>"...
-// Only one unattended run writes into TmpArqs at a time (its lock), so the name stays free.
-QString nextFreeName(const QString& path);
+// Kept answers take the first free name after the plain one ("<stem>_2<ext>", "<stem>_3<ext>"
+// ...) through platform/FreeFileName.h, whose moves never replace a file, so no other writer of
+// TmpArqs can make a run lose one.
+inline constexpr Numbering keptAnswerNumbering = Numbering::AfterPlainName;
 
-// The free name for an answer of print type `type` that waits for the clerk's decision
-// ("Pendente_<type><ext>") or that was refused as unreadable ("Recusado_<type><ext>").
-QString pendingAnswerPath(int type);
-QString refusedAnswerPath(int type);
-
-// Moves `path` to `target`, never replacing a file; false when it could not.
-bool moveWithoutReplacing(const QString& path, const QString& target);
+// The name an answer of print type `type` is fetched under ("TempImp_<type><ext>"), waits for
+// the clerk's decision under ("Pendente_<type><ext>") or is kept under when it was refused as
+// unreadable ("Recusado_<type><ext>"), all in TmpArqs; numbered when taken.
+QString fetchedAnswerName(int type);
+QString pendingAnswerName(int type);
+QString refusedAnswerName(int type);
 
 // What an unattended run could not tell anybody, kept in TmpArqs for the window's next start,
 // each notice with the moment it was written.

@@ -2,12 +2,16 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
+#include "platform/FreeFileName.h"
 #include "platform/ProgramFolder.h"
 #include "print/LayoutTable.h"
 #include "remote/AnswerContent.h"
 #include "remote/FormEncoding.h"
 #include "remote/SirkAddresses.h"
 #include "remote/SirkForms.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace klb {
 namespace {
@@ -55,12 +59,37 @@ void PrintQueue::IncluirRegistro() {
         ImprimeFila();
 }
 
+bool PrintQueue::keepEarlierDataFile() {
+    // A TempImp.klb still here was not consumed: its preview was closed without printing or its
+    // job failed, and the remote system may not hand those records out again.
+    const QString path = queueDataFilePath();
+    if (!QFileInfo::exists(path))
+        return true;
+    // The plain name counts as taken (it is the file itself), so it goes to "TempImp_2.klb"...
+    int error = 0;
+    const std::optional<QString> kept =
+        moveToFreeName(path, path, Numbering::AfterPlainName, &error);
+    if (!kept) {
+        // Fetching now would write over it: the queue stays for when the file can be kept.
+        showError(QStringLiteral("O Arquivo De Dados Não Impresso %1 Não Pôde Ser Guardado Com "
+                                 "Outro Nome (%2). Nada Foi Buscado.")
+                      .arg(QDir::toNativeSeparators(path), systemErrorText(error)));
+        return false;
+    }
+    window_.setStatus(QStringLiteral("Fila anterior não impressa: arquivo de dados mantido em ") +
+                          QDir::toNativeSeparators(*kept),
+                      StatusColour::BrightGreen);
+    return true;
+}
+
 bool PrintQueue::SalvaArquivo() {
     const QStringList entries = window_.queueEntries();
     if (entries.isEmpty()) {
         showError(QStringLiteral("Nenhum Registro Na Fila De Impressão (Fila Vazia)"));
         return false;
     }
+    if (!keepEarlierDataFile())
+        return false;
     const HttpResponse response =
         client_.post(sirk::searchAddress(), sirk::queueFetchBody(search_.searchForm(), entries),
                      TransferKind::DataFile);

@@ -23,7 +23,8 @@ public:
 
     // Queues the text of txtRegistro when the remote system knows it.
     void IncluirRegistro();
-    // Fetches the queued records into TempImp.klb; true when the file was written.
+    // Fetches the queued records into TempImp.klb; true when the file was written. A TempImp.klb
+    // an earlier job kept is moved aside first ("TempImp_2.klb"...), never written over.
     bool SalvaArquivo();
     // SalvaArquivo, then prints the file with the layout code of the chosen print type.
     void ImprimeFila();
@@ -40,6 +41,9 @@ public:
 
 private:
     bool alreadyQueued(const QString& entry) const;
+    // Moves a TempImp.klb an earlier queue job left unprinted to a free numbered name before a
+    // fetch could write over it, and says where; false (the clerk told) when it cannot.
+    bool keepEarlierDataFile();
 
     RemoteWindow& window_;
     SettingsModel& settings_;

@@ -72,6 +72,26 @@ TEST(FreeFileNameTest, MovesToTheNextFreeNameWithoutReplacingAnything) {
     EXPECT_EQ(error, ENOENT);
 }
 
+// Bytes written for a name that is taken go whole to the next free one; where nothing can be
+// written, nothing is left behind and the message names the file asked for.
+TEST(FreeFileNameTest, WritesWholeUnderTheNextFreeNameOrLeavesNothing) {
+    QTemporaryDir dir;
+    const QString wanted = dir.filePath("TempImp_7.klb");
+    writeFile(wanted, "mantido");
+    QString failure;
+    EXPECT_EQ(writeToFreeName(wanted, "novo", Numbering::AfterPlainName, &failure),
+              dir.filePath("TempImp_7_2.klb"));
+    EXPECT_TRUE(failure.isEmpty());
+    EXPECT_EQ(contentOf(wanted), "mantido");
+    EXPECT_EQ(contentOf(dir.filePath("TempImp_7_2.klb")), "novo");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+    const QString nowhere = dir.filePath("nao-existe/TempImp_7.klb");
+    EXPECT_FALSE(writeToFreeName(nowhere, "novo", Numbering::AfterPlainName, &failure));
+    EXPECT_TRUE(failure.contains(QDir::toNativeSeparators(nowhere))) << failure.toStdString();
+    EXPECT_FALSE(failure.contains(".tmp")) << failure.toStdString();
+}
+
 TEST(DataFileClaimTest, TheClaimNameGoesBackToTheFilesOwnName) {
     const QString claimed = claimNameFor("/e/quebrado.klb");
     EXPECT_EQ(claimed, "/e/quebrado.klb." + QString::number(QCoreApplication::applicationPid()) +

@@ -3,6 +3,7 @@
 #include "RemoteFixture.h"
 #include "fakes/RecordingOsActions.h"
 
+#include "platform/ProgramFolderLock.h"
 #include "platform/UnattendedRun.h"
 #include "remote/AnswerContent.h"
 
@@ -12,6 +13,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <future>
+#include <thread>
 
 using namespace klb;
 using namespace klb::test;
@@ -281,6 +285,48 @@ TEST_F(AutomaticPrintTest, AFileKeptByAFailedJobIsNeverWrittenOver) {
     ASSERT_EQ(jobs.jobs.size(), 1);
     EXPECT_EQ(jobs.jobs[0].file, inProgramFolder("TmpArqs/TempImp_7_2.klb"));
     EXPECT_EQ(jobs.jobs[0].content, forms);
+}
+
+// Another job of the program folder (another thread waits as another process would) holds the
+// job lock for longer than the run waits: nothing is printed, the answer stays under its own
+// numbered name, and the log and the window's next start say why and where.
+TEST_F(AutomaticPrintTest, AJobLockHeldPastTheRunsCapLeavesTheAnswerKept) {
+    settings.automatic.printType = 7;
+    ASSERT_TRUE(QDir().mkpath(inProgramFolder("TmpArqs")));
+    QFile earlier(inProgramFolder("TmpArqs/TempImp_7.klb"));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.close();
+    server.answer(automaticPath, {200, "4", forms});
+    std::promise<void> taken;
+    std::promise<void> release;
+    std::thread otherJob([&] {
+        ProgramFolderLock lock;
+        EXPECT_EQ(lock.acquire(), ProgramFolderLock::Result::Taken);
+        taken.set_value();
+        release.get_future().wait();
+    });
+    taken.get_future().wait();
+    automatic().setJobLockWaitLimit(std::chrono::milliseconds(0));
+    {
+        UnattendedRun run(true);
+        automatic().runUnattended();
+    }
+    release.set_value();
+    otherJob.join();
+
+    EXPECT_TRUE(jobs.jobs.isEmpty());
+    const QString kept = inProgramFolder("TmpArqs/TempImp_7_2.klb");
+    EXPECT_EQ(contents(kept), forms);
+    const QString log = QString::fromUtf8(contents(unattendedLogPath()));
+    EXPECT_TRUE(
+        log.contains(QString::fromUtf8("encontrou 4 registros e não os imprimiu: outro trabalho de "
+                                       "impressão desta pasta do KLB "
+                                       "não terminou a tempo. Os registros foram guardados em ") +
+                     kept))
+        << log.toStdString();
+    automatic().showPendingNotices();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].text.contains(kept)) << dialogs.shown[0].text.toStdString();
 }
 
 TEST_F(AutomaticPrintTest, LabelsAndArFormsAreTwoFetchesThreeSecondsApart) {

@@ -3,6 +3,7 @@
 #include "RemoteFixture.h"
 #include "print/LayoutTable.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace klb;
@@ -129,6 +130,44 @@ TEST_F(PrintQueueTest, QueueFetchThatIsNoDataFileKeepsTheQueueAndStoresNothing) 
         // A page that is no data file is reported; a cut answer is like a dropped connection.
         EXPECT_EQ(dialogs.shown.size(), answer.delivery == Delivery::Whole ? 1 : 0);
     }
+}
+
+// A queue job that did not consume TempImp.klb (preview closed, job failed) leaves records the
+// remote system has handed out: the next fetch moves the file aside and says where, never
+// writing over it. A consumed file leaves nothing to move and nothing to say.
+TEST_F(PrintQueueTest, ADataFileAnEarlierJobKeptIsMovedAsideBeforeTheNextFetch) {
+    const QByteArray second = "<klb><registro>2</registro></klb>";
+    const QByteArray third = "<klb><registro>3</registro></klb>";
+    server.answerSequence(searchPath,
+                          {{200, "1", dataFile}, {200, "1", second}, {200, "1", third}});
+    for (int fetch = 0; fetch < 3; ++fetch) {
+        window.queue = {"A1"};
+        remote.queue().ImprimeFila();
+    }
+    ASSERT_EQ(jobs.jobs.size(), 3);
+    for (const auto& job : jobs.jobs)
+        EXPECT_EQ(job.file, queueDataFilePath());
+    EXPECT_EQ(jobs.jobs[2].content, third);
+    QFile first(inProgramFolder("TempImp_2.klb"));
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), dataFile);
+    QFile kept(inProgramFolder("TempImp_3.klb"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), second);
+    EXPECT_EQ(window.status, QString::fromUtf8("Fila anterior não impressa: arquivo de dados "
+                                               "mantido em ") +
+                                 QDir::toNativeSeparators(inProgramFolder("TempImp_3.klb")));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+
+    jobs.consumeFiles = true;
+    QFile::remove(queueDataFilePath());
+    window.status.clear();
+    server.answer(searchPath, {200, "1", dataFile});
+    window.queue = {"A1"};
+    remote.queue().ImprimeFila();
+    EXPECT_EQ(jobs.jobs.size(), 4);
+    EXPECT_TRUE(window.status.isEmpty());
+    EXPECT_FALSE(QFile::exists(inProgramFolder("TempImp_4.klb")));
 }
 
 TEST_F(PrintQueueTest, DanfeQueueFetchSendsInvoiceNumbersListFirst) {
