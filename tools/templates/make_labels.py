@@ -66,18 +66,84 @@ G_10X10 = Geometry(ox=0, top=1.5, dm=21.5, trk=21.4, bar=25.9, barh=18, rcv=44.3
 # Six addressee lines need 6.5 pt there.
 G_INTEGRATED = Geometry(ox=0, top=2, dm=18, trk=21.2, bar=25.6, barh=14, rcv=40, dst=47.8,
                         dsth=21.4, rem=69.4, ext=None, compact_sender=True, addressee_size=6.5)
-# Letters on the 6-up sheet: no 2D symbol, so the top row (logo, reduced indicia) is 16.5 mm
-# and the addressee gets the height of six lines of 8 pt.
+# Letters on the 6-up sheet: no 2D symbol, so the top row (logo, service) is 16.5 mm; the reduced
+# indicia reaches down to the tracking bars beside the tracking digits.
+# The 6-up cells end the sender 0.1 mm inside the cell and give the addressee the rest: its
+# whole address beside the CEP bars, the CEP and the city under them (`cep_under_bars`).
 G_6UP_CARTA = Geometry(ox=0.8, top=2.5, dm=16.5, trk=19, bar=23.5, barh=18, rcv=41.8,
-                       dst=49.8, dsth=23.8, rem=73.7, ext=None, compact_sender=True, text_x=26,
-                       tracking_size=10)
-G_6UP = Geometry(ox=0.8, top=2.3, dm=21.5, trk=22.5, bar=27, barh=18, rcv=45.2, dst=53.2,
-                 dsth=20.8, rem=74, ext=None, compact_sender=True, text_x=28, tracking_size=10)
+                       dst=49.8, dsth=25.05, rem=74.85, ext=None, compact_sender=True, text_x=26,
+                       tracking_size=10, cep_under_bars=True)
+# The 6-up cells with a 2D symbol: it starts 1.3 mm from the top and the symbol box is the
+# Correios 17 x 20 mm, so that the reverse-logistics index and the tracking digits end above bars
+# 3 mm under the symbol. The sender ends 3 mm above the next cell's symbol.
+G_6UP = Geometry(ox=0.8, top=1.3, dm=21.5, symbol_h=20, trk=21.3, bar=25.8, barh=18, rcv=43.9,
+                 dst=51.75, dsth=21.6, rem=73.35, ext=None, compact_sender=True, text_x=28,
+                 tracking_size=10, cep_under_bars=True)
+# The 6-up cells with the customer's logo in the 2D place: the bars start under the logo, and the
+# sender ends at the cell's foot.
+G_6UP_LOGO = Geometry(ox=0.8, top=1.3, dm=21.5, symbol_h=20, trk=20.4, bar=24.9, barh=18,
+                      rcv=43, dst=50.85, dsth=24, rem=74.85, ext=None, compact_sender=True,
+                      text_x=28, tracking_size=10, cep_under_bars=True)
 
 
 # ---------------------------------------------------------------------------------------------
 # Blocks shared by the Correios labels
 # ---------------------------------------------------------------------------------------------
+
+# Inside of the indicia pictures (tools/pictures/make_pictures.cpp) as fractions of the square
+# picture: the ellipse is the narrowest of the three shapes (semi-axes below), and the service
+# name with its rule ends above 37 % of the height in all of them.
+INDICIA_A, INDICIA_B, INDICIA_TEXT_TOP = 0.458, 0.362, 0.372
+CONTRACT_EM = 9.8       # "9912000001/2016-SP" in bold, in em
+CONTRACT_HEAD_EM = 5.9  # "9912000001/", when the year and DR go to a second line
+CLIENT_EM = 5           # a short client name; longer ones shrink to 6 pt
+EM_MM = 0.3528          # one em of one point, in mm
+
+
+def indicia_width(s, y0, y1):
+    """Width of the ellipse's inside over the lines from y0 to y1 (mm from the picture's top)."""
+    worst = max(abs(y0 - s / 2), abs(y1 - s / 2))
+    b = INDICIA_B * s
+    if worst >= b:
+        return 0
+    return 2 * INDICIA_A * s * (1 - (worst / b) ** 2) ** 0.5
+
+
+def indicia_sizes(s, drop):
+    """The largest contract and client sizes (up to the documents' 7 and 9 pt, at least 6) and
+    contract lines that the shape holds below its service name; `drop` is the room the contract
+    line needs below it for the handlers' shift."""
+    options = [(c, n, lines) for c in (7, 6.5, 6) for n in (9, 8, 7, 6.5, 6) for lines in (1, 2)]
+    options.sort(key=lambda o: (-(o[0] >= 7) - (o[1] >= 9), -o[1], -o[0], o[2]))
+    for c, n, lines in options:
+        top = INDICIA_TEXT_TOP * s
+        contract_h = lines * line_mm(c)
+        em = CONTRACT_EM if lines == 1 else CONTRACT_HEAD_EM
+        if indicia_width(s, top, top + contract_h + drop) < em * c * EM_MM:
+            continue
+        client_top = top + contract_h + drop
+        if indicia_width(s, client_top, client_top + line_mm(n)) >= CLIENT_EM * n * EM_MM:
+            return c, n, lines
+    return 6, 6, 2
+
+
+def indicia_texts(sx, sy, s, contract_name, drop=0, visible=None):
+    """The contract ("contract/year-DR") and the client's name inside an indicia picture of side
+    s drawn at (sx, sy), below the service name and clear of the outline of every shape."""
+    c, n, lines = indicia_sizes(s, drop)
+    top = sy + INDICIA_TEXT_TOP * s
+    contract_h = lines * line_mm(c)
+    contract = (["[ctt_nro]/[AnoContrato]-[ctt_der]"] if lines == 1 else
+                ["[ctt_nro]/", "[AnoContrato]-[ctt_der]"])
+    contract_w = indicia_width(s, top - sy, top - sy + contract_h + drop)
+    client_y = top + contract_h + drop
+    client_w = indicia_width(s, client_y - sy, client_y - sy + line_mm(n))
+    return [memo(contract_name, sx + (s - contract_w) / 2, top, contract_w, contract_h, contract,
+                 size=c, bold=True, align="center", visible=visible),
+            memo("nomechancela", sx + (s - client_w) / 2, client_y, client_w, line_mm(n),
+                 "[nomechancela]", size=n, bold=True, align="center", min_size=6,
+                 visible=visible)]
+
 
 def symbol_stack(x, y, w, h):
     """Service symbol box: the record's symbol, the four stacked symbols (one shown by the
@@ -89,39 +155,18 @@ def symbol_stack(x, y, w, h):
         out.append(picture(name, x, y, w, h, file=f"../img/{file}", visible=False,
                            role="background"))
     s = min(w, h)
-    sx, sy = x + (w - s) / 2, y + (h - s) / 2
-    # The texts go inside the indicia shape, under its service band: the shape's rectangle spans
-    # 19 % to 81 % of the square picture's height and the band ends at 31 %. Lines of 6 pt bold
-    # are 2.45 mm: the full shape (25 mm box) holds contract, year-DR, client and "CORREIOS";
-    # the reduced one (17-20 mm) holds the three the indicia must show.
-    lines = ["[ctt_nro]", "[AnoContrato]-[ctt_der]", "[nomechancela]"]
-    if 0.49 * s >= 4 * 2.45 + 0.3:
-        lines.append("CORREIOS")
-    out.append(memo("chancelacontrato", sx + 0.05 * s, sy + 0.31 * s, 0.9 * s, 0.49 * s, lines,
-                    size=6, bold=True, align="center", valign="center", visible=False))
-    return out
+    # Hidden until the handlers find an indicia picture in the box.
+    return out + indicia_texts(x + (w - s) / 2, y + (h - s) / 2, s, "chancelacontrato",
+                               visible=False)
 
 
-def indicia(x, y, w, h):
-    """Indicia box of the letters: the indicia picture and the texts printed over it."""
+def indicia(x, y, w, h, drop=0):
+    """Indicia box of the letters: the indicia picture and the texts printed over it. `drop`:
+    the handler of the 10x15 and 4-up letters moves the contract line 6 units down for the
+    letters' service family."""
     s = min(w, h)
-    sx, sy = x + (w - s) / 2, y + (h - s) / 2
-    line = 2.6  # one line of 6 pt
-    mark = max(0.1 * s, line)
-    return [
-        picture("SimboloRemessa", x, y, w, h, role="background"),
-        # lblcontrato, lblcorreios and LogoPequeno drop 5-6 units for some contracts: the
-        # client's name keeps out of their way. The contract line (18 characters) may be wider
-        # than a small shape: it has the width of the box.
-        memo("lblcontrato", x, sy + 0.3 * s, w, line, "[ctt_nro]/[AnoContrato]-[ctt_der]",
-             size=6, bold=True, align="center"),
-        memo("nomechancela", sx + 0.1 * s, sy + 0.47 * s, 0.8 * s, 0.18 * s, "[nomechancela]",
-             size=7, bold=True, align="center", wrap=True),
-        memo("LogoPequeno", sx + 0.2 * s, sy + 0.66 * s, mark, mark, "C", size=6, bold=True,
-             align="center", valign="center", fill=BLACK, color=WHITE),
-        memo("lblcorreios", sx + 0.2 * s + mark + 0.2, sy + 0.66 * s, max(0.48 * s, 12), mark,
-             "CORREIOS", size=6, bold=True, align="center", valign="center", fill=WHITE),
-    ]
+    return ([picture("SimboloRemessa", x, y, w, h, role="background")] +
+            indicia_texts(x + (w - s) / 2, y + (h - s) / 2, s, "lblcontrato", drop))
 
 
 def top_boxes(g, carta=False):
@@ -137,7 +182,7 @@ def top_boxes(g, carta=False):
         # No 2D symbol on the letters: the acronym takes the centre.
         out.append(memo("txtEtqSigla", dm_x, y + 4, b, 14, "[EtqSigla]", size=28, bold=True,
                         align="center", valign="center"))
-        out += indicia(ox + 98 - 35, y, 35, b)
+        out += indicia(ox + 98 - 35, y, 35, b, drop=6 / 3.78)
     else:
         # The symbol (21 mm, no margin of its own) keeps 3 mm clear to the service row below
         # and to the acronym beside it.
@@ -425,10 +470,11 @@ def top_10x10(g, model, datamatrix=True, volume_object=False):
     out += [memo("txtData", ox + 57, date_y, 14, 2.8, "[dta_ar]", size=6),
             memo("NroEtq", ox + 71, date_y, 9, 2.8, "[NroEtq]", size=6, bold=True,
                  align="right")]
-    out += symbol_stack(ox + 81, t, 17, d)
+    symbol_h = getattr(g, "symbol_h", d)
+    out += symbol_stack(ox + 81, t, 17, symbol_h)
     # The 20 digits (24 mm at 6 pt) end the tracking digits' row, under the symbol box.
-    out.append(memo("rfx_idx", ox + RFX_X, t + d + 0.2, 98 - RFX_X, 2.6, "[rfxidx]", size=6,
-                    align="right"))
+    out.append(memo("rfx_idx", ox + RFX_X, t + symbol_h + 0.2, 98 - RFX_X, 2.6, "[rfxidx]",
+                    size=6, align="right"))
     return out
 
 
@@ -445,19 +491,26 @@ def lower_10x10(g, endereco=False):
     bar_x, bar_h = ox + 55, 18
     size = getattr(g, "addressee_size", 9)
     min_size = min(size, ADDRESSEE_MIN_PT)
-    cep_under_bars = h >= 1 + bar_h + 7
+    # The 6-up cells put the CEP and the city (two lines of 6 pt for a long city) in the 4.9 mm
+    # under the bars, so that the address has the block's whole height beside them.
+    tight = getattr(g, "cep_under_bars", False)
+    cep_under_bars = tight or h >= 1 + bar_h + 7
+    bar_y = y + 0.2 if tight else y + 1
     # The title reads up the left edge, so that the address has the whole height beside the
     # bars (down to the CEP line where that is not under the bars).
-    text_x, text_top = ox + 6.3, y + 0.35
-    text_bottom = y + h - (0.2 if cep_under_bars else 3.6)
+    text_x, text_top = ox + 6.3, y + (0.15 if tight else 0.35)
+    text_bottom = y + h - (0.1 if tight else 0.2 if cep_under_bars else 3.6)
     out = [hline(ox + 2, y, 96, name="DivDest"),
            memo("TitDest", ox + 2, y + 0.4, 3.6, h - 0.6, "DESTINATÁRIO", size=7, bold=True,
                 align="center", valign="center", fill=BLACK, color=WHITE, rotation=90)]
     text_w = bar_x - 5.5 - text_x
     if endereco:
-        out += [memo("txtNomeDest", text_x, text_top, text_w, 3.7, "[des_nom]", size=size,
-                     bold=True, min_size=min_size),
-                memo("txtendereco", text_x, text_top + 3.7, text_w, text_bottom - text_top - 3.7,
+        # On the 6-up cells a long name wraps into a second line of the 8 pt minimum.
+        name_h = 2 * line_mm(ADDRESSEE_MIN_PT) + 0.1 if tight else 3.7
+        out += [memo("txtNomeDest", text_x, text_top, text_w, name_h, "[des_nom]", size=size,
+                     bold=True, min_size=min_size, wrap=tight or None),
+                memo("txtendereco", text_x, text_top + name_h, text_w,
+                     text_bottom - text_top - name_h,
                      ["[des_log] [des_cpl] [des_brr]"], size=size, wrap=True,
                      min_size=min_size)]
     else:
@@ -465,8 +518,13 @@ def lower_10x10(g, endereco=False):
         # attention or joined street line wraps.
         out.append(memo("txtDestinatario", text_x, text_top, text_w, text_bottom - text_top,
                         addressee_lines(), size=size, wrap=True, min_size=min_size))
-    out.append(barcode("BarDest", bar_x, y + 1, 40, bar_h, "[des_cep:cepDigits]"))
-    if cep_under_bars:
+    out.append(barcode("BarDest", bar_x, bar_y, 40, bar_h, "[des_cep:cepDigits]"))
+    if tight:
+        cep_y = bar_y + bar_h + 0.1
+        out += [memo("CepDest", bar_x, cep_y, 16.5, 3.4, "[des_cep:cep]", size=8, bold=True),
+                memo("txtCepDest", bar_x + 16.8, cep_y, ox + 98 - bar_x - 16.8, y + h - cep_y,
+                     "[des_cid]/[des_uf]", size=7, wrap=True, min_size=6)]
+    elif cep_under_bars:
         out += [memo("CepDest", bar_x, y + 1 + bar_h + 0.2, 40, 3.9, "[des_cep:cep]", size=9,
                      bold=True),
                 memo("txtCepDest", bar_x, y + 1 + bar_h + 4.1, 43, h - bar_h - 5.2,
@@ -548,9 +606,12 @@ def carta_6up_blocks(g):
            # their own down to the tracking digits.
            memo("txtNF", nf_x, t, ox + 98 - 25 - 0.5 - nf_x, b,
                 ["NF: [not_num]", "Ped: [nro_pedido]"], size=6, wrap=True)]
-    out += indicia(ox + 98 - 25, t, 25, b)
+    # The reduced indicia (20 mm) takes the height down to the bars; the tracking digits stand
+    # left of it.
+    indicia_x = ox + 98 - 25
+    out += indicia(indicia_x, t, 25, g.bar - 0.2 - t)
     out += tracking(ox, g.trk, g.bar, g.barh, text_size=g.tracking_size, acronym_size=9,
-                    text_x=g.text_x)
+                    text_x=g.text_x, text_right=indicia_x - ox - 0.5)
     out += receiver(ox, g.rcv, size=8)
     out += lower_10x10(g)
     return out
@@ -993,7 +1054,7 @@ def templates():
                                        sheet(LETTER_4UP, carta_blocks(G_4UP))),
         # Sheets of six (Letter, Pimaco 6184 grid)
         "ECT6Folha.lrf": ("Correios labels, 6 per sheet.",
-                          sheet(LETTER_6UP, c10(cell6, "old", datamatrix=False))),
+                          sheet(LETTER_6UP, c10(G_6UP_LOGO, "old", datamatrix=False))),
         "ECT6FolhaM2R2.lrf": ("Correios labels, 6 per sheet, new models.",
                               sheet(LETTER_6UP, c10(cell6, "m2", endereco=True))),
         "CartaRegistrada6xFolha.lrf": ("Registered letter labels, 6 per sheet.",
