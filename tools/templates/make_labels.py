@@ -888,14 +888,28 @@ def lumo_blocks(ox, big, atm=False):
     return out
 
 
+# The frame the counter sticks its coded label in: 57 mm on the Correios hand-addressing layout.
+USO_CORREIOS_MM = 57
+
+
 def addressing_blocks(ox, cell_h, vizinho):
     """Hand-addressing layout: a frame for the counter's coded label, receiver lines, the
-    addressee in six lines with a CEP barcode, and the sender with the user's logo."""
+    addressee in six lines with a CEP barcode, and the sender with the user's logo.
+
+    The frame is as tall as the cell leaves it, up to the Correios 57 mm: on the 6-up cell the
+    addressee's title reads up its left edge and the sender takes two short lines, so that the
+    frame keeps what the address (ten lines of 8 pt for a long attention line) does not need;
+    the 4-up cell ends its content 5 mm inside the cell, where office printers still print."""
     small = cell_h < 100
-    frame_h = {True: 10.5 if vizinho else 19.5, False: 57}[small]
-    if not small and cell_h < 145:
-        frame_h = 45 if vizinho else 52
-    y = 2.5 if small else 2
+    sheet = cell_h < 145
+    y = 2.5 if sheet else 2
+    viz_h, tit_h = (8, 3.8) if small else (10, 4.5)
+    dest_h = 35 if small else 45
+    receiver_h = 8.5
+    sender_h = 9.8 if small else 11.4
+    bottom = cell_h - 0.2 if small else cell_h - 5 if sheet else cell_h - 2
+    below_frame = (1 + receiver_h + (viz_h + 1 if vizinho else 0) + dest_h + 1 + sender_h)
+    frame_h = min(USO_CORREIOS_MM, bottom - y - below_frame)
     out = [rect("DivUsoCorreios", ox + 2, y, 96, frame_h, role="frame"),
            memo("lblUsoCorreios", ox + 2, y, 96, 4.5, "USO EXCLUSIVO DOS CORREIOS", size=8,
                 bold=True, align="center", valign="center", fill=BLACK, color=WHITE),
@@ -905,10 +919,9 @@ def addressing_blocks(ox, cell_h, vizinho):
                 size=7 if small else 9, align="center", valign="center", wrap=True)]
     y += frame_h + 1
     out += receiver(ox, y, size=8 if small else 9)
-    y += 8.5
+    y += receiver_h
     if vizinho:
         # The caption needs 3.6 mm at 8 pt: the 6-up box is 8 mm, the others 10 mm.
-        viz_h, tit_h = (8, 3.8) if small else (10, 4.5)
         out += [memo("TitViz", ox + 2, y, 96, tit_h, "ENTREGA AUTORIZADA NO VIZINHO",
                      size=8 if small else 10, bold=True, align="center", valign="center",
                      fill=BLACK, color=WHITE),
@@ -916,9 +929,16 @@ def addressing_blocks(ox, cell_h, vizinho):
                      size=8 if small else 10, bold=True, align="center", valign="center",
                      frame="all")]
         y += viz_h + 1
-    dest_h = 38.5 if small else 45
-    out += addressee_beside_bars(ox, y, dest_h, 9 if small else 10)
+    out += addressee_beside_bars(ox, y, dest_h, 9 if small else 10, title_up=small)
     y += dest_h + 1
+    if small:
+        out += [memo("TitRem", ox + 2, y, 18, 3.6, "Remetente:", size=8, bold=True),
+                memo("txtNomRem", ox + 20, y, 78, 3.6, "[rem_nom]", size=8, bold=True,
+                     min_size=6),
+                memo("txtEndRem", ox + 2, y + 3.6, 96, 6.2,
+                     ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
+                      "[rem_cep:cep]  [rem_cid] - [rem_uf]"], size=7, min_size=6)]
+        return out
     out += [memo("TitRem", ox + 2, y, 20, 4, "Remetente:", size=9, bold=True),
             memo("txtNomRem", ox + 22, y, 76, 4, "[rem_nom]", size=9, bold=True, min_size=6.5),
             memo("txtEndRem", ox + 2, y + 4, 96, 7.4,
@@ -927,21 +947,30 @@ def addressing_blocks(ox, cell_h, vizinho):
     return out
 
 
-def addressee_beside_bars(ox, y, h, size):
+def addressee_beside_bars(ox, y, h, size, title_up=False):
     """The hand-addressing block: the address on the left, the 40 x 18 mm CEP bars on the
-    right beyond their quiet zone, the user's logo and the order under the bars."""
+    right beyond their quiet zone, the user's logo and the order under the bars. With
+    `title_up` the title reads up the block's left edge and the address has its whole height."""
     bar_x = ox + 55
     logo = min(h - 19.5, 19)
     # A rule over the block, no outline: its right side would stand in the bars' quiet zone.
-    return [hline(ox + 2.2, y, 95.6, name="DivDest"),
-            memo("TitDest", ox + 2, y, 36, 4.6, "DESTINATÁRIO", size=9, bold=True,
-                 align="center", valign="center", fill=BLACK, color=WHITE),
-            memo("txtDestinatario", ox + 4, y + 5, bar_x - 5.5 - (ox + 4), h - 5.4, LUMO_LINES,
-                 size=size, wrap=True, min_size=ADDRESSEE_MIN_PT),
-            barcode("BarDest", bar_x, y + 1, 40, 18, "[des_cep:cepDigits]"),
-            memo("txtPedido", bar_x, y + 19.5, 40 - logo - 1, logo - 0.4,
-                 ["Pedido: [nro_pedido]", "NF: [not_num]"], size=7, wrap=True, min_size=6),
-            picture("UsrLogo", ox + 97.5 - logo, y + 19.5, logo, logo - 0.4)]
+    out = [hline(ox + 2.2, y, 95.6, name="DivDest")]
+    if title_up:
+        text_x, text_y = ox + 6.3, y + 0.3
+        out.append(memo("TitDest", ox + 2, y + 0.4, 3.6, h - 0.6, "DESTINATÁRIO", size=7,
+                        bold=True, align="center", valign="center", fill=BLACK, color=WHITE,
+                        rotation=90))
+    else:
+        text_x, text_y = ox + 4, y + 5
+        out.append(memo("TitDest", ox + 2, y, 36, 4.6, "DESTINATÁRIO", size=9, bold=True,
+                        align="center", valign="center", fill=BLACK, color=WHITE))
+    return out + [
+        memo("txtDestinatario", text_x, text_y, bar_x - 5.5 - text_x, y + h - 0.3 - text_y,
+             LUMO_LINES, size=size, wrap=True, min_size=ADDRESSEE_MIN_PT),
+        barcode("BarDest", bar_x, y + 1, 40, 18, "[des_cep:cepDigits]"),
+        memo("txtPedido", bar_x, y + 19.5, 40 - logo - 1, logo - 0.4,
+             ["Pedido: [nro_pedido]", "NF: [not_num]"], size=7, wrap=True, min_size=6),
+        picture("UsrLogo", ox + 97.5 - logo, y + 19.5, logo, logo - 0.4)]
 
 
 # ---------------------------------------------------------------------------------------------
