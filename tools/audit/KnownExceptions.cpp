@@ -16,11 +16,6 @@ constexpr const char* LabelTemplates =
 // the narrower entries come first.
 const std::vector<KnownException> exceptions = {
     // Labels (tools/templates/make_labels.py).
-    {"text-fit", "ECT6Folha|CartaRegistrada6xFolha", "txtDestinatario",
-     "the 6-up cell is 84.67 mm tall: beside the 40 x 18 mm CEP bars the address column is 43 mm "
-     "wide and 17 mm (under the 21.5 mm 2D box) or 20 mm (letters) tall, five or six lines of "
-     "the 8 pt minimum; a 50-character attention line (the test prints') wraps into three lines "
-     "there and the address needs seven (23 mm), the worst-case record nine or more"},
     {"tracking-size|label-2d-size|text-fit", "EctCtt10x15|ZebraMercadoEnviosConteudos",
      "BarObjeto|DataMatrix|txtDestinatario",
      "the 10x15 page holds the 10x10 label (89 mm with the 9.5 mm neighbour shift) over a "
