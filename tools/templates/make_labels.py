@@ -53,6 +53,8 @@ G_10X15 = Geometry(ox=0, top=2, box=25, svc=27.2, trk=37.8, bar=42.3, barh=18, r
 # The service name may drop 1.3 mm for short names: the tracking code starts below that.
 G_4UP = Geometry(ox=3.18, top=3.5, box=22, svc=25.7, trk=36.3, bar=40.8, barh=18, rcv=59, dst=67,
                  dsth=43.4, rem=110.9, remh=12, ext=132.6, compact_sender=True)
+# The 4-up label sheets: the sender's street wraps into a third line of 6 pt.
+G_4UP_SHEET = Geometry(**dict(G_4UP.__dict__, sender_wraps=True))
 # 10x10 label and 6-up cell follow the smaller Correios layout; the 10x10 extras sit low so
 # that the addressee gets six lines.
 # The addressee block is 26 mm: the CEP and the city go under the CEP bars, the closing line
@@ -334,11 +336,11 @@ def sender_10x15(g):
                 min_size=6.5)]
     address = ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
                "[rem_cep:cep]  [rem_cid] - [rem_uf]"]
-    # On the 10x15 a long street line wraps (three lines of 6 pt); the 4-up block has room for
-    # two lines only, so a long street is cut rather than the CEP line lost.
+    # A long street line wraps (three lines of 6 pt): across the 10x15, and beside the closing
+    # line on the 4-up sheets (`sender_wraps`).
+    wraps = not g.compact_sender or getattr(g, "sender_wraps", False)
     out.append(memo("txtEndRem", ox + 2, y + 4.4, 63 if g.compact_sender else 96,
-                    7.2 if g.compact_sender else 7.4, address, size=8,
-                    wrap=not g.compact_sender or None, min_size=6))
+                    7.4 if wraps else 7.2, address, size=8, wrap=wraps or None, min_size=6))
     if g.compact_sender:
         # Two lines of 6 pt beside the sender's address.
         out.append(memo("Fechamento", ox + 66, y + 4.6, 32, 7, FECHAMENTO, size=6, wrap=True,
@@ -904,7 +906,7 @@ def addressing_blocks(ox, cell_h, vizinho):
     sheet = cell_h < 145
     y = 2.5 if sheet else 2
     viz_h, tit_h = (8, 3.8) if small else (10, 4.5)
-    dest_h = 35 if small else 45
+    dest_h = 40.2 if small else 46
     receiver_h = 8.5
     sender_h = 9.8 if small else 11.4
     bottom = cell_h - 0.2 if small else cell_h - 5 if sheet else cell_h - 2
@@ -1070,17 +1072,17 @@ def templates():
         "ZebraMercadoLivre.lrf": ("Mercado Livre label 10x10.",
                                   single(100, 100, c10(G_10X10, "m2", mercado=True))),
         # Sheets of four (Letter, Pimaco 6288 grid)
-        "ECT4Folha.lrf": ("Correios labels, 4 per sheet.", sheet(LETTER_4UP, c15(G_4UP, "old"))),
+        "ECT4Folha.lrf": ("Correios labels, 4 per sheet.", sheet(LETTER_4UP, c15(G_4UP_SHEET, "old"))),
         "Ect4xFolhaR2.lrf": ("Correios labels, 4 per sheet, new model.",
-                             sheet(LETTER_4UP, c15(G_4UP, "r2"))),
+                             sheet(LETTER_4UP, c15(G_4UP_SHEET, "r2"))),
         "ECT4xFolhaM2R2.lrf": ("Correios labels, 4 per sheet, model 2.",
-                               sheet(LETTER_4UP, c15(G_4UP, "m2"))),
+                               sheet(LETTER_4UP, c15(G_4UP_SHEET, "m2"))),
         "Ect4xFolha.lrf": ("Correios labels, 4 per sheet, plain model.",
-                           sheet(LETTER_4UP, c15(G_4UP, "plain"))),
+                           sheet(LETTER_4UP, c15(G_4UP_SHEET, "plain"))),
         "ECT4FolhaMercadoLivre.lrf": ("Mercado Livre labels, 4 per sheet.",
-                                      sheet(LETTER_4UP, c15(G_4UP, "r2", mercado=True))),
+                                      sheet(LETTER_4UP, c15(G_4UP_SHEET, "r2", mercado=True))),
         "CartaRegistrada4xFolha.lrf": ("Registered letter labels, 4 per sheet.",
-                                       sheet(LETTER_4UP, carta_blocks(G_4UP))),
+                                       sheet(LETTER_4UP, carta_blocks(G_4UP_SHEET))),
         # Sheets of six (Letter, Pimaco 6184 grid)
         "ECT6Folha.lrf": ("Correios labels, 6 per sheet.",
                           sheet(LETTER_6UP, c10(G_6UP_LOGO, "old", datamatrix=False))),
