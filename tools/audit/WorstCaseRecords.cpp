@@ -109,9 +109,10 @@ QString worstCaseRecord(QString record, int n, const RecordChanges& changes) {
     if (changes.longestFields)
         fillToLimits(record, n, changes);
     // Record n of round r takes field r x records + n - 1 alone at its limit.
-    const int alone = changes.fieldAloneRound * changes.recordCount + n - 1;
-    if (changes.fieldAloneRound >= 0 && alone < int(std::size(fieldLimits)))
-        setToLimit(record, fieldLimits[alone]);
+    const QString alone = fieldAtLimit(changes, n - 1);
+    for (const FieldLimit& field : fieldLimits)
+        if (alone == QLatin1String(field.name))
+            setToLimit(record, field);
     if (!changes.contract)
         setElement(record, QStringLiteral("ctt_nro"), QString());
     if (!changes.customerLogo)
@@ -128,6 +129,14 @@ int recordCountOf(const QByteArray& sample) {
     for (auto it = recordPattern.globalMatch(QString::fromLatin1(sample)); it.hasNext(); it.next())
         ++count;
     return count;
+}
+
+QString fieldAtLimit(const RecordChanges& changes, int record) {
+    const int alone = changes.fieldAloneRound * changes.recordCount + record;
+    if (changes.fieldAloneRound < 0 || record < 0 || record >= changes.recordCount ||
+        alone >= int(std::size(fieldLimits)))
+        return {};
+    return QString::fromLatin1(fieldLimits[alone].name);
 }
 
 int fieldAloneRounds(int records) {

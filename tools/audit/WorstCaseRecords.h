@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 namespace klb::audit {
 
@@ -15,6 +16,9 @@ struct RecordChanges {
     int fieldAloneRound = -1;
     int recordCount = 0; // the sample's records (recordCountOf)
 };
+
+// The field a record (from 0) has alone at its limit under `changes`; empty for none.
+QString fieldAtLimit(const RecordChanges& changes, int record);
 
 // The records of a sample document.
 int recordCountOf(const QByteArray& sample);

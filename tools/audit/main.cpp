@@ -244,8 +244,12 @@ private:
                 continue;
             data.moveTo(object.record);
             std::vector<RecordField>& fields = out[object.record];
+            // A field alone at its limit is checked on its own: the sample's other texts repeat
+            // each other (sender and addressee, issuer and street) and are the samples' run.
+            const QString alone = fieldAtLimit(changes_, object.record);
             for (const QString& name : checkedFields())
-                fields.push_back({name, data.fieldByName(name)});
+                if (records_ != Records::Fields || name == alone)
+                    fields.push_back({name, data.fieldByName(name)});
         }
         return out;
     }
@@ -319,6 +323,7 @@ private:
             changes.recordCount = recordCountOf(content);
         }
         content = worstCaseDocument(content, changes);
+        changes_ = changes;
         if (job.mercadoLivre)
             content.replace("</RECORD>", "<mlivre>1</mlivre></RECORD>");
         if (job.twoLetterSigla)
@@ -333,6 +338,7 @@ private:
     FakePrinterLayer printers_;
     QString pdfFolder_;
     Records records_;
+    RecordChanges changes_; // of the job being audited
     TFrmPrincipal window_;
     std::unique_ptr<Station> station_;
 };
