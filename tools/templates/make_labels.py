@@ -871,21 +871,23 @@ def lumo_blocks(ox, big, atm=False):
                  align="right", valign="center"),
             barcode("BarLumo", ox + 27, 17.5, 66, 10, "[lumo]"),
             memo("txtServico", ox + 3, 28.3, 95, 3.8, "[ser_dsc]", size=8, bold=True),
-            rect("DivDest", ox + 3, 32.5, 95, 29, role="frame"),
+            # The address takes eight lines of 8 pt (a 50-character district wraps); the
+            # sender's street wraps into a third line of 6 pt.
+            rect("DivDest", ox + 3, 32.5, 95, 31.5, role="frame"),
             memo("TitDest", ox + 3, 32.5, 34, 4.4, "DESTINATÁRIO", size=9, bold=True,
                  align="center", valign="center", fill=BLACK, color=WHITE),
-            memo("txtDestinatario", ox + 5, 37.3, 91, 24, LUMO_LINES, size=9, wrap=True,
+            memo("txtDestinatario", ox + 5, 37.3, 91, 26.5, LUMO_LINES, size=9, wrap=True,
                  min_size=ADDRESSEE_MIN_PT),
-            memo("TitRem", ox + 3, 62.5, 95, 3.6, "REMETENTE: [rem_nom]", size=8, bold=True,
+            memo("TitRem", ox + 3, 65, 95, 3.6, "REMETENTE: [rem_nom]", size=8, bold=True,
                  min_size=6),
-            memo("txtRemetente", ox + 3, 66.1, 95, 6.4,
+            memo("txtRemetente", ox + 3, 68.6, 95, 7.4,
                  ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
-                  "[rem_cid] - [rem_uf]  [rem_cep:cep]"], size=7, min_size=6),
-            memo("txtInfo", ox + 3, 72.6, 95, 3.2,
+                  "[rem_cid] - [rem_uf]  [rem_cep:cep]"], size=7, wrap=True, min_size=6),
+            memo("txtInfo", ox + 3, 76.1, 95, 3.2,
                  "Tel.: [des_tel]   Pedido: [nro_pedido]   NF: [not_num]", size=7,
                  min_size=6)]
     if atm:
-        out.append(memo("txtPrePostagem", ox + 3, 76, 95, 3.2, "PRÉ-POSTAGEM", size=7,
+        out.append(memo("txtPrePostagem", ox + 3, 79.5, 95, 3.2, "PRÉ-POSTAGEM", size=7,
                         bold=True, align="center"))
     return out
 
@@ -908,7 +910,7 @@ def addressing_blocks(ox, cell_h, vizinho):
     viz_h, tit_h = (8, 3.8) if small else (10, 4.5)
     dest_h = 40.2 if small else 46
     receiver_h = 8.5
-    sender_h = 9.8 if small else 11.4
+    sender_h = 11 if small else 11.4
     bottom = cell_h - 0.2 if small else cell_h - 5 if sheet else cell_h - 2
     below_frame = (1 + receiver_h + (viz_h + 1 if vizinho else 0) + dest_h + 1 + sender_h)
     frame_h = min(USO_CORREIOS_MM, bottom - y - below_frame)
@@ -937,9 +939,9 @@ def addressing_blocks(ox, cell_h, vizinho):
         out += [memo("TitRem", ox + 2, y, 18, 3.6, "Remetente:", size=8, bold=True),
                 memo("txtNomRem", ox + 20, y, 78, 3.6, "[rem_nom]", size=8, bold=True,
                      min_size=6),
-                memo("txtEndRem", ox + 2, y + 3.6, 96, 6.2,
+                memo("txtEndRem", ox + 2, y + 3.6, 96, 7.4,
                      ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
-                      "[rem_cep:cep]  [rem_cid] - [rem_uf]"], size=7, min_size=6)]
+                      "[rem_cep:cep]  [rem_cid] - [rem_uf]"], size=7, wrap=True, min_size=6)]
         return out
     out += [memo("TitRem", ox + 2, y, 20, 4, "Remetente:", size=9, bold=True),
             memo("txtNomRem", ox + 22, y, 76, 4, "[rem_nom]", size=9, bold=True, min_size=6.5),
