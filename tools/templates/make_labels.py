@@ -72,8 +72,8 @@ G_INTEGRATED = Geometry(ox=0, top=2, dm=18, trk=21.2, bar=25.6, barh=14, rcv=40,
 # indicia reaches down to the tracking bars beside the tracking digits.
 # The 6-up cells end the sender 0.1 mm inside the cell and give the addressee the rest: its
 # whole address beside the CEP bars, the CEP and the city under them (`cep_under_bars`).
-G_6UP_CARTA = Geometry(ox=0.8, top=2.5, dm=16.5, trk=19, bar=23.5, barh=18, rcv=41.8,
-                       dst=49.8, dsth=25.05, rem=74.85, ext=None, compact_sender=True, text_x=26,
+G_6UP_CARTA = Geometry(ox=0.8, top=1.3, dm=16.5, trk=17.8, bar=22.3, barh=18, rcv=40.4,
+                       dst=48.25, dsth=26.6, rem=74.85, ext=None, compact_sender=True, text_x=26,
                        tracking_size=10, cep_under_bars=True)
 # The 6-up cells with a 2D symbol: it starts 1.3 mm from the top and the symbol box is the
 # Correios 17 x 20 mm, so that the reverse-logistics index and the tracking digits end above bars
