@@ -53,8 +53,15 @@ G_10X15 = Geometry(ox=0, top=2, box=25, svc=27.2, trk=37.8, bar=42.3, barh=18, r
 # The service name may drop 1.3 mm for short names: the tracking code starts below that.
 G_4UP = Geometry(ox=3.18, top=3.5, box=22, svc=25.7, trk=36.3, bar=40.8, barh=18, rcv=59, dst=67,
                  dsth=43.4, rem=110.9, remh=12, ext=132.6, compact_sender=True)
-# The 4-up label sheets: the sender's street wraps into a third line of 6 pt.
-G_4UP_SHEET = Geometry(**dict(G_4UP.__dict__, sender_wraps=True))
+# The 4-up label sheets: the sender's street wraps into a third line of 6 pt; the CEP and the
+# city take a line across the addressee block (`cep_across`), over the observations, which get
+# the height beside the CEP bars. The receiver rows are 0.4 mm closer, and the agent's line
+# ends 3 mm above the next cell's 2D symbol: the addressee block gets that height.
+G_4UP_SHEET = Geometry(**dict(G_4UP.__dict__, sender_wraps=True, cep_across=True,
+                              receiver_pitch=3.8, rcv=58.9, dst=66.4, dsth=45.3, rem=111.9,
+                              ext=133.5))
+# With the marketplace lines (two lines at the foot) the extras cannot go lower.
+G_4UP_MERCADO = Geometry(**dict(G_4UP_SHEET.__dict__, dsth=44.3, rem=110.9, ext=132.6))
 # 10x10 label and 6-up cell follow the smaller Correios layout; the 10x10 extras sit low so
 # that the addressee gets six lines.
 # The addressee block is 26 mm: the CEP and the city go under the CEP bars, the closing line
@@ -254,15 +261,15 @@ def tracking(ox, y_text, y_bar, bar_h, text_size=11, acronym_size=10, text_x=5, 
     ]
 
 
-def receiver(ox, y, size=9):
-    """Receiver, signature and document lines."""
+def receiver(ox, y, size=9, pitch=4.2):
+    """Receiver, signature and document lines, `pitch` apart."""
     return [
         memo("lblRecebedor", ox + 2, y, 19, 3.6, "Recebedor:", size=size),
         hline(ox + 20, y + 3.4, 78),
-        memo("lblAssinatura", ox + 2, y + 4.2, 19, 3.6, "Assinatura:", size=size),
-        hline(ox + 20, y + 7.6, 40),
-        memo("lblDocumento", ox + 61, y + 4.2, 19, 3.6, "Documento:", size=size),
-        hline(ox + 79, y + 7.6, 19),
+        memo("lblAssinatura", ox + 2, y + pitch, 19, 3.6, "Assinatura:", size=size),
+        hline(ox + 20, y + pitch + 3.4, 40),
+        memo("lblDocumento", ox + 61, y + pitch, 19, 3.6, "Documento:", size=size),
+        hline(ox + 79, y + pitch + 3.4, 19),
     ]
 
 
@@ -298,7 +305,19 @@ def addressee_10x15(g, model):
     bar_y = y + h - 0.5 - bar_h
     text_top = y + 5.2
     side_x, side_w = ox + 53, 43
-    if g.compact_sender:
+    if getattr(g, "cep_across", False):
+        # The observations (three notes of up to 80 characters, the agency and the date: eight
+        # lines of 6 pt) start 1.4 mm above the bars, under the CEP and the city, which take
+        # the block's whole width so that a 50-character city prints whole.
+        obs_y = y + h - 0.2 - 19.75  # eight lines of 6 pt as the engine sets them
+        cep_h = 3.7
+        cep_y = obs_y - cep_h
+        text_top, text_bottom = y + 5.05, cep_y
+        cep = [memo("CepDest", ox + 4, cep_y, 17.5, cep_h, "[des_cep:cep]", size=9, bold=True,
+                    valign="center"),
+               memo("txtCepDest", ox + 21.5, cep_y, 74.5, cep_h, "[des_cid] / [des_uf]",
+                    size=8, valign="center", min_size=6)]
+    elif g.compact_sender:
         cep_y, cep_h = bar_y, 3.7
         text_bottom = bar_y - 0.3
         cep = [memo("CepDest", side_x, cep_y, 17.5, cep_h, "[des_cep:cep]", size=9, bold=True,
@@ -428,7 +447,8 @@ def atm_caption(g):
 def correios_10x15_blocks(g, model, mercado=False, atm=False):
     return (top_boxes(g) + service_row(g, model) +
             tracking(g.ox, g.trk, g.bar, g.barh) +
-            receiver(g.ox, g.rcv) + addressee_10x15(g, model) + sender_10x15(g) +
+            receiver(g.ox, g.rcv, pitch=getattr(g, "receiver_pitch", 4.2)) +
+            addressee_10x15(g, model) + sender_10x15(g) +
             extras_10x15(g, model, mercado, atm) + (atm_caption(g) if atm else []))
 
 
@@ -585,7 +605,8 @@ def correios_10x10_blocks(g, model, mercado=False, datamatrix=True, endereco=Fal
 def carta_blocks(g):
     """Registered letter: indicia instead of the service symbol, no 2D symbol."""
     return (top_boxes(g, carta=True) + service_row(g, "old") +
-            tracking(g.ox, g.trk, g.bar, g.barh) + receiver(g.ox, g.rcv) +
+            tracking(g.ox, g.trk, g.bar, g.barh) +
+            receiver(g.ox, g.rcv, pitch=getattr(g, "receiver_pitch", 4.2)) +
             addressee_10x15(g, "old") + sender_10x15(g) + extras_10x15(g, "old", False))
 
 
@@ -1082,7 +1103,7 @@ def templates():
         "Ect4xFolha.lrf": ("Correios labels, 4 per sheet, plain model.",
                            sheet(LETTER_4UP, c15(G_4UP_SHEET, "plain"))),
         "ECT4FolhaMercadoLivre.lrf": ("Mercado Livre labels, 4 per sheet.",
-                                      sheet(LETTER_4UP, c15(G_4UP_SHEET, "r2", mercado=True))),
+                                      sheet(LETTER_4UP, c15(G_4UP_MERCADO, "r2", mercado=True))),
         "CartaRegistrada4xFolha.lrf": ("Registered letter labels, 4 per sheet.",
                                        sheet(LETTER_4UP, carta_blocks(G_4UP_SHEET))),
         # Sheets of six (Letter, Pimaco 6184 grid)
