@@ -54,14 +54,16 @@ G_10X15 = Geometry(ox=0, top=2, box=25, svc=27.2, trk=37.8, bar=42.3, barh=18, r
 G_4UP = Geometry(ox=3.18, top=3.5, box=22, svc=25.7, trk=36.3, bar=40.8, barh=18, rcv=59, dst=67,
                  dsth=43.4, rem=110.9, remh=12, ext=132.6, compact_sender=True)
 # The 4-up label sheets: the sender's street wraps into a third line of 6 pt; the CEP and the
-# city take a line across the addressee block (`cep_across`), over the observations, which get
-# the height beside the CEP bars. The receiver rows are 0.4 mm closer, and the agent's line
-# ends 3 mm above the next cell's 2D symbol: the addressee block gets that height.
+# city take a line across the addressee block (`cep_across`). The receiver rows are closer and
+# the agent's line ends 3 mm above the next cell's 2D symbol: the addressee block gets that
+# height for its six lines of address.
+# The shipper's own code prints as small text left of the tracking digits (`shipper_text`).
 G_4UP_SHEET = Geometry(**dict(G_4UP.__dict__, sender_wraps=True, cep_across=True,
-                              receiver_pitch=3.8, rcv=58.9, dst=66.4, dsth=45.3, rem=111.9,
+                              shipper_text=False,
+                              receiver_pitch=3.7, rcv=58.8, dst=66.1, dsth=45.9, rem=112.05,
                               ext=133.5))
 # With the marketplace lines (two lines at the foot) the extras cannot go lower.
-G_4UP_MERCADO = Geometry(**dict(G_4UP_SHEET.__dict__, dsth=44.3, rem=110.9, ext=132.6))
+G_4UP_MERCADO = Geometry(**dict(G_4UP_SHEET.__dict__, dsth=45.05, rem=111.2, ext=132.6))
 # 10x10 label and 6-up cell follow the smaller Correios layout; the 10x10 extras sit low so
 # that the addressee gets six lines.
 # The addressee block is 26 mm: the CEP and the city go under the CEP bars, the closing line
@@ -261,6 +263,17 @@ def tracking(ox, y_text, y_bar, bar_h, text_size=11, acronym_size=10, text_x=5, 
     ]
 
 
+def tracking_rows(g):
+    """The tracking code; on the 4-up sheets, whose cells have no room for the bars of the
+    shipper's own code, that code prints as text left of the tracking digits, which keep
+    their place over the middle of the bars."""
+    if not getattr(g, "shipper_text", False):
+        return tracking(g.ox, g.trk, g.bar, g.barh)
+    return tracking(g.ox, g.trk, g.bar, g.barh, text_x=24, text_right=66) + [
+        memo("CodRast", g.ox + 2, g.trk, 21.5, g.bar - g.trk, "[cod_rast]", size=6.5,
+             min_size=6, wrap=True, valign="bottom")]
+
+
 def receiver(ox, y, size=9, pitch=4.2):
     """Receiver, signature and document lines, `pitch` apart."""
     return [
@@ -299,24 +312,25 @@ def addressee_10x15(g, model):
     # The CEP bars take their 40 x 18 mm at the bottom left and the observations (up to six
     # lines: three notes, the posting agency and the date) the column beside them, beyond
     # their quiet zone. On the 10x15 the CEP and the city close the address above the bars;
-    # the 4-up cell, 2.6 mm shorter, keeps the address its five lines and puts the CEP and the
-    # city in one line over the observations.
+    # the 4-up cell of the combined labels, 2.6 mm shorter, keeps the address its five lines
+    # and puts the CEP and the city in one line over the observations.
     bar_h = 18.3
     bar_y = y + h - 0.5 - bar_h
     text_top = y + 5.2
     side_x, side_w = ox + 53, 43
     if getattr(g, "cep_across", False):
-        # The observations (three notes of up to 80 characters, the agency and the date: eight
-        # lines of 6 pt) start 1.4 mm above the bars, under the CEP and the city, which take
-        # the block's whole width so that a 50-character city prints whole.
-        obs_y = y + h - 0.2 - 19.75  # eight lines of 6 pt as the engine sets them
-        cep_h = 3.7
-        cep_y = obs_y - cep_h
-        text_top, text_bottom = y + 5.05, cep_y
-        cep = [memo("CepDest", ox + 4, cep_y, 17.5, cep_h, "[des_cep:cep]", size=9, bold=True,
-                    valign="center"),
-               memo("txtCepDest", ox + 21.5, cep_y, 74.5, cep_h, "[des_cid] / [des_uf]",
+        # The address keeps six lines of 8 pt (a long attention line and a long street line
+        # wrap into two each) above the CEP and the city, which take the block's whole width so
+        # that a 50-character city prints whole; the observations get the height of the bars.
+        bar_h = 18
+        bar_y = y + h - 0.2 - bar_h
+        cep_h = 3.4
+        text_top, text_bottom = y + 5, bar_y - cep_h
+        cep = [memo("CepDest", ox + 4, text_bottom, 16, cep_h, "[des_cep:cep]", size=8,
+                    bold=True, valign="center"),
+               memo("txtCepDest", ox + 20, text_bottom, 76, cep_h, "[des_cid] / [des_uf]",
                     size=8, valign="center", min_size=6)]
+        obs_y = bar_y
     elif g.compact_sender:
         cep_y, cep_h = bar_y, 3.7
         text_bottom = bar_y - 0.3
@@ -445,8 +459,7 @@ def atm_caption(g):
 
 
 def correios_10x15_blocks(g, model, mercado=False, atm=False):
-    return (top_boxes(g) + service_row(g, model) +
-            tracking(g.ox, g.trk, g.bar, g.barh) +
+    return (top_boxes(g) + service_row(g, model) + tracking_rows(g) +
             receiver(g.ox, g.rcv, pitch=getattr(g, "receiver_pitch", 4.2)) +
             addressee_10x15(g, model) + sender_10x15(g) +
             extras_10x15(g, model, mercado, atm) + (atm_caption(g) if atm else []))
@@ -604,8 +617,7 @@ def correios_10x10_blocks(g, model, mercado=False, datamatrix=True, endereco=Fal
 
 def carta_blocks(g):
     """Registered letter: indicia instead of the service symbol, no 2D symbol."""
-    return (top_boxes(g, carta=True) + service_row(g, "old") +
-            tracking(g.ox, g.trk, g.bar, g.barh) +
+    return (top_boxes(g, carta=True) + service_row(g, "old") + tracking_rows(g) +
             receiver(g.ox, g.rcv, pitch=getattr(g, "receiver_pitch", 4.2)) +
             addressee_10x15(g, "old") + sender_10x15(g) + extras_10x15(g, "old", False))
 
