@@ -59,7 +59,7 @@ G_4UP = Geometry(ox=3.18, top=3.5, box=22, svc=25.7, trk=36.3, bar=40.8, barh=18
 # height for its six lines of address.
 # The shipper's own code prints as small text left of the tracking digits (`shipper_text`).
 G_4UP_SHEET = Geometry(**dict(G_4UP.__dict__, sender_wraps=True, cep_across=True,
-                              shipper_text=False,
+                              shipper_text=True,
                               receiver_pitch=3.7, rcv=58.8, dst=66.1, dsth=45.9, rem=112.05,
                               ext=133.5))
 # With the marketplace lines (two lines at the foot) the extras cannot go lower.
