@@ -62,8 +62,11 @@ G_4UP_SHEET = Geometry(**dict(G_4UP.__dict__, sender_wraps=True, cep_across=True
                               shipper_text=True,
                               receiver_pitch=3.7, rcv=58.8, dst=66.1, dsth=45.9, rem=112.05,
                               ext=133.5))
-# With the marketplace lines (two lines at the foot) the extras cannot go lower.
-G_4UP_MERCADO = Geometry(**dict(G_4UP_SHEET.__dict__, dsth=45.05, rem=111.2, ext=132.6))
+# The marketplace lines (two lines at the foot) end 5 mm above the sheet's edge, where every
+# printer still prints on the lower cells: the addressee block is 3.7 mm shorter, so the CEP and
+# the city stay beside the CEP bars and the address keeps five lines of 8 pt.
+G_4UP_MERCADO = Geometry(**dict(G_4UP_SHEET.__dict__, cep_across=False, dsth=42.15, rem=108.3,
+                                ext=129.7, mercado_line=2.5))
 # 10x10 label and 6-up cell follow the smaller Correios layout; the 10x10 extras sit low so
 # that the addressee gets six lines.
 # The addressee block is 26 mm: the CEP and the city go under the CEP bars, the closing line
@@ -417,6 +420,18 @@ def extras_10x15(g, model, mercado, atm=False):
         if not mercado:
             # One line: the next cell's 2D symbol keeps 3 mm clear below it.
             return [memo("NomAcf", ox + 2, y, 96, 2.6, "[nom_acf]", size=6)]
+        line = getattr(g, "mercado_line", 2.6)
+        if line < 2.6:
+            # Clear of the next cell's 2D symbol: the agent and the item codes on one line,
+            # buyer and content across the next.
+            return [memo("NomAcf", ox + 2, y, 61, line, "[nom_acf]", size=6),
+                    memo("mlivre_sku", ox + 63.5, y, 19, line, "SKU: [mlivre_sku]", size=6),
+                    memo("mlivre_quantidade", ox + 83, y, 15, line, "Qtd: [mlivre_quantidade]",
+                         size=6),
+                    memo("mlivre_des_nick_email", ox + 2, y + line, 40, line,
+                         "[mlivre_des_nick_email]", size=6),
+                    memo("mlivre_conteudo", ox + 43, y + line, 55, line, "[mlivre_conteudo]",
+                         size=6)]
         # The next cell's 2D symbol (x 36-64 with its clear zone) leaves one line under the
         # middle: the agent and the item codes across it, buyer and content beside it.
         return [memo("NomAcf", ox + 2, y, 61, 2.6, "[nom_acf]", size=6),
