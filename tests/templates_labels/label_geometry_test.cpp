@@ -229,6 +229,28 @@ INSTANTIATE_TEST_SUITE_P(
         return QString::fromLatin1(info.param).section(QLatin1Char('.'), 0, 0).toStdString();
     });
 
+TEST(SheetLabels, MarketplaceLinesPrintInsideThePrintersMargin) {
+    // Office printers lose about 5 mm at the sheet's edge: the marketplace lines of the lowest
+    // cells must end above it.
+    const auto t = klb::ReportTemplate::load(templatePath("ECT4FolhaMercadoLivre.lrf"));
+    constexpr double mmPerUnit = 25.4 / 96;
+    const klb::PageSetup& page = t->page;
+    ASSERT_GT(page.rows, 1);
+    // The cells share the sheet between its margins.
+    const double rowGapMm = page.rowGap * mmPerUnit;
+    const double cellHeight = (page.sizeMm.height() - page.marginTopMm - page.marginBottomMm -
+                               (page.rows - 1) * rowGapMm) /
+                              page.rows;
+    const double lastCellTop = page.marginTopMm + (page.rows - 1) * (cellHeight + rowGapMm);
+    for (const char* name : {"mlivre_sku", "mlivre_quantidade", "mlivre_des_nick_email",
+                             "mlivre_conteudo", "NomAcf"}) {
+        const klb::ReportObject* object = t->findObject(QLatin1String(name));
+        ASSERT_TRUE(object) << name;
+        const double bottom = lastCellTop + object->geometry().bottom() * mmPerUnit;
+        EXPECT_LE(bottom, page.sizeMm.height() - 5) << name;
+    }
+}
+
 TEST(LabelAddressee, HoldsItsLinesWrapped) {
     // Name, attention, street and complement - district at the template's size: a box shorter
     // than its lines cuts the last one in half. Arial's line spacing is 1.15 em. The 10x15 block
