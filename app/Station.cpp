@@ -63,7 +63,9 @@ void Station::bindFillHandlers() {
     // The context lives as long as the components: both are members of this station.
     for (int i = 0; i < ComponentCount; ++i) {
         Report& report = components_.report(Component(i));
-        report.setFillHandler(fillHandlerFor(report.name(), fillContext_));
+        FillContext context = fillContext_;
+        context.report = &report;
+        report.setFillHandler(fillHandlerFor(report.name(), context));
     }
 }
 

@@ -77,6 +77,7 @@ void symbolPicture(FillCall& call) {
         call.load(path);
         call.object().setVisible(true);
     }
+    clearIndiciaWithoutTexts(call);
 }
 
 // The code line of lblservico wraps in a taller box.

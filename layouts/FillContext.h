@@ -6,6 +6,7 @@
 namespace klb {
 
 struct LabelOptions;
+class Report;
 class SdfDataSet;
 
 // Fetches the user logo named `usr_logo` from the update service into the program folder's
@@ -20,6 +21,10 @@ struct FillContext {
     // The settings copy of the job being printed; null: the defaults of LabelOptions.
     const LabelOptions* labels = nullptr;
     BaixarLogo baixarLogo;
+    // The report whose template is being filled: a few rules depend on what else the template
+    // prints (an indicia picture is only worth printing where texts go into it). Null: no
+    // template is known, and those rules take the template for one that prints them.
+    const Report* report = nullptr;
 };
 
 } // namespace klb

@@ -5,6 +5,7 @@
 
 #include "platform/ProgramFolder.h"
 #include "platform/RunFlags.h"
+#include "report/Report.h"
 #include "report/ReportObject.h"
 #include "report/SdfDataSet.h"
 #include "settings/Settings.h"
@@ -54,6 +55,13 @@ const LabelOptions& FillCall::labels() const {
 
 bool FillCall::offline() const {
     return runFlags().offlineMode;
+}
+
+bool FillCall::templateHasText(const QString& name) const {
+    if (!context_.report)
+        return true;
+    const ReportObject* object = context_.report->findObject(name);
+    return object && object->kind() == ObjectKind::Memo;
 }
 
 void FillCall::setText(const QString& text) {

@@ -33,6 +33,9 @@ public:
     int recordIndex() const;
     const LabelOptions& labels() const;
     bool offline() const;
+    // Whether the template being filled has a text object of that name (any case); true when
+    // the call knows no template.
+    bool templateHasText(const QString& name) const;
 
     // Text rules.
     void setText(const QString& text);

@@ -18,6 +18,13 @@ void userLogo(FillCall& call) {
         call.loadUserLogo(FillCall::LogoFetch::Always);
 }
 
+// The addressing-only and neighbour-delivery labels (layout codes 28 to 33) follow the post
+// office's hand-addressing layout, which writes the CEP as "00000-000".
+bool handAddressingLabel(const FillCall& call) {
+    const int code = call.trimmedField("tip_rel").toInt();
+    return code >= 28 && code <= 33;
+}
+
 void recipient(FillCall& call) {
     call.setLines({
         call.field("des_nom"),
@@ -25,7 +32,7 @@ void recipient(FillCall& call) {
         call.field("des_log"),
         call.field("des_cpl") + " - " + call.field("des_brr"),
         call.field("des_cid") + " - " + call.field("des_uf"),
-        cepParts(call, " - "),
+        cepParts(call, handAddressingLabel(call) ? QStringLiteral("-") : QStringLiteral(" - ")),
     });
 }
 

@@ -53,11 +53,25 @@ void etqSiglaVisibility(FillCall& call) {
 }
 
 void chancelaContratoVisibility(FillCall& call) {
-    call.visibleIff(hasIndicia(call));
+    call.visibleIff(hasIndicia(call) && !call.fieldBlank("ctt_nro"));
 }
 
 void indiciaTextVisibility(FillCall& call) {
-    call.visibleIff(hasIndicia(call));
+    const bool needsContract = call.name() == QStringLiteral("lblcontrato");
+    call.visibleIff(hasIndicia(call) && !(needsContract && call.fieldBlank("ctt_nro")));
+}
+
+void clearIndiciaWithoutTexts(FillCall& call) {
+    if (!hasIndicia(call))
+        return;
+    static const QStringList texts = {QStringLiteral("chancelacontrato"),
+                                      QStringLiteral("lblcontrato"),
+                                      QStringLiteral("nomechancela")};
+    for (const QString& text : texts) {
+        if (call.templateHasText(text))
+            return;
+    }
+    call.clearPicture();
 }
 
 void imprimeDataVisibility(FillCall& call) {

@@ -10,11 +10,16 @@ namespace klb::fill {
 // each is shown only when the record's symbol file is its own, so at most one is printed.
 RuleAction visibleWhenSymbolIs(const QString& symbolFile);
 
-void etqSiglaVisibility(FillCall& call);         // txtEtqSigla
-void chancelaContratoVisibility(FillCall& call); // chancelacontrato
+void etqSiglaVisibility(FillCall& call); // txtEtqSigla
+// chancelacontrato: the contract line of the indicia, shown over an indicia picture when the
+// record has a contract (without one the line would print empty or as a bare "/year-DR").
+void chancelaContratoVisibility(FillCall& call);
 // The texts printed over a letter's indicia picture: without the picture (indicia option off)
-// they would print as loose words in an empty box.
+// they would print as loose words in an empty box; the contract line also needs a contract.
 void indiciaTextVisibility(FillCall& call);
+// SimboloRemessa holding an indicia picture: cleared when the template prints none of the
+// indicia texts, since the bare outline would say nothing the post office can check.
+void clearIndiciaWithoutTexts(FillCall& call);
 inline const QStringList& indiciaTexts() {
     static const QStringList names = {QStringLiteral("lblcontrato"), QStringLiteral("nomechancela"),
                                       QStringLiteral("lblcorreios"), QStringLiteral("LogoPequeno")};

@@ -33,6 +33,7 @@ void symbolPicture(FillCall& call) {
         call.clearPicture();
     else
         call.load(imgFolderImage(symbol));
+    clearIndiciaWithoutTexts(call);
 }
 
 void invoiceLines(FillCall& call) {

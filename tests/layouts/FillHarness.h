@@ -115,14 +115,16 @@ public:
         QFile::remove(templateFile);
         QFile::copy(QStringLiteral(KLB_FIXTURES "/") + fixture, templateFile);
 
-        FillContext context{&data_, &labels, [this](const QString& logo) {
+        report_ = std::make_unique<Report>(component);
+        FillContext context{&data_, &labels,
+                            [this](const QString& logo) {
                                 logoRequests << logo;
                                 if (onLogoRequest)
                                     onLogoRequest(logo);
-                            }};
+                            },
+                            report_.get()};
         const Report::FillHandler handler = fillHandlerFor(component, context);
         EXPECT_TRUE(bool(handler)) << component.toStdString();
-        report_ = std::make_unique<Report>(component);
         source_.setDataSet(&data_);
         report_->setDataSource(&source_);
         report_->loadFromFile(templateFile);

@@ -231,6 +231,25 @@ TEST(FillPictures, ZebraSymbolPicture) {
     EXPECT_EQ(harness.after("SimboloRemessa", 1).picture, QString());
 }
 
+// An indicia picture goes where the template writes the contract and the client into it; a
+// template without those texts (the labels that share a page with a form) prints no empty
+// outline.
+TEST(FillPictures, IndiciaPictureOnlyWhereItsTextsPrint) {
+    for (const char* component : {"Zebra", "ECT4Folha", "DiscConteudo"}) {
+        SCOPED_TRACE(component);
+        FillHarness harness;
+        const QString indicia = harness.makeImage("img/Carta.jpg");
+        const QString symbol = harness.makeImage("img/Expressa.png");
+        const Fields letter = {{"SimboloRemessa", "Carta.jpg"}, {"ctt_nro", "9912000001"}};
+        ASSERT_TRUE(harness.run(component, "etiqueta.lrf", {letter}));
+        EXPECT_EQ(harness.after("SimboloRemessa").picture, indicia);
+        ASSERT_TRUE(harness.run(component, "integrado.lrf",
+                                {letter, {{"SimboloRemessa", "Expressa.png"}}}));
+        EXPECT_EQ(harness.after("SimboloRemessa", 0).picture, QString());
+        EXPECT_EQ(harness.after("SimboloRemessa", 1).picture, symbol);
+    }
+}
+
 TEST(FillPictures, DigitalArSymbolIsClearedBeforeLoading) {
     FillHarness harness;
     const QString image = harness.makeImage("TempDM/AR1BR.bmp");
@@ -272,7 +291,8 @@ TEST(FillBinding, ComponentsAndTheirHandlers) {
     };
     for (const auto& [component, handler] : bindings)
         EXPECT_EQ(fillFunctionFor(component), handler) << component;
-    EXPECT_FALSE(bool(fillHandlerFor("ARCompacto", {})));
+    // Without a handler of its own a component still gets the CEP bar code rule.
+    EXPECT_TRUE(bool(fillHandlerFor("ARCompacto", {})));
 }
 
 TEST(FillRendering, PageShowsTheHandlersText) {

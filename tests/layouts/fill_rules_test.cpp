@@ -167,7 +167,7 @@ TEST(FillRules, Zebra) {
                {},
                {{"PREMIUM", {}, true}, {"Expressa", {}, false}}},
               {"contract stamp for a .jpg symbol; logo symbol hides Picture1",
-               {{"SimboloRemessa", "chancela3v.png.jpg"}},
+               {{"SimboloRemessa", "chancela3v.png.jpg"}, {"ctt_nro", "9912000001"}},
                {},
                {{"ChancelaContrato", {}, true}, {"Picture1", {}, false}}},
               {"numbering, sigla, tracking code, reverse logistics",
@@ -317,17 +317,24 @@ TEST(FillRules, ECT4Folha) {
 TEST(FillRules, IndiciaTextsOnlyOverTheIndicia) {
     for (const char* component : {"Zebra", "ECT4Folha"}) {
         SCOPED_TRACE(component);
-        check(component, "etiqueta.lrf",
-              {{"indicia picture",
-                {{"SimboloRemessa", "carta.jpg"}},
-                {},
-                {{"lblcontrato", {}, true}, {"lblcorreios", {}, true}, {"LogoPequeno", {}, true}}},
-               {"no indicia picture",
-                {{"SimboloRemessa", ""}},
-                {},
-                {{"lblcontrato", {}, false},
-                 {"lblcorreios", {}, false},
-                 {"LogoPequeno", {}, false}}}});
+        check(
+            component, "etiqueta.lrf",
+            {{"indicia picture",
+              {{"SimboloRemessa", "carta.jpg"}, {"ctt_nro", "9912000001"}},
+              {},
+              {{"lblcontrato", {}, true}, {"lblcorreios", {}, true}, {"LogoPequeno", {}, true}}},
+             {"no indicia picture",
+              {{"SimboloRemessa", ""}, {"ctt_nro", "9912000001"}},
+              {},
+              {{"lblcontrato", {}, false}, {"lblcorreios", {}, false}, {"LogoPequeno", {}, false}}},
+             // Without a contract the contract lines would print empty or as "/2016-SP".
+             {"indicia without a contract",
+              {{"SimboloRemessa", "carta.jpg"}, {"ctt_nro", " "}},
+              {},
+              {{"lblcontrato", {}, false},
+               {"ChancelaContrato", {}, false},
+               {"lblcorreios", {}, true},
+               {"LogoPequeno", {}, true}}}});
     }
 }
 
@@ -347,6 +354,20 @@ TEST(FillRules, Lumo) {
                {{"txtDestinatario", QStringList{"ANA", "CX 9", "RUA E, 1", " - LAPA",
                                                 "SÃO PAULO - SP", "01310 - 100"}}}},
           });
+}
+
+// The hand-addressing labels write the CEP the post office's way; the Lumo labels keep theirs.
+TEST(FillRules, LumoCepLineByLayout) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"4", "01310 - 100"}, {"28", "01310-100"},   {"30", "01310-100"},
+        {" 33", "01310-100"}, {"34", "01310 - 100"}, {"12", "01310 - 100"}};
+    for (const auto& [code, cepLine] : cases) {
+        SCOPED_TRACE(code);
+        FillHarness harness;
+        ASSERT_TRUE(
+            harness.run("Lumo6Folha", "lumo.lrf", {{{"tip_rel", code}, {"des_cep", "01310-100"}}}));
+        EXPECT_EQ(harness.after("txtDestinatario").lines.last(), QString::fromUtf8(cepLine));
+    }
 }
 
 TEST(FillRules, LumoThirdCopyMark) {

@@ -30,6 +30,7 @@ namespace {
 
 const QString trackingCode = QStringLiteral("PD325270157BR");
 const QString addresseeCep = QStringLiteral("80010000");
+const QString shipperCode = QStringLiteral("SK325270157");
 const QString symbolPayload =
     QStringLiteral("80010000001230131010000012PD325270157BR") + QString(120, QLatin1Char('3'));
 
@@ -66,6 +67,7 @@ QString recordLine() {
         {"mlivre", "0"},
         {"nro_viz", "Casa 14, Sra. Ana"},
         {"ent_viz", "S"},
+        {"cod_rast", shipperCode},
     };
     QStringList values(klb::PrintRecordFieldCount);
     for (const auto& [name, value] : fields)
@@ -209,6 +211,12 @@ TEST_P(FilledLabel, PrintsWhatItsHandlerFillsAndStaysReadable) {
 
     const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Mariana Albuquerque")));
+    // The 4-up label sheets have no room for the bars of the shipper's code: it prints as text.
+    static const QStringList shipperCodeAsText = {
+        "CartaRegistrada4xFolha.lrf", "ECT4Folha.lrf",  "Ect4xFolhaR2.lrf",
+        "ECT4xFolhaM2R2.lrf",         "Ect4xFolha.lrf", "ECT4FolhaMercadoLivre.lrf"};
+    if (shipperCodeAsText.contains(QLatin1String(c.file)))
+        EXPECT_TRUE(text.contains(shipperCode)) << "shipper's code";
     EXPECT_EQ(text.contains(QStringLiteral("ENTREGA AUTORIZADA NO VIZINHO")),
               c.neighbourMarks ||
                   QLatin1String(c.file).startsWith(QLatin1String("EntregaVizinho")));

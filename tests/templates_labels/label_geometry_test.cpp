@@ -229,29 +229,52 @@ INSTANTIATE_TEST_SUITE_P(
         return QString::fromLatin1(info.param).section(QLatin1Char('.'), 0, 0).toStdString();
     });
 
+TEST(SheetLabels, MarketplaceLinesPrintInsideThePrintersMargin) {
+    // Office printers lose about 5 mm at the sheet's edge: the marketplace lines of the lowest
+    // cells must end above it.
+    const auto t = klb::ReportTemplate::load(templatePath("ECT4FolhaMercadoLivre.lrf"));
+    constexpr double mmPerUnit = 25.4 / 96;
+    const klb::PageSetup& page = t->page;
+    ASSERT_GT(page.rows, 1);
+    // The cells share the sheet between its margins.
+    const double rowGapMm = page.rowGap * mmPerUnit;
+    const double cellHeight = (page.sizeMm.height() - page.marginTopMm - page.marginBottomMm -
+                               (page.rows - 1) * rowGapMm) /
+                              page.rows;
+    const double lastCellTop = page.marginTopMm + (page.rows - 1) * (cellHeight + rowGapMm);
+    for (const char* name : {"mlivre_sku", "mlivre_quantidade", "mlivre_des_nick_email",
+                             "mlivre_conteudo", "NomAcf"}) {
+        const klb::ReportObject* object = t->findObject(QLatin1String(name));
+        ASSERT_TRUE(object) << name;
+        const double bottom = lastCellTop + object->geometry().bottom() * mmPerUnit;
+        EXPECT_LE(bottom, page.sizeMm.height() - 5) << name;
+    }
+}
+
 TEST(LabelAddressee, HoldsItsLinesWrapped) {
     // Name, attention, street and complement - district at the template's size: a box shorter
     // than its lines cuts the last one in half. Arial's line spacing is 1.15 em. The 10x15 block
     // closes the address with the CEP line above the bars (a wrapped fifth line shrinks to
-    // 8 pt); beside the 40 x 18 mm CEP bars of the 10x10 and 6-up cells there is room for fewer;
-    // the layout audit checks the laid-out text of real records.
+    // 8 pt); the 4-up sheets put the CEP line across the block under the address, whose five
+    // lines take the 8 pt minimum; beside the 40 x 18 mm CEP bars of the 10x10 and 6-up cells
+    // there is room for fewer; the layout audit checks the laid-out text of real records.
     const struct {
         const char* file;
         int lines;
-    } cases[] = {{"ZebraLogo.lrf", 4},
-                 {"ECT4Folha.lrf", 5},
-                 {"Zebra.lrf", 5},
-                 {"ZebraMercadoLivre.lrf", 5},
-                 {"EctCtt10x15.lrf", 4},
-                 {"ECT6Folha.lrf", 4},
-                 {"CartaRegistrada6xFolha.lrf", 4}};
+        bool atMinimumSize;
+    } cases[] = {{"ZebraLogo.lrf", 4, false},         {"ECT4Folha.lrf", 5, true},
+                 {"ECT4Folha.lrf", 4, false},         {"Zebra.lrf", 5, false},
+                 {"ZebraMercadoLivre.lrf", 5, false}, {"EctCtt10x15.lrf", 4, false},
+                 {"ECT6Folha.lrf", 4, false},         {"CartaRegistrada6xFolha.lrf", 4, false}};
     constexpr double unitsPerPoint = 96.0 / 72.0;
     for (const auto& c : cases) {
         const auto t = klb::ReportTemplate::load(templatePath(c.file));
         const klb::ReportObject* addressee = t->findObject(QStringLiteral("txtDestinatario"));
         ASSERT_TRUE(addressee) << c.file;
         EXPECT_TRUE(addressee->wordWrap()) << c.file;
-        const double needed = c.lines * addressee->fontSize() * 1.15 * unitsPerPoint;
+        const double size = c.atMinimumSize ? addressee->minFontSize() : addressee->fontSize();
+        ASSERT_GT(size, 0) << c.file;
+        const double needed = c.lines * size * 1.15 * unitsPerPoint;
         EXPECT_GE(addressee->geometry().height(), needed) << c.file;
     }
 }

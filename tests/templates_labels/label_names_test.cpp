@@ -89,7 +89,9 @@ const std::vector<Family>& families() {
          {"economico", "expressa", "standard", "premium", "txtendereco", "chancelacontrato"},
          {"NroEtq"},
          // txtNF carries the weight on these labels; a second weight object would repeat it.
-         {"txtPeso"}},
+         // The indicia holds the contract and the client: under them the shapes have no room
+         // for the small CORREIOS mark.
+         {"txtPeso", "lblcorreios", "LogoPequeno"}},
         {"ECT4FolhaEnterRect",
          {"ZebraLogo.lrf", "Ect10x15R2.lrf", "Ect10x15M2R2.lrf", "Ect10x15.lrf",
           "ZebraMercadoEnvios.lrf", "ZebraLogoATM.lrf", "ZebraLogoNovoModeloATM.lrf",
@@ -101,8 +103,9 @@ const std::vector<Family>& families() {
          {"expressa", "economico", "standard", "premium", "chancelacontrato"},
          {"NroEtq"},
          // Every model prints the addressee in txtDestinatario, the object the neighbour shift
-         // moves; txtDestinatario1 would stay behind under the moved title.
-         {"txtDestinatario1"}},
+         // moves; txtDestinatario1 would stay behind under the moved title. No CORREIOS mark in
+         // the indicia (see above).
+         {"txtDestinatario1", "lblcorreios", "LogoPequeno"}},
         {"DiscConteudoEnterRect",
          {"EctCtt10x15.lrf", "ZebraMercadoEnviosConteudos.lrf", "EctCttCarta.lrf",
           "EctCttCarta15.lrf", "EctCtd4xFolha.lrf"},

@@ -53,6 +53,20 @@ G_10X15 = Geometry(ox=0, top=2, box=25, svc=27.2, trk=37.8, bar=42.3, barh=18, r
 # The service name may drop 1.3 mm for short names: the tracking code starts below that.
 G_4UP = Geometry(ox=3.18, top=3.5, box=22, svc=25.7, trk=36.3, bar=40.8, barh=18, rcv=59, dst=67,
                  dsth=43.4, rem=110.9, remh=12, ext=132.6, compact_sender=True)
+# The 4-up label sheets: the sender's street wraps into a third line of 6 pt; the CEP and the
+# city take a line across the addressee block (`cep_across`). The receiver rows are closer and
+# the agent's line ends 3 mm above the next cell's 2D symbol: the addressee block gets that
+# height for its six lines of address.
+# The shipper's own code prints as small text left of the tracking digits (`shipper_text`).
+G_4UP_SHEET = Geometry(**dict(G_4UP.__dict__, sender_wraps=True, cep_across=True,
+                              shipper_text=True,
+                              receiver_pitch=3.7, rcv=58.8, dst=66.1, dsth=45.9, rem=112.05,
+                              ext=133.5))
+# The marketplace lines (two lines at the foot) end 5 mm above the sheet's edge, where every
+# printer still prints on the lower cells: the addressee block is 3.7 mm shorter, so the CEP and
+# the city stay beside the CEP bars and the address keeps five lines of 8 pt.
+G_4UP_MERCADO = Geometry(**dict(G_4UP_SHEET.__dict__, cep_across=False, dsth=42.15, rem=108.3,
+                                ext=129.7, mercado_line=2.5))
 # 10x10 label and 6-up cell follow the smaller Correios layout; the 10x10 extras sit low so
 # that the addressee gets six lines.
 # The addressee block is 26 mm: the CEP and the city go under the CEP bars, the closing line
@@ -66,18 +80,84 @@ G_10X10 = Geometry(ox=0, top=1.5, dm=21.5, trk=21.4, bar=25.9, barh=18, rcv=44.3
 # Six addressee lines need 6.5 pt there.
 G_INTEGRATED = Geometry(ox=0, top=2, dm=18, trk=21.2, bar=25.6, barh=14, rcv=40, dst=47.8,
                         dsth=21.4, rem=69.4, ext=None, compact_sender=True, addressee_size=6.5)
-# Letters on the 6-up sheet: no 2D symbol, so the top row (logo, reduced indicia) is 16.5 mm
-# and the addressee gets the height of six lines of 8 pt.
-G_6UP_CARTA = Geometry(ox=0.8, top=2.5, dm=16.5, trk=19, bar=23.5, barh=18, rcv=41.8,
-                       dst=49.8, dsth=23.8, rem=73.7, ext=None, compact_sender=True, text_x=26,
-                       tracking_size=10)
-G_6UP = Geometry(ox=0.8, top=2.3, dm=21.5, trk=22.5, bar=27, barh=18, rcv=45.2, dst=53.2,
-                 dsth=20.8, rem=74, ext=None, compact_sender=True, text_x=28, tracking_size=10)
+# Letters on the 6-up sheet: no 2D symbol, so the top row (logo, service) is 16.5 mm; the reduced
+# indicia reaches down to the tracking bars beside the tracking digits.
+# The 6-up cells end the sender 0.1 mm inside the cell and give the addressee the rest: its
+# whole address beside the CEP bars, the CEP and the city under them (`cep_under_bars`).
+G_6UP_CARTA = Geometry(ox=0.8, top=1.3, dm=16.5, trk=17.8, bar=22.3, barh=18, rcv=40.4,
+                       dst=48.25, dsth=26.6, rem=74.85, ext=None, compact_sender=True, text_x=26,
+                       tracking_size=10, cep_under_bars=True)
+# The 6-up cells with a 2D symbol: it starts 1.3 mm from the top and the symbol box is the
+# Correios 17 x 20 mm, so that the reverse-logistics index and the tracking digits end above bars
+# 3 mm under the symbol. The sender ends 3 mm above the next cell's symbol.
+G_6UP = Geometry(ox=0.8, top=1.3, dm=21.5, symbol_h=20, trk=21.3, bar=25.8, barh=18, rcv=43.9,
+                 dst=51.75, dsth=21.6, rem=73.35, ext=None, compact_sender=True, text_x=28,
+                 tracking_size=10, cep_under_bars=True)
+# The 6-up cells with the customer's logo in the 2D place: the bars start under the logo, and the
+# sender ends at the cell's foot.
+G_6UP_LOGO = Geometry(ox=0.8, top=1.3, dm=21.5, symbol_h=20, trk=20.4, bar=24.9, barh=18,
+                      rcv=43, dst=50.85, dsth=24, rem=74.85, ext=None, compact_sender=True,
+                      text_x=28, tracking_size=10, cep_under_bars=True)
 
 
 # ---------------------------------------------------------------------------------------------
 # Blocks shared by the Correios labels
 # ---------------------------------------------------------------------------------------------
+
+# Inside of the indicia pictures (tools/pictures/make_pictures.cpp) as fractions of the square
+# picture: the ellipse is the narrowest of the three shapes (semi-axes below), and the service
+# name with its rule ends above 37 % of the height in all of them.
+INDICIA_A, INDICIA_B, INDICIA_TEXT_TOP = 0.458, 0.362, 0.372
+CONTRACT_EM = 9.8       # "9912000001/2016-SP" in bold, in em
+CONTRACT_HEAD_EM = 5.9  # "9912000001/", when the year and DR go to a second line
+CLIENT_EM = 5           # a short client name; longer ones shrink to 6 pt
+EM_MM = 0.3528          # one em of one point, in mm
+
+
+def indicia_width(s, y0, y1):
+    """Width of the ellipse's inside over the lines from y0 to y1 (mm from the picture's top)."""
+    worst = max(abs(y0 - s / 2), abs(y1 - s / 2))
+    b = INDICIA_B * s
+    if worst >= b:
+        return 0
+    return 2 * INDICIA_A * s * (1 - (worst / b) ** 2) ** 0.5
+
+
+def indicia_sizes(s, drop):
+    """The largest contract and client sizes (up to the documents' 7 and 9 pt, at least 6) and
+    contract lines that the shape holds below its service name; `drop` is the room the contract
+    line needs below it for the handlers' shift."""
+    options = [(c, n, lines) for c in (7, 6.5, 6) for n in (9, 8, 7, 6.5, 6) for lines in (1, 2)]
+    options.sort(key=lambda o: (-(o[0] >= 7) - (o[1] >= 9), -o[1], -o[0], o[2]))
+    for c, n, lines in options:
+        top = INDICIA_TEXT_TOP * s
+        contract_h = lines * line_mm(c)
+        em = CONTRACT_EM if lines == 1 else CONTRACT_HEAD_EM
+        if indicia_width(s, top, top + contract_h + drop) < em * c * EM_MM:
+            continue
+        client_top = top + contract_h + drop
+        if indicia_width(s, client_top, client_top + line_mm(n)) >= CLIENT_EM * n * EM_MM:
+            return c, n, lines
+    return 6, 6, 2
+
+
+def indicia_texts(sx, sy, s, contract_name, drop=0, visible=None):
+    """The contract ("contract/year-DR") and the client's name inside an indicia picture of side
+    s drawn at (sx, sy), below the service name and clear of the outline of every shape."""
+    c, n, lines = indicia_sizes(s, drop)
+    top = sy + INDICIA_TEXT_TOP * s
+    contract_h = lines * line_mm(c)
+    contract = (["[ctt_nro]/[AnoContrato]-[ctt_der]"] if lines == 1 else
+                ["[ctt_nro]/", "[AnoContrato]-[ctt_der]"])
+    contract_w = indicia_width(s, top - sy, top - sy + contract_h + drop)
+    client_y = top + contract_h + drop
+    client_w = indicia_width(s, client_y - sy, client_y - sy + line_mm(n))
+    return [memo(contract_name, sx + (s - contract_w) / 2, top, contract_w, contract_h, contract,
+                 size=c, bold=True, align="center", visible=visible),
+            memo("nomechancela", sx + (s - client_w) / 2, client_y, client_w, line_mm(n),
+                 "[nomechancela]", size=n, bold=True, align="center", min_size=6,
+                 visible=visible)]
+
 
 def symbol_stack(x, y, w, h):
     """Service symbol box: the record's symbol, the four stacked symbols (one shown by the
@@ -89,39 +169,18 @@ def symbol_stack(x, y, w, h):
         out.append(picture(name, x, y, w, h, file=f"../img/{file}", visible=False,
                            role="background"))
     s = min(w, h)
-    sx, sy = x + (w - s) / 2, y + (h - s) / 2
-    # The texts go inside the indicia shape, under its service band: the shape's rectangle spans
-    # 19 % to 81 % of the square picture's height and the band ends at 31 %. Lines of 6 pt bold
-    # are 2.45 mm: the full shape (25 mm box) holds contract, year-DR, client and "CORREIOS";
-    # the reduced one (17-20 mm) holds the three the indicia must show.
-    lines = ["[ctt_nro]", "[AnoContrato]-[ctt_der]", "[nomechancela]"]
-    if 0.49 * s >= 4 * 2.45 + 0.3:
-        lines.append("CORREIOS")
-    out.append(memo("chancelacontrato", sx + 0.05 * s, sy + 0.31 * s, 0.9 * s, 0.49 * s, lines,
-                    size=6, bold=True, align="center", valign="center", visible=False))
-    return out
+    # Hidden until the handlers find an indicia picture in the box.
+    return out + indicia_texts(x + (w - s) / 2, y + (h - s) / 2, s, "chancelacontrato",
+                               visible=False)
 
 
-def indicia(x, y, w, h):
-    """Indicia box of the letters: the indicia picture and the texts printed over it."""
+def indicia(x, y, w, h, drop=0):
+    """Indicia box of the letters: the indicia picture and the texts printed over it. `drop`:
+    the handler of the 10x15 and 4-up letters moves the contract line 6 units down for the
+    letters' service family."""
     s = min(w, h)
-    sx, sy = x + (w - s) / 2, y + (h - s) / 2
-    line = 2.6  # one line of 6 pt
-    mark = max(0.1 * s, line)
-    return [
-        picture("SimboloRemessa", x, y, w, h, role="background"),
-        # lblcontrato, lblcorreios and LogoPequeno drop 5-6 units for some contracts: the
-        # client's name keeps out of their way. The contract line (18 characters) may be wider
-        # than a small shape: it has the width of the box.
-        memo("lblcontrato", x, sy + 0.3 * s, w, line, "[ctt_nro]/[AnoContrato]-[ctt_der]",
-             size=6, bold=True, align="center"),
-        memo("nomechancela", sx + 0.1 * s, sy + 0.47 * s, 0.8 * s, 0.18 * s, "[nomechancela]",
-             size=7, bold=True, align="center", wrap=True),
-        memo("LogoPequeno", sx + 0.2 * s, sy + 0.66 * s, mark, mark, "C", size=6, bold=True,
-             align="center", valign="center", fill=BLACK, color=WHITE),
-        memo("lblcorreios", sx + 0.2 * s + mark + 0.2, sy + 0.66 * s, max(0.48 * s, 12), mark,
-             "CORREIOS", size=6, bold=True, align="center", valign="center", fill=WHITE),
-    ]
+    return ([picture("SimboloRemessa", x, y, w, h, role="background")] +
+            indicia_texts(x + (w - s) / 2, y + (h - s) / 2, s, "lblcontrato", drop))
 
 
 def top_boxes(g, carta=False):
@@ -137,7 +196,7 @@ def top_boxes(g, carta=False):
         # No 2D symbol on the letters: the acronym takes the centre.
         out.append(memo("txtEtqSigla", dm_x, y + 4, b, 14, "[EtqSigla]", size=28, bold=True,
                         align="center", valign="center"))
-        out += indicia(ox + 98 - 35, y, 35, b)
+        out += indicia(ox + 98 - 35, y, 35, b, drop=6 / 3.78)
     else:
         # The symbol (21 mm, no margin of its own) keeps 3 mm clear to the service row below
         # and to the acronym beside it.
@@ -207,15 +266,26 @@ def tracking(ox, y_text, y_bar, bar_h, text_size=11, acronym_size=10, text_x=5, 
     ]
 
 
-def receiver(ox, y, size=9):
-    """Receiver, signature and document lines."""
+def tracking_rows(g):
+    """The tracking code; on the 4-up sheets, whose cells have no room for the bars of the
+    shipper's own code, that code prints as text left of the tracking digits, which keep
+    their place over the middle of the bars."""
+    if not getattr(g, "shipper_text", False):
+        return tracking(g.ox, g.trk, g.bar, g.barh)
+    return tracking(g.ox, g.trk, g.bar, g.barh, text_x=24, text_right=66) + [
+        memo("CodRast", g.ox + 2, g.trk, 21.5, g.bar - g.trk, "[cod_rast]", size=6.5,
+             min_size=6, wrap=True, valign="bottom")]
+
+
+def receiver(ox, y, size=9, pitch=4.2):
+    """Receiver, signature and document lines, `pitch` apart."""
     return [
         memo("lblRecebedor", ox + 2, y, 19, 3.6, "Recebedor:", size=size),
         hline(ox + 20, y + 3.4, 78),
-        memo("lblAssinatura", ox + 2, y + 4.2, 19, 3.6, "Assinatura:", size=size),
-        hline(ox + 20, y + 7.6, 40),
-        memo("lblDocumento", ox + 61, y + 4.2, 19, 3.6, "Documento:", size=size),
-        hline(ox + 79, y + 7.6, 19),
+        memo("lblAssinatura", ox + 2, y + pitch, 19, 3.6, "Assinatura:", size=size),
+        hline(ox + 20, y + pitch + 3.4, 40),
+        memo("lblDocumento", ox + 61, y + pitch, 19, 3.6, "Documento:", size=size),
+        hline(ox + 79, y + pitch + 3.4, 19),
     ]
 
 
@@ -245,13 +315,26 @@ def addressee_10x15(g, model):
     # The CEP bars take their 40 x 18 mm at the bottom left and the observations (up to six
     # lines: three notes, the posting agency and the date) the column beside them, beyond
     # their quiet zone. On the 10x15 the CEP and the city close the address above the bars;
-    # the 4-up cell, 2.6 mm shorter, keeps the address its five lines and puts the CEP and the
-    # city in one line over the observations.
+    # the 4-up cell of the combined labels, 2.6 mm shorter, keeps the address its five lines
+    # and puts the CEP and the city in one line over the observations.
     bar_h = 18.3
     bar_y = y + h - 0.5 - bar_h
     text_top = y + 5.2
     side_x, side_w = ox + 53, 43
-    if g.compact_sender:
+    if getattr(g, "cep_across", False):
+        # The address keeps six lines of 8 pt (a long attention line and a long street line
+        # wrap into two each) above the CEP and the city, which take the block's whole width so
+        # that a 50-character city prints whole; the observations get the height of the bars.
+        bar_h = 18
+        bar_y = y + h - 0.2 - bar_h
+        cep_h = 3.4
+        text_top, text_bottom = y + 5, bar_y - cep_h
+        cep = [memo("CepDest", ox + 4, text_bottom, 16, cep_h, "[des_cep:cep]", size=8,
+                    bold=True, valign="center"),
+               memo("txtCepDest", ox + 20, text_bottom, 76, cep_h, "[des_cid] / [des_uf]",
+                    size=8, valign="center", min_size=6)]
+        obs_y = bar_y
+    elif g.compact_sender:
         cep_y, cep_h = bar_y, 3.7
         text_bottom = bar_y - 0.3
         cep = [memo("CepDest", side_x, cep_y, 17.5, cep_h, "[des_cep:cep]", size=9, bold=True,
@@ -289,11 +372,11 @@ def sender_10x15(g):
                 min_size=6.5)]
     address = ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
                "[rem_cep:cep]  [rem_cid] - [rem_uf]"]
-    # On the 10x15 a long street line wraps (three lines of 6 pt); the 4-up block has room for
-    # two lines only, so a long street is cut rather than the CEP line lost.
+    # A long street line wraps (three lines of 6 pt): across the 10x15, and beside the closing
+    # line on the 4-up sheets (`sender_wraps`).
+    wraps = not g.compact_sender or getattr(g, "sender_wraps", False)
     out.append(memo("txtEndRem", ox + 2, y + 4.4, 63 if g.compact_sender else 96,
-                    7.2 if g.compact_sender else 7.4, address, size=8,
-                    wrap=not g.compact_sender or None, min_size=6))
+                    7.4 if wraps else 7.2, address, size=8, wrap=wraps or None, min_size=6))
     if g.compact_sender:
         # Two lines of 6 pt beside the sender's address.
         out.append(memo("Fechamento", ox + 66, y + 4.6, 32, 7, FECHAMENTO, size=6, wrap=True,
@@ -337,6 +420,18 @@ def extras_10x15(g, model, mercado, atm=False):
         if not mercado:
             # One line: the next cell's 2D symbol keeps 3 mm clear below it.
             return [memo("NomAcf", ox + 2, y, 96, 2.6, "[nom_acf]", size=6)]
+        line = getattr(g, "mercado_line", 2.6)
+        if line < 2.6:
+            # Clear of the next cell's 2D symbol: the agent and the item codes on one line,
+            # buyer and content across the next.
+            return [memo("NomAcf", ox + 2, y, 61, line, "[nom_acf]", size=6),
+                    memo("mlivre_sku", ox + 63.5, y, 19, line, "SKU: [mlivre_sku]", size=6),
+                    memo("mlivre_quantidade", ox + 83, y, 15, line, "Qtd: [mlivre_quantidade]",
+                         size=6),
+                    memo("mlivre_des_nick_email", ox + 2, y + line, 40, line,
+                         "[mlivre_des_nick_email]", size=6),
+                    memo("mlivre_conteudo", ox + 43, y + line, 55, line, "[mlivre_conteudo]",
+                         size=6)]
         # The next cell's 2D symbol (x 36-64 with its clear zone) leaves one line under the
         # middle: the agent and the item codes across it, buyer and content beside it.
         return [memo("NomAcf", ox + 2, y, 61, 2.6, "[nom_acf]", size=6),
@@ -379,9 +474,9 @@ def atm_caption(g):
 
 
 def correios_10x15_blocks(g, model, mercado=False, atm=False):
-    return (top_boxes(g) + service_row(g, model) +
-            tracking(g.ox, g.trk, g.bar, g.barh) +
-            receiver(g.ox, g.rcv) + addressee_10x15(g, model) + sender_10x15(g) +
+    return (top_boxes(g) + service_row(g, model) + tracking_rows(g) +
+            receiver(g.ox, g.rcv, pitch=getattr(g, "receiver_pitch", 4.2)) +
+            addressee_10x15(g, model) + sender_10x15(g) +
             extras_10x15(g, model, mercado, atm) + (atm_caption(g) if atm else []))
 
 
@@ -425,10 +520,11 @@ def top_10x10(g, model, datamatrix=True, volume_object=False):
     out += [memo("txtData", ox + 57, date_y, 14, 2.8, "[dta_ar]", size=6),
             memo("NroEtq", ox + 71, date_y, 9, 2.8, "[NroEtq]", size=6, bold=True,
                  align="right")]
-    out += symbol_stack(ox + 81, t, 17, d)
+    symbol_h = getattr(g, "symbol_h", d)
+    out += symbol_stack(ox + 81, t, 17, symbol_h)
     # The 20 digits (24 mm at 6 pt) end the tracking digits' row, under the symbol box.
-    out.append(memo("rfx_idx", ox + RFX_X, t + d + 0.2, 98 - RFX_X, 2.6, "[rfxidx]", size=6,
-                    align="right"))
+    out.append(memo("rfx_idx", ox + RFX_X, t + symbol_h + 0.2, 98 - RFX_X, 2.6, "[rfxidx]",
+                    size=6, align="right"))
     return out
 
 
@@ -445,19 +541,26 @@ def lower_10x10(g, endereco=False):
     bar_x, bar_h = ox + 55, 18
     size = getattr(g, "addressee_size", 9)
     min_size = min(size, ADDRESSEE_MIN_PT)
-    cep_under_bars = h >= 1 + bar_h + 7
+    # The 6-up cells put the CEP and the city (two lines of 6 pt for a long city) in the 4.9 mm
+    # under the bars, so that the address has the block's whole height beside them.
+    tight = getattr(g, "cep_under_bars", False)
+    cep_under_bars = tight or h >= 1 + bar_h + 7
+    bar_y = y + 0.2 if tight else y + 1
     # The title reads up the left edge, so that the address has the whole height beside the
     # bars (down to the CEP line where that is not under the bars).
-    text_x, text_top = ox + 6.3, y + 0.35
-    text_bottom = y + h - (0.2 if cep_under_bars else 3.6)
+    text_x, text_top = ox + 6.3, y + (0.15 if tight else 0.35)
+    text_bottom = y + h - (0.1 if tight else 0.2 if cep_under_bars else 3.6)
     out = [hline(ox + 2, y, 96, name="DivDest"),
            memo("TitDest", ox + 2, y + 0.4, 3.6, h - 0.6, "DESTINATÁRIO", size=7, bold=True,
                 align="center", valign="center", fill=BLACK, color=WHITE, rotation=90)]
     text_w = bar_x - 5.5 - text_x
     if endereco:
-        out += [memo("txtNomeDest", text_x, text_top, text_w, 3.7, "[des_nom]", size=size,
-                     bold=True, min_size=min_size),
-                memo("txtendereco", text_x, text_top + 3.7, text_w, text_bottom - text_top - 3.7,
+        # On the 6-up cells a long name wraps into a second line of the 8 pt minimum.
+        name_h = 2 * line_mm(ADDRESSEE_MIN_PT) + 0.1 if tight else 3.7
+        out += [memo("txtNomeDest", text_x, text_top, text_w, name_h, "[des_nom]", size=size,
+                     bold=True, min_size=min_size, wrap=tight or None),
+                memo("txtendereco", text_x, text_top + name_h, text_w,
+                     text_bottom - text_top - name_h,
                      ["[des_log] [des_cpl] [des_brr]"], size=size, wrap=True,
                      min_size=min_size)]
     else:
@@ -465,8 +568,13 @@ def lower_10x10(g, endereco=False):
         # attention or joined street line wraps.
         out.append(memo("txtDestinatario", text_x, text_top, text_w, text_bottom - text_top,
                         addressee_lines(), size=size, wrap=True, min_size=min_size))
-    out.append(barcode("BarDest", bar_x, y + 1, 40, bar_h, "[des_cep:cepDigits]"))
-    if cep_under_bars:
+    out.append(barcode("BarDest", bar_x, bar_y, 40, bar_h, "[des_cep:cepDigits]"))
+    if tight:
+        cep_y = bar_y + bar_h + 0.1
+        out += [memo("CepDest", bar_x, cep_y, 16.5, 3.4, "[des_cep:cep]", size=8, bold=True),
+                memo("txtCepDest", bar_x + 16.8, cep_y, ox + 98 - bar_x - 16.8, y + h - cep_y,
+                     "[des_cid]/[des_uf]", size=7, wrap=True, min_size=6)]
+    elif cep_under_bars:
         out += [memo("CepDest", bar_x, y + 1 + bar_h + 0.2, 40, 3.9, "[des_cep:cep]", size=9,
                      bold=True),
                 memo("txtCepDest", bar_x, y + 1 + bar_h + 4.1, 43, h - bar_h - 5.2,
@@ -524,8 +632,8 @@ def correios_10x10_blocks(g, model, mercado=False, datamatrix=True, endereco=Fal
 
 def carta_blocks(g):
     """Registered letter: indicia instead of the service symbol, no 2D symbol."""
-    return (top_boxes(g, carta=True) + service_row(g, "old") +
-            tracking(g.ox, g.trk, g.bar, g.barh) + receiver(g.ox, g.rcv) +
+    return (top_boxes(g, carta=True) + service_row(g, "old") + tracking_rows(g) +
+            receiver(g.ox, g.rcv, pitch=getattr(g, "receiver_pitch", 4.2)) +
             addressee_10x15(g, "old") + sender_10x15(g) + extras_10x15(g, "old", False))
 
 
@@ -548,9 +656,12 @@ def carta_6up_blocks(g):
            # their own down to the tracking digits.
            memo("txtNF", nf_x, t, ox + 98 - 25 - 0.5 - nf_x, b,
                 ["NF: [not_num]", "Ped: [nro_pedido]"], size=6, wrap=True)]
-    out += indicia(ox + 98 - 25, t, 25, b)
+    # The reduced indicia (20 mm) takes the height down to the bars; the tracking digits stand
+    # left of it.
+    indicia_x = ox + 98 - 25
+    out += indicia(indicia_x, t, 25, g.bar - 0.2 - t)
     out += tracking(ox, g.trk, g.bar, g.barh, text_size=g.tracking_size, acronym_size=9,
-                    text_x=g.text_x)
+                    text_x=g.text_x, text_right=indicia_x - ox - 0.5)
     out += receiver(ox, g.rcv, size=8)
     out += lower_10x10(g)
     return out
@@ -808,33 +919,49 @@ def lumo_blocks(ox, big, atm=False):
                  align="right", valign="center"),
             barcode("BarLumo", ox + 27, 17.5, 66, 10, "[lumo]"),
             memo("txtServico", ox + 3, 28.3, 95, 3.8, "[ser_dsc]", size=8, bold=True),
-            rect("DivDest", ox + 3, 32.5, 95, 29, role="frame"),
+            # The address takes eight lines of 8 pt (a 50-character district wraps); the
+            # sender's street wraps into a third line of 6 pt.
+            rect("DivDest", ox + 3, 32.5, 95, 31.5, role="frame"),
             memo("TitDest", ox + 3, 32.5, 34, 4.4, "DESTINATÁRIO", size=9, bold=True,
                  align="center", valign="center", fill=BLACK, color=WHITE),
-            memo("txtDestinatario", ox + 5, 37.3, 91, 24, LUMO_LINES, size=9, wrap=True,
+            memo("txtDestinatario", ox + 5, 37.3, 91, 26.5, LUMO_LINES, size=9, wrap=True,
                  min_size=ADDRESSEE_MIN_PT),
-            memo("TitRem", ox + 3, 62.5, 95, 3.6, "REMETENTE: [rem_nom]", size=8, bold=True,
+            memo("TitRem", ox + 3, 65, 95, 3.6, "REMETENTE: [rem_nom]", size=8, bold=True,
                  min_size=6),
-            memo("txtRemetente", ox + 3, 66.1, 95, 6.4,
+            memo("txtRemetente", ox + 3, 68.6, 95, 7.4,
                  ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
-                  "[rem_cid] - [rem_uf]  [rem_cep:cep]"], size=7, min_size=6),
-            memo("txtInfo", ox + 3, 72.6, 95, 3.2,
+                  "[rem_cid] - [rem_uf]  [rem_cep:cep]"], size=7, wrap=True, min_size=6),
+            memo("txtInfo", ox + 3, 76.1, 95, 3.2,
                  "Tel.: [des_tel]   Pedido: [nro_pedido]   NF: [not_num]", size=7,
                  min_size=6)]
     if atm:
-        out.append(memo("txtPrePostagem", ox + 3, 76, 95, 3.2, "PRÉ-POSTAGEM", size=7,
+        out.append(memo("txtPrePostagem", ox + 3, 79.5, 95, 3.2, "PRÉ-POSTAGEM", size=7,
                         bold=True, align="center"))
     return out
 
 
+# The frame the counter sticks its coded label in: 57 mm on the Correios hand-addressing layout.
+USO_CORREIOS_MM = 57
+
+
 def addressing_blocks(ox, cell_h, vizinho):
     """Hand-addressing layout: a frame for the counter's coded label, receiver lines, the
-    addressee in six lines with a CEP barcode, and the sender with the user's logo."""
+    addressee in six lines with a CEP barcode, and the sender with the user's logo.
+
+    The frame is as tall as the cell leaves it, up to the Correios 57 mm: on the 6-up cell the
+    addressee's title reads up its left edge and the sender takes two short lines, so that the
+    frame keeps what the address (ten lines of 8 pt for a long attention line) does not need;
+    the 4-up cell ends its content 5 mm inside the cell, where office printers still print."""
     small = cell_h < 100
-    frame_h = {True: 10.5 if vizinho else 19.5, False: 57}[small]
-    if not small and cell_h < 145:
-        frame_h = 45 if vizinho else 52
-    y = 2.5 if small else 2
+    sheet = cell_h < 145
+    y = 2.5 if sheet else 2
+    viz_h, tit_h = (8, 3.8) if small else (10, 4.5)
+    dest_h = 40.2 if small else 46
+    receiver_h = 8.5
+    sender_h = 11 if small else 11.4
+    bottom = cell_h - 0.2 if small else cell_h - 5 if sheet else cell_h - 2
+    below_frame = (1 + receiver_h + (viz_h + 1 if vizinho else 0) + dest_h + 1 + sender_h)
+    frame_h = min(USO_CORREIOS_MM, bottom - y - below_frame)
     out = [rect("DivUsoCorreios", ox + 2, y, 96, frame_h, role="frame"),
            memo("lblUsoCorreios", ox + 2, y, 96, 4.5, "USO EXCLUSIVO DOS CORREIOS", size=8,
                 bold=True, align="center", valign="center", fill=BLACK, color=WHITE),
@@ -844,10 +971,9 @@ def addressing_blocks(ox, cell_h, vizinho):
                 size=7 if small else 9, align="center", valign="center", wrap=True)]
     y += frame_h + 1
     out += receiver(ox, y, size=8 if small else 9)
-    y += 8.5
+    y += receiver_h
     if vizinho:
         # The caption needs 3.6 mm at 8 pt: the 6-up box is 8 mm, the others 10 mm.
-        viz_h, tit_h = (8, 3.8) if small else (10, 4.5)
         out += [memo("TitViz", ox + 2, y, 96, tit_h, "ENTREGA AUTORIZADA NO VIZINHO",
                      size=8 if small else 10, bold=True, align="center", valign="center",
                      fill=BLACK, color=WHITE),
@@ -855,9 +981,16 @@ def addressing_blocks(ox, cell_h, vizinho):
                      size=8 if small else 10, bold=True, align="center", valign="center",
                      frame="all")]
         y += viz_h + 1
-    dest_h = 38.5 if small else 45
-    out += addressee_beside_bars(ox, y, dest_h, 9 if small else 10)
+    out += addressee_beside_bars(ox, y, dest_h, 9 if small else 10, title_up=small)
     y += dest_h + 1
+    if small:
+        out += [memo("TitRem", ox + 2, y, 18, 3.6, "Remetente:", size=8, bold=True),
+                memo("txtNomRem", ox + 20, y, 78, 3.6, "[rem_nom]", size=8, bold=True,
+                     min_size=6),
+                memo("txtEndRem", ox + 2, y + 3.6, 96, 7.4,
+                     ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
+                      "[rem_cep:cep]  [rem_cid] - [rem_uf]"], size=7, wrap=True, min_size=6)]
+        return out
     out += [memo("TitRem", ox + 2, y, 20, 4, "Remetente:", size=9, bold=True),
             memo("txtNomRem", ox + 22, y, 76, 4, "[rem_nom]", size=9, bold=True, min_size=6.5),
             memo("txtEndRem", ox + 2, y + 4, 96, 7.4,
@@ -866,21 +999,30 @@ def addressing_blocks(ox, cell_h, vizinho):
     return out
 
 
-def addressee_beside_bars(ox, y, h, size):
+def addressee_beside_bars(ox, y, h, size, title_up=False):
     """The hand-addressing block: the address on the left, the 40 x 18 mm CEP bars on the
-    right beyond their quiet zone, the user's logo and the order under the bars."""
+    right beyond their quiet zone, the user's logo and the order under the bars. With
+    `title_up` the title reads up the block's left edge and the address has its whole height."""
     bar_x = ox + 55
     logo = min(h - 19.5, 19)
     # A rule over the block, no outline: its right side would stand in the bars' quiet zone.
-    return [hline(ox + 2.2, y, 95.6, name="DivDest"),
-            memo("TitDest", ox + 2, y, 36, 4.6, "DESTINATÁRIO", size=9, bold=True,
-                 align="center", valign="center", fill=BLACK, color=WHITE),
-            memo("txtDestinatario", ox + 4, y + 5, bar_x - 5.5 - (ox + 4), h - 5.4, LUMO_LINES,
-                 size=size, wrap=True, min_size=ADDRESSEE_MIN_PT),
-            barcode("BarDest", bar_x, y + 1, 40, 18, "[des_cep:cepDigits]"),
-            memo("txtPedido", bar_x, y + 19.5, 40 - logo - 1, logo - 0.4,
-                 ["Pedido: [nro_pedido]", "NF: [not_num]"], size=7, wrap=True, min_size=6),
-            picture("UsrLogo", ox + 97.5 - logo, y + 19.5, logo, logo - 0.4)]
+    out = [hline(ox + 2.2, y, 95.6, name="DivDest")]
+    if title_up:
+        text_x, text_y = ox + 6.3, y + 0.3
+        out.append(memo("TitDest", ox + 2, y + 0.4, 3.6, h - 0.6, "DESTINATÁRIO", size=7,
+                        bold=True, align="center", valign="center", fill=BLACK, color=WHITE,
+                        rotation=90))
+    else:
+        text_x, text_y = ox + 4, y + 5
+        out.append(memo("TitDest", ox + 2, y, 36, 4.6, "DESTINATÁRIO", size=9, bold=True,
+                        align="center", valign="center", fill=BLACK, color=WHITE))
+    return out + [
+        memo("txtDestinatario", text_x, text_y, bar_x - 5.5 - text_x, y + h - 0.3 - text_y,
+             LUMO_LINES, size=size, wrap=True, min_size=ADDRESSEE_MIN_PT),
+        barcode("BarDest", bar_x, y + 1, 40, 18, "[des_cep:cepDigits]"),
+        memo("txtPedido", bar_x, y + 19.5, 40 - logo - 1, logo - 0.4,
+             ["Pedido: [nro_pedido]", "NF: [not_num]"], size=7, wrap=True, min_size=6),
+        picture("UsrLogo", ox + 97.5 - logo, y + 19.5, logo, logo - 0.4)]
 
 
 # ---------------------------------------------------------------------------------------------
@@ -980,20 +1122,20 @@ def templates():
         "ZebraMercadoLivre.lrf": ("Mercado Livre label 10x10.",
                                   single(100, 100, c10(G_10X10, "m2", mercado=True))),
         # Sheets of four (Letter, Pimaco 6288 grid)
-        "ECT4Folha.lrf": ("Correios labels, 4 per sheet.", sheet(LETTER_4UP, c15(G_4UP, "old"))),
+        "ECT4Folha.lrf": ("Correios labels, 4 per sheet.", sheet(LETTER_4UP, c15(G_4UP_SHEET, "old"))),
         "Ect4xFolhaR2.lrf": ("Correios labels, 4 per sheet, new model.",
-                             sheet(LETTER_4UP, c15(G_4UP, "r2"))),
+                             sheet(LETTER_4UP, c15(G_4UP_SHEET, "r2"))),
         "ECT4xFolhaM2R2.lrf": ("Correios labels, 4 per sheet, model 2.",
-                               sheet(LETTER_4UP, c15(G_4UP, "m2"))),
+                               sheet(LETTER_4UP, c15(G_4UP_SHEET, "m2"))),
         "Ect4xFolha.lrf": ("Correios labels, 4 per sheet, plain model.",
-                           sheet(LETTER_4UP, c15(G_4UP, "plain"))),
+                           sheet(LETTER_4UP, c15(G_4UP_SHEET, "plain"))),
         "ECT4FolhaMercadoLivre.lrf": ("Mercado Livre labels, 4 per sheet.",
-                                      sheet(LETTER_4UP, c15(G_4UP, "r2", mercado=True))),
+                                      sheet(LETTER_4UP, c15(G_4UP_MERCADO, "r2", mercado=True))),
         "CartaRegistrada4xFolha.lrf": ("Registered letter labels, 4 per sheet.",
-                                       sheet(LETTER_4UP, carta_blocks(G_4UP))),
+                                       sheet(LETTER_4UP, carta_blocks(G_4UP_SHEET))),
         # Sheets of six (Letter, Pimaco 6184 grid)
         "ECT6Folha.lrf": ("Correios labels, 6 per sheet.",
-                          sheet(LETTER_6UP, c10(cell6, "old", datamatrix=False))),
+                          sheet(LETTER_6UP, c10(G_6UP_LOGO, "old", datamatrix=False))),
         "ECT6FolhaM2R2.lrf": ("Correios labels, 6 per sheet, new models.",
                               sheet(LETTER_6UP, c10(cell6, "m2", endereco=True))),
         "CartaRegistrada6xFolha.lrf": ("Registered letter labels, 6 per sheet.",
