@@ -585,44 +585,87 @@ def text_height(text, size, width, spare_lines=1):
     return lines * line_mm(size)
 
 
-def party_box(x, y, w, title, prefix, size, compact):
-    """REMETENTE or DESTINATÁRIO box with the captions of the Correios form."""
+# The longest value of each party line (names, streets, districts and cities 50 characters,
+# number 6, complement 30), with its caption, and the usual length of that line.
+PARTY_LINES = {
+    "rem": [("NOME: [rem_nom]", 56, 30),
+            ("ENDEREÇO: [rem_log], [rem_nro] [rem_cpl] - [rem_brr]", 151, 70),
+            ("CEP: [rem_cep:cep]   UF: [rem_uf]", 25, 25),
+            ("CIDADE: [rem_cid]", 58, 25),
+            ("CPF/CNPJ: [rem_doc]", 28, 28)],
+    "des": [("NOME: [des_nom]", 56, 30),
+            ("ENDEREÇO: [des_log] [des_cpl] - [des_brr]", 143, 70),
+            ("CEP: [des_cep:cep]   UF: [des_uf]", 25, 25),
+            ("CIDADE: [des_cid]", 58, 25),
+            ("CPF/CNPJ: [des_doc]", 28, 28)],
+}
+
+
+def wrapped_lines(length, size, width):
+    """Lines a text of `length` characters takes when wrapped at `size` points in `width` mm
+    (Arial averages a little under half an em per character; a word that does not fit goes
+    to the next line, which the 0.9 allows for)."""
+    per_line = max(1, int(0.9 * width / (size * 0.3528 * 0.5)))
+    return -(-length // per_line)
+
+
+def party_box(x, y, w, title, prefix, size, min_size=6):
+    """REMETENTE or DESTINATÁRIO box with the captions of the Correios form: name, address,
+    CEP with UF, city and CPF/CNPJ each on a line of their own, wrapped. The box is as tall as
+    the usual lines at `size` need, plus what the longest single value adds at `min_size`."""
+    lines = PARTY_LINES[prefix]
+    text_w = w - 1.6
+    usual = sum(wrapped_lines(typical, size, text_w) for _, _, typical in lines)
+    longest = max(wrapped_lines(most, min_size, text_w) - wrapped_lines(typical, min_size, text_w)
+                  for _, most, typical in lines)
+    text_h = max(usual * line_mm(size),
+                 (sum(wrapped_lines(typical, min_size, text_w) for _, _, typical in lines) +
+                  longest) * line_mm(min_size)) + 0.4
+    title_h = line_mm(size) + 0.3
+    h = title_h + 0.2 + text_h
+    tag = "Rem" if prefix == "rem" else "Des"
+    return [memo(f"lbl{tag}Decl", x, y, w, title_h, title, size=size, bold=True, align="center",
+                 valign="center", fill=BLACK, color=WHITE),
+            rect(None, x, y, w, h, role="frame"),
+            memo(f"txt{tag}Decl", x + 0.8, y + title_h + 0.2, text_w, text_h,
+                 [text for text, _, _ in lines], size=size, wrap=True,
+                 min_size=min_size if min_size < size else None)], h
+
+
+def party_box_compact(x, y, w, title, prefix, size):
+    """The 10x15's REMETENTE or DESTINATÁRIO box: four lines, the CEP first on the city's line
+    (a long city name is what the narrow box may cut)."""
     if prefix == "rem":
         address = "ENDEREÇO: [rem_log], [rem_nro] [rem_cpl] - [rem_brr]"
     else:
         address = "ENDEREÇO: [des_log] [des_cpl] - [des_brr]"
-    city = f"CIDADE: [{prefix}_cid]   UF: [{prefix}_uf]   CEP: [{prefix}_cep:cep]"
-    if compact:  # the CEP first: a long city name is what the narrow box may cut
-        city = f"CEP: [{prefix}_cep:cep]  UF: [{prefix}_uf]  CIDADE: [{prefix}_cid]"
-    doc = f"CPF/CNPJ: [{prefix}_doc]"
-    # The compact boxes are too narrow for the document after the CEP: it gets its own line.
-    lines = [f"NOME: [{prefix}_nom]", address, city, doc]
+    city = f"CEP: [{prefix}_cep:cep]  UF: [{prefix}_uf]  CIDADE: [{prefix}_cid]"
+    lines = [f"NOME: [{prefix}_nom]", address, city, f"CPF/CNPJ: [{prefix}_doc]"]
     title_h = line_mm(size) + 0.3
-    # Side by side on a sheet the address may take two lines: room for one more, wrapped.
-    wrap = not compact and w < 100
-    h = title_h + (len(lines) + wrap) * line_mm(size) + 0.6
+    h = title_h + len(lines) * line_mm(size) + 0.6
     tag = "Rem" if prefix == "rem" else "Des"
     return [memo(f"lbl{tag}Decl", x, y, w, title_h, title, size=size, bold=True, align="center",
                  valign="center", fill=BLACK, color=WHITE),
             rect(None, x, y, w, h, role="frame"),
             memo(f"txt{tag}Decl", x + 0.8, y + title_h + 0.2, w - 1.6, h - title_h - 0.2, lines,
-                 size=size, wrap=wrap or None)], h
+                 size=size)], h
 
 
-def decl_heading(x, y, w, size, compact, stacked=False):
+def decl_heading(x, y, w, size, compact, stacked=False, title_size=None):
     """Title and the REMETENTE / DESTINATÁRIO boxes, side by side or one above the other."""
-    title_size = size + (3 if compact else 6)
+    title_size = title_size or size + (3 if compact else 6)
     title_h = line_mm(title_size)
     out = [memo("lblTituloDecl", x, y, w, title_h, "DECLARAÇÃO DE CONTEÚDO", size=title_size,
                 bold=True, align="center", valign="center")]
     y += title_h + 0.3
     if stacked:
-        rem, box_h = party_box(x, y, w, "REMETENTE", "rem", size, compact)
-        des, _ = party_box(x, y + box_h + 1, w, "DESTINATÁRIO", "des", size, compact)
+        rem, box_h = party_box(x, y, w, "REMETENTE", "rem", size)
+        des, _ = party_box(x, y + box_h + 1, w, "DESTINATÁRIO", "des", size)
         return out + rem + des, y + 2 * box_h + 1.6
     half = (w - 1) / 2
-    rem, box_h = party_box(x, y, half, "REMETENTE", "rem", size, compact)
-    des, _ = party_box(x + half + 1, y, half, "DESTINATÁRIO", "des", size, compact)
+    box = party_box_compact if compact else party_box
+    rem, box_h = box(x, y, half, "REMETENTE", "rem", size)
+    des, _ = box(x + half + 1, y, half, "DESTINATÁRIO", "des", size)
     return out + rem + des, y + box_h + 0.6
 
 
@@ -734,12 +777,13 @@ def decl_invoice_box(x, y, w, size, small):
                  wrap=True, frame="bottom", min_size=6)], y + 10.5
 
 
-def declaration(x, y, w, rows, row_h, item_prefix, size, small, compact=False, nf_box=True):
+def declaration(x, y, w, rows, row_h, item_prefix, size, small, compact=False, nf_box=True,
+                title_size=None):
     """A content declaration block from (x, y), w wide. Returns (objects, bottom y).
 
     The compact form (10x15) puts the caption of the goods in the column header, the totals
     and the weight in one row, and the declaration's caption in front of its text."""
-    out, y = decl_heading(x, y, w, size, compact)
+    out, y = decl_heading(x, y, w, size, compact, title_size=title_size)
     goods, y = decl_goods(x, y, w, rows, row_h, item_prefix, size, small, compact)
     closing, y = decl_closing(x, y, w, size, small, compact)
     out += goods + closing
@@ -905,7 +949,9 @@ def integrated_letter(rows, four_up):
     label = correios_10x15_blocks(G_4UP, "r2")
     if four_up:
         # Two records per sheet: the label in the left cell, the declaration in the right.
-        decl, bottom = declaration(CELL_4UP + 4, 3, CELL_4UP - 8, rows, 3.6, "txtCtd", 7, 8)
+        # The parties' boxes hold every line of both addresses: the title gives them 1 mm.
+        decl, bottom = declaration(CELL_4UP + 4, 3, CELL_4UP - 8, rows, 3.6, "txtCtd", 7, 8,
+                                   title_size=10)
         assert bottom <= 135, f"declaration cell ends at {bottom:.1f} mm"
         return sheet((215.9, 279.4, 1, 2, (1.59, 1.59, 1.59, 1.59), 0),
                      label + decl + [vline(CELL_4UP, 2, 134, width=0.5)])

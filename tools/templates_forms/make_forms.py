@@ -180,6 +180,16 @@ def thermal(width=100, height=150, orientation="portrait"):
 
 # AR card ---------------------------------------------------------------------------------------
 
+# The tracking bars of the card: 156 modules of 3 dots at 203 dpi (58.5 mm; 4 dots at 300
+# dpi), 10 mm tall, and the column that holds them with their 10-module quiet zones.
+AR_CODE_WIDTH = 59.0
+AR_CODE_HEIGHT = 10.0
+AR_CODE_COLUMN = AR_CODE_WIDTH + 2 * 4.0
+# The delivery attempts ("1ª ___/___/___  ___:___ h") and the reasons need this much.
+AR_MIDDLE_MIN = 30.0
+# The right column holds the label 2D symbol (21.5 mm) with its 3 mm clear zone.
+AR_RIGHT_MIN = 29.0
+
 # The addressee as the common AR's handler writes it; the template prints the same beforehand.
 AR_ADDRESSEE = ["[des_nom]", "[des_log] [des_cpl] [des_brr]",
                 "[des_cep:cep]  -  [des_cid] - [des_uf]"]
@@ -205,6 +215,14 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     if narrow and kind in ("electronic", "label2d"):
         # The label 2D symbol (21 mm) and its 3 mm clear zone need a wider right column.
         left_w, mid_w = cw * 0.42, cw * 0.28
+    # The tracking bars at 3 dots a module with their quiet zones set the left column; the
+    # right column (down to its 2D symbol and clear zone) and the delivery attempts give up
+    # the width.
+    right_spare = max(0.0, cw - left_w - mid_w - 2 - AR_RIGHT_MIN)
+    deficit = AR_CODE_COLUMN - left_w
+    if deficit > 0 and mid_w - max(0.0, deficit - right_spare) >= AR_MIDDLE_MIN:
+        mid_w -= max(0.0, deficit - right_spare)
+        left_w = AR_CODE_COLUMN
     mid_x = x0 + left_w + 1
     right_x = mid_x + mid_w + 1
     right_w = x0 + cw - right_x
@@ -225,7 +243,8 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     t.hline(glue, head, w - glue)
     # Under the label 2D symbol a narrow right column needs 2 mm more for the stamp's caption.
     tall_body = kind == "electronic" and right_w < 31
-    body_top, body_bottom = head, (62.7 if tall_body else 60.0) * sy
+    # The receiver's rows give the body 2 mm of their height for the tracking bars' 10 mm.
+    body_top, body_bottom = head, 62.7 * sy
     t.vline(mid_x - 1, body_top, body_bottom - body_top)
     column_top = 0 if kind == "electronic" else body_top
     t.vline(right_x - 1, column_top, body_bottom - column_top)
@@ -238,19 +257,21 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
         lines = ["[des_nom]", "[des_log] [des_cpl] - [des_brr]",
                  "[des_cep:cep] - [des_cid]/[des_uf]"]
     # Name, a care-of line and the street may each wrap: the CEP line must still show above
-    # the tracking code, so the block gets seven lines of the small font.
-    grow = min(sy, 1.15)
-    t.memo(addressee, x0, y + 3.2, left_w - 1, 20.6 * grow, lines, size=6.5, wrap=True,
+    # the tracking code, so the block takes what the tracking code and three lines of the
+    # return address leave of the column.
+    return_h = 3.6 + 3 * 2.55 + 0.3
+    code_h = 4.4 + AR_CODE_HEIGHT + 1.0
+    addressee_h = body_bottom - y - 3.2 - code_h - return_h
+    t.memo(addressee, x0, y + 3.2, left_w - 1, addressee_h, lines, size=6.5, wrap=True,
            min_size=6)
-    y += 24 * grow
-    bar_h = 7.5 * grow
+    y += 3.2 + addressee_h
     t.memo("txtObjetoAR", x0, y, left_w, 4.2, "[ect_reg:tracking]", size=10, bold=True,
            align="center")
-    # As wide as the column allows with its 10-module quiet zones: narrow cards keep their
-    # modules printable.
-    code_w = min(58.0, left_w - 9)
-    t.barcode("CodBarAR", x0 + (left_w - code_w) / 2, y + 4.4, code_w, bar_h, "[ect_reg]")
-    y += 5 + bar_h + 0.6
+    # A card too narrow for the whole code keeps the quiet zones inside its column.
+    code_w = min(AR_CODE_WIDTH, left_w - 9)
+    t.barcode("CodBarAR", x0 + (left_w - code_w) / 2, y + 4.4, code_w, AR_CODE_HEIGHT,
+              "[ect_reg]")
+    y += code_h - 0.4
     t.hline(x0 - 1.5, y, left_w + 1.5)
     t.caption(x0, y + 0.6, left_w, "ENDEREÇO PARA DEVOLUÇÃO DO AR")
     t.memo("txtRemetenteAR", x0, y + 3.6, left_w - 1, body_bottom - y - 3.8,
@@ -389,6 +410,14 @@ def recipient_line(t, x, y, w, size=6):
            rule(free * 0.3, size) + "  Doc.: " + rule(free * 0.25, size), size=size)
 
 
+def recipient_line_whole(t, x, y, w, size=7):
+    """Receiver, signature and document on one line, the captions in full."""
+    caption = size * 25.4 / 72 * 0.56
+    free = w - 38 * caption - 2
+    t.memo("", x, y, w, 3.4, "Recebedor: " + rule(free * 0.4, size) + "  Assinatura: " +
+           rule(free * 0.35, size) + "  Documento: " + rule(free * 0.25, size), size=size)
+
+
 def label_tall(t, w, h, extras_right=False, handler=True):
     """Correios label of the 10x15 family in w x h mm (h about 138). Without a label handler
     (the integrated ARs) nothing loads the label's pictures, so the top row prints the service,
@@ -436,9 +465,15 @@ def label_tall(t, w, h, extras_right=False, handler=True):
     # Right of the bars' quiet zone (79.2 mm of bars on a 600 dpi laser, 5.1 mm of zone).
     t.memo("txtAdicionais", 91, 42.75, w - 93, 18, "[ect_adc]", size=11, bold=True, wrap=True,
            min_size=7)
-    recipient_rows(t, 3, 61, w - 6)
     # Addressee block; the neighbour box sits where TitDest starts and everything below moves.
-    top = 69.0
+    # Where the cell has no height to spare the receiver's captions share one line and the
+    # address gets the 4 mm.
+    if handler:
+        recipient_line_whole(t, 3, 61, w - 6)
+        top = 64.9
+    else:
+        recipient_rows(t, 3, 61, w - 6)
+        top = 69.0
     t.memo("TitViz", 3, top, w - 6, 4.5, "ENTREGA AUTORIZADA NO VIZINHO", size=9, bold=True,
            frame="all", fill="#e6e6e6", align="center", valign="center", visible=False)
     t.memo("EndViz", 3, top + 4.7, w - 6, 4.5, "[nro_viz]", size=8, visible=False)
@@ -446,10 +481,21 @@ def label_tall(t, w, h, extras_right=False, handler=True):
     t.memo("TitDest", 3, top + 0.8, 36, 5, "DESTINATÁRIO", size=10, bold=True, color="white",
            fill="black", valign="center")
     t.picture("ImgDest", 40, top + 0.8, 12, 5)
-    t.memo("txtDestinatario", 3, top + 6.3, w - 38, 14.2,
+    # Without a label handler nothing moves the block: the observations go beside the CEP bars
+    # and the address gets the whole width and the height the page has beyond the cell's 138 mm
+    # (two thirds of it; the sender gets the rest).
+    extra = max(0.0, h - 138) if not handler else 69.0 - top
+    address_extra, sender_extra = (extra * 2 / 3, extra / 3) if not handler else (extra, 0.0)
+    address_w = w - 6 if not handler else w - 38
+    t.memo("txtDestinatario", 3, top + 6.3, address_w, 14.2 + address_extra,
            ["[des_nom]", "[des_log]", "[des_cpl] [des_brr]"], size=9, wrap=True, min_size=7)
-    t.memo("ObsDest", w - 34, top + 6.3, 31, 14.2, ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"],
-           size=7, wrap=True, min_size=6)
+    top += address_extra
+    if handler:
+        t.memo("ObsDest", w - 34, top + 6.3 - address_extra, 31, 14.2 + address_extra,
+               ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"], size=7, wrap=True, min_size=6)
+    else:
+        t.memo("ObsDest", 52, top + 25.8, w - 55, 12.8,
+               ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"], size=7, wrap=True, min_size=6)
     t.memo("CepDest", 3, top + 20.8, 22, 4.5, "[des_cep:cep]", size=10, bold=True)
     t.memo("txtCepDest", 26, top + 20.8, w - 30, 4.5, "[des_cid] - [des_uf]", size=9,
            min_size=6)
@@ -458,17 +504,18 @@ def label_tall(t, w, h, extras_right=False, handler=True):
     # Below the strip txtCepDest sweeps when the neighbour box shows: NomAcf does not move.
     t.memo("NomAcf", 52, top + 39.3, w - 55, 5.5, "[nom_acf]", size=6, wrap=True)
     # Sender: the closing note shares the title's line.
-    top = 114.0
+    top = 114.0 if handler else 114.0 + address_extra
     text_w = w - 46 if extras_right else w - 6
     t.memo("TitRem", 3, top, 22, 4.5, "Remetente:", size=10, bold=True)
     # The closing note beside the title, in two lines where the extras narrow the block.
     t.memo("Fechamento", 25, top + 0.2, text_w - 22, 5.0,
            "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6.5, wrap=True,
            min_size=6, visible=False)
-    t.memo("txtNomRem", 3, top + 5.2, text_w, 4, "[rem_nom]", size=9)
-    t.memo("txtEndRem", 3, top + 9.2, text_w, 6.5,
+    t.memo("txtNomRem", 3, top + 5.2, text_w, 4, "[rem_nom]", size=9, min_size=6.5)
+    # A long street wraps under itself; the CEP line stays.
+    t.memo("txtEndRem", 3, top + 9.2, text_w, 6.5 + sender_extra,
            ["[rem_log] [rem_nro] [rem_cpl] - [rem_brr]", "[rem_cep:cep]  [rem_cid] - [rem_uf]"],
-           size=7.5)
+           size=7.5, wrap=True, min_size=6)
 
 
 NEIGHBOUR_SHIFT = 36 / UNITS_PER_MM
@@ -1004,6 +1051,12 @@ def instructions(t, x, y, w, h, lines):
     t.memo("", x + 2, y + 2, w - 4, h - 4, lines, size=8, wrap=True)
 
 
+# The integrated ARs: the card 8 mm above the sheet's lower edge, the label over it with the
+# height left above the cut line.
+INTEGRATED_CARD_Y = 279.4 - 85 - 8
+INTEGRATED_LABEL_H = INTEGRATED_CARD_Y - 5 - 3 - 4
+
+
 def make_ar():
     # Common AR: three cards per Letter sheet.
     t = letter(rows=3)
@@ -1030,22 +1083,23 @@ def make_ar():
         t.write("ARDigitalCompacto%dDigitos.lrf" % digits)
 
         t = letter()
-        label_tall(t.origin(8, 4), 106, 138, handler=False)
+        label_tall(t.origin(8, 4), 106, INTEGRATED_LABEL_H, handler=False)
         instructions(t.origin(0, 0), 122, 10, 86, 40, [
             "AR DIGITAL", "", "1. Cole a etiqueta no objeto.",
             "2. Destaque o aviso de recebimento pela linha pontilhada e cole-o no objeto.",
             "3. O comprovante digital fica disponível no rastreamento do objeto."])
-        t.dashed_hline(5, 150, 206)
-        ar_card(t.origin(13, 160), 190, 85, "digital", "txtDestinatario1", digits=digits)
+        t.dashed_hline(5, INTEGRATED_CARD_Y - 5, 206)
+        ar_card(t.origin(13, INTEGRATED_CARD_Y), 190, 85, "digital", "txtDestinatario1",
+                digits=digits)
         t.write("ARDigitalIntegrado%dDigitos.lrf" % digits)
 
     t = letter()
-    label_tall(t.origin(8, 4), 106, 138, handler=False)
+    label_tall(t.origin(8, 4), 106, INTEGRATED_LABEL_H, handler=False)
     instructions(t.origin(0, 0), 122, 10, 86, 34, [
         "AVISO DE RECEBIMENTO", "", "1. Cole a etiqueta no objeto.",
         "2. Destaque o aviso de recebimento pela linha pontilhada e cole-o no objeto."])
-    t.dashed_hline(5, 150, 206)
-    ar_card(t.origin(13, 160), 190, 85, date_name="txtDataAR")
+    t.dashed_hline(5, INTEGRATED_CARD_Y - 5, 206)
+    ar_card(t.origin(13, INTEGRATED_CARD_Y), 190, 85, date_name="txtDataAR")
     t.write("ARIntegrado.lrf")
 
     t = letter(rows=3)
