@@ -55,26 +55,34 @@ const std::vector<KnownException> exceptions = {
     // Forms (tools/templates_forms/make_forms.py) and the forms' halves of the models above.
     // Labels that share their page with a DANFE: where the page leaves the label less than
     // the 80 mm of the official layout.
-    {"tracking-size|cep-size", "MiniDanfeIntegrado10x10", "CodBarObjeto|BarDest",
+    {"tracking-size|cep-size|label-2d-size", "MiniDanfeIntegrado10x10",
+     "CodBarObjeto|BarDest|DataMatrix",
      "the 100 mm label keeps 37 mm for the DANFE strip (key bars, key, protocol, issuer, "
-     "invoice and addressee at 6 pt); of the 63 mm left the 2D row takes 26.6 mm, the "
-     "receiver's line 3.2 mm and the addressee's column (title, name and three address "
-     "lines, CEP and the sender's line) 19.8 mm, which leaves 12.7 mm for the tracking bars; "
-     "the CEP bars beside the column are 13.3 mm"},
-    {"tracking-size|cep-size", "MiniDanfeIntegradoItens4xFolha", "CodBarObjeto|BarDest",
-     "the 4-up cell (138.1 mm) holds the DANFE with ten item rows (64.6 mm) and the 9.5 mm "
-     "the neighbour box moves the addressee by: the label keeps 60.5 mm, and after the 2D "
-     "row and the addressee's column (as on the integrated 10x10) 10.2 mm of tracking bars "
-     "and 13.3 mm of CEP bars"},
+     "invoice and addressee at 6 pt); of the 63 mm left the addressee's four lines across the "
+     "label (10.4 mm with the title's 4 mm), the receiver's line (3.2 mm) and the CEP, city and "
+     "sender beside the CEP bars (11.3 mm) take 29.5 mm: the 2D symbol is drawn at 3 dots a "
+     "module (0.375 mm, 15.8 mm; the 0.35 mm minimum holds), the tracking bars 78 x 10 mm and "
+     "the CEP bars 39.5 x 11.3 mm"},
+    {"tracking-size|cep-size|label-2d-size", "MiniDanfeIntegradoItens4xFolha",
+     "CodBarObjeto|BarDest|DataMatrix",
+     "the 4-up cell (138.1 mm) holds the DANFE with eight item rows (59.6 mm) and the 9.5 mm "
+     "the neighbour box moves the addressee by: the label keeps 65.5 mm, and with the "
+     "addressee's four lines across the label the 2D symbol is drawn at 3 dots a module "
+     "(17.8 mm on the 600 dpi laser), the tracking bars 79.2 x 12.1 mm and the CEP bars "
+     "40.1 x 11.7 mm"},
+    {"text-fit", "MiniDanfeIntegrado10x10|MiniDanfeIntegradoItens4xFolha", "TitRem",
+     "beside CEP bars of 11.3-11.7 mm the sender has its caption and name on one line of 6 pt "
+     "(46.8 mm) over its street and CEP lines: a 50-character name needs 77.8 mm; a second "
+     "line for it would take 2.5 mm from the addressee's four lines"},
     {"tracking-size|cep-size", "MiniDanfeIntegrado6xFolha", "CodBarObjeto|BarDest",
      "the 6-up cell (84.7 mm) holds a 37 mm DANFE strip: in the 47.5 mm left the 78 mm "
      "tracking bars cannot have a row of their own under the 21.5 mm 2D symbol, so they sit "
      "beside it, 53 mm wide (0.34 mm modules) and 9.5 mm tall; the CEP bars beside the "
      "addressee's three lines are 33 x 9.2 mm"},
     {"text-fit", "MiniDanfeIntegrado10x10", "txtNF",
-     "the thermal handler's five invoice lines (NF, PLP, order, volume, weight) need 12 mm at "
-     "6 pt; the column beside the 2D symbol keeps 8.7 mm for them under the contract and "
-     "the service"},
+     "the thermal handler's five invoice lines (NF, PLP, order, volume, weight) need 12.4 mm "
+     "at 6 pt; beside the 18 mm 2D symbol the column keeps 7.4 mm for them beside the "
+     "contract and the service"},
     {"text-fit",
      "MiniDanfeIntegrado.*|ARe3xFolhaIntegrado|ARIntegrado|ARDigitalIntegrado.Digitos|"
      "DeclaracaoConteudoIntegrado.*",

@@ -950,9 +950,10 @@ def integrated_letter(rows, four_up):
     if four_up:
         # Two records per sheet: the label in the left cell, the declaration in the right.
         # The parties' boxes hold every line of both addresses: the title gives them 1 mm.
-        decl, bottom = declaration(CELL_4UP + 4, 3, CELL_4UP - 8, rows, 3.6, "txtCtd", 7, 8,
+        decl, bottom = declaration(CELL_4UP + 4, 3, CELL_4UP - 8, rows, 3.4, "txtCtd", 7, 8,
                                    title_size=10)
-        assert bottom <= 135, f"declaration cell ends at {bottom:.1f} mm"
+        # The invoice bars keep 5 mm from the cell's lower edge.
+        assert bottom <= 133.5, f"declaration cell ends at {bottom:.1f} mm"
         return sheet((215.9, 279.4, 1, 2, (1.59, 1.59, 1.59, 1.59), 0),
                      label + decl + [vline(CELL_4UP, 2, 134, width=0.5)])
     # One record per sheet: the label in the top-left quarter, the heading of the declaration

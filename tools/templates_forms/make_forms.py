@@ -531,29 +531,31 @@ def neighbour_box(t, y, w, size):
            visible=False)
 
 
+# The addressee's lines under the title: four lines of 6-6.5 pt (name, care-of line, street,
+# complement and district) across the label.
+ADDRESS_NEED = 4 * 2.6
+# Beside the CEP bars: the CEP and city, the sender's name, street and CEP lines.
+CEP_BARS_MIN = 3.6 + 2.7 + 2 * 2.5
+# Title, address and CEP bars with their gaps.
+LOWER_MIN = 4.0 + ADDRESS_NEED + CEP_BARS_MIN + 0.6
+
+
 def label_short(t, w, h, neighbour=False):
     """Correios label of the 10x10 family in w x h mm, at the official symbol sizes wherever h
     allows: the 2D symbol (21 mm, 3 mm clear) with contract, service and invoice beside it,
-    the tracking bars 18 mm tall across the label, then the addressee beside the CEP bars and
-    the sender. On short areas the CEP bars lose height first (the sender then shares the
-    addressee's column). With neighbour, the neighbour-delivery box is there and the bottom
+    the tracking bars 18 mm tall across the label, then the addressee across the whole width
+    and, under it, the CEP bars with the CEP line and the sender beside them. On short areas
+    the 2D symbol takes 3 dots a module (18 mm) and the tracking and CEP bars lose height, the
+    address never. With neighbour, the neighbour-delivery box is there and the bottom
     NEIGHBOUR_SHIFT mm stay free for the addressee and sender to move into."""
     if neighbour:
         h -= NEIGHBOUR_SHIFT
     if h < 55:
         label_compact(t, w, h, neighbour)
         return
-    label_top(t, w)
-    y = TRACKING_TOP
-    sender_h = 11.0
-    # Below the bars: the receiver's row, the addressee beside the CEP bars and the sender.
-    full = 0.4 + 3.2 + 19.5 + sender_h
-    # Short areas: the sender's line closes the addressee's column (a smaller title, name and
-    # three address lines, CEP and city), the closing note goes under the CEP bars, and the
-    # tracking bars give up what the addressee needs.
-    tight_column = 3.9 + 4 * 2.45 + 3.0 + 2.8 + 0.3
-    tight = h - y - 18 < full
-    tracking_h = 18.0 if not tight else min(18.0, h - y - 0.4 - 3.2 - tight_column - 0.3)
+    dm = 21.5 if h - (2 + 21.5 + 3.1) - 18 - 3.6 >= LOWER_MIN else 18.0
+    y = label_top(t, w, dm)
+    tracking_h = min(18.0, max(10.0, h - y - 0.4 - 3.6 - LOWER_MIN))
     t.barcode("CodBarObjeto", 6, y, 80, tracking_h, "[ect_reg]")
     if w >= 97:
         # Up to eight acronyms, right of the bars' quiet zone (79.2 mm of bars on a 600 dpi
@@ -561,84 +563,87 @@ def label_short(t, w, h, neighbour=False):
         t.memo("txtAdicionais", 91, y, w - 93.5, tracking_h, "[ect_adc]", size=9, bold=True,
                wrap=True, min_size=6)
     y += tracking_h + 0.4
-    if not tight and h - y >= full + 4.4:
+    if h - y - 7.6 >= LOWER_MIN + 8:
         recipient_rows(t, 3, y, w - 6, 7)
         y += 7.6
     else:
         recipient_line(t, 3, y, w - 6)
         y += 3.2
-    # The addressee's column left of the CEP bars and their quiet zone.
-    cep_x = w - 45.5
-    text_w = cep_x - 5.5 - 3
-    # Room left over goes to the addressee's lines.
-    dest_h = max(19.5, h - y - sender_h - 0.3) if not tight else h - y - 0.3
+    label_lower(t, w, y, h, neighbour)
+
+
+def label_lower(t, w, y, bottom, neighbour):
+    """DESTINATÁRIO across the label from y, then the CEP bars (40 mm, as tall as the address
+    leaves them, at most 18 mm) with the CEP, the city and the sender beside them."""
     if neighbour:
         neighbour_box(t, y, w, 7)
     t.hline(0.5, y, w - 1, 1.2, name="DivDest")
-    title_h = 3.4 if tight else 4.0
-    t.memo("TitDest", 3, y + 0.5, 26, title_h, "DESTINATÁRIO", size=7 if tight else 8,
-           bold=True, color="white", fill="black", valign="center")
-    note_h = 5.2 if tight else 0
-    t.barcode("BarDest", cep_x, y + 1, 40, min(18.0, dest_h - 1.3 - note_h),
-              "[des_cep:cepDigits]")
-    bottom = y + dest_h
-    if tight:
-        t.memo("Fechamento", cep_x, bottom - note_h, w - cep_x - 2.5, note_h,
-               "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6, wrap=True,
-               visible=False)
-        bottom -= 2.8
-        t.memo("TitRem", 3, bottom + 0.1, 12.5, 2.7, "Remetente:", size=6, bold=True)
-        t.memo("txtEndRem", 16, bottom + 0.1, text_w - 13, 2.7,
-               "[rem_nom] - [rem_log] [rem_nro] - [rem_cep:cep] [rem_cid]-[rem_uf]", size=6,
-               min_size=6)
-    cep_h = 3.0 if tight else 3.6
-    t.memo("CepDest", 3, bottom - cep_h, 17, cep_h, "[des_cep:cep]", size=7 if tight else 8,
-           bold=True)
-    t.memo("txtCepDest", 20.5, bottom - cep_h, text_w - 17.5, cep_h, "[des_cid] - [des_uf]",
+    t.memo("TitDest", 3, y + 0.4, 26, 3.4, "DESTINATÁRIO", size=7, bold=True, color="white",
+           fill="black", valign="center")
+    t.memo("Fechamento", 31, y + 0.4, w - 33.5, 3.4,
+           "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6, valign="center",
+           visible=False)
+    room = bottom - y - 4.0 - 0.6
+    cep_h = min(18.0, max(CEP_BARS_MIN, room - ADDRESS_NEED))
+    address_h = room - cep_h
+    t.memo("txtDestinatario", 3, y + 4.0, w - 6, address_h,
+           ["[des_nom]", "[des_log] [des_cpl] - [des_brr]"], size=7.5, wrap=True, min_size=6)
+    bars_y = y + 4.0 + address_h + 0.3
+    # The CEP bars 5 mm from the label's edge; the CEP line and the sender beyond their
+    # 10-module quiet zone.
+    t.barcode("BarDest", 5.5, bars_y, 40, cep_h, "[des_cep:cepDigits]")
+    side_x = 5.5 + 40 + 5.2
+    side_w = w - 2.5 - side_x
+    t.memo("CepDest", side_x, bars_y, 16, 3.4, "[des_cep:cep]", size=8, bold=True)
+    t.memo("txtCepDest", side_x + 16.3, bars_y, side_w - 16.3, 3.4, "[des_cid] - [des_uf]",
            size=7, min_size=6)
-    top = y + title_h + 1
-    t.memo("txtDestinatario", 3, top, text_w, bottom - cep_h - 0.2 - top,
-           ["[des_nom]", "[des_log] [des_cpl]", "[des_brr]"], size=7, wrap=True, min_size=6)
-    y += dest_h
-    if tight:
-        return
+    sender = ["[rem_log] [rem_nro] [rem_cpl] - [rem_brr]", "[rem_cep:cep] [rem_cid]-[rem_uf]"]
+    if side_w >= 40 and cep_h < 3.6 + 2.7 + 3 * 2.5:
+        # Short bars: the name follows the caption (a name of 50 characters does not fit).
+        t.memo("TitRem", side_x, bars_y + 3.6, side_w, 2.7, "Remetente: [rem_nom]", size=6,
+               bold=True, min_size=6)
+    else:  # the name on lines of its own, wrapped
+        t.memo("TitRem", side_x, bars_y + 3.6, side_w, 2.7, "Remetente:", size=6, bold=True)
+        sender.insert(0, "[rem_nom]")
+    t.memo("txtEndRem", side_x, bars_y + 6.3, side_w, cep_h - 6.3, sender, size=6.5,
+           wrap=True, min_size=6)
     if not neighbour:
-        t.hline(0.5, y, w - 1, 0.8)
-    t.memo("TitRem", 3, y + 0.5, 17, 3.5, "Remetente:", size=8, bold=True)
-    t.memo("txtNomRem", 20, y + 0.5, w - 23, 3.5, "[rem_nom]", size=8, min_size=6)
-    t.memo("txtEndRem", 3, y + 4, w - 6, 5.2,
-           "[rem_log] [rem_nro] [rem_cpl] - [rem_brr] - [rem_cep:cep] [rem_cid]-[rem_uf]",
-           size=6.5, wrap=True, min_size=6)
-    t.memo("Fechamento", 3, y + 9.2, w - 6, 2.6,
-           "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6, visible=False)
+        t.hline(0.5, bars_y + cep_h + 0.3, w - 1, 0.8)
 
 
-# The tracking bars start below the 2D symbol's clear zone.
-TRACKING_TOP = 2 + 21.5 + 3.1
-
-
-def label_top(t, w):
-    """The 2D symbol (a 21.5 mm box: 40 modules of 4 dots at 203 dpi with their margin), the
-    contract, service and invoice lines beside it, the service symbol on the right, and the
-    tracking number above where its bars start."""
-    dm = 21.5
+def label_top(t, w, dm=21.5):
+    """The 2D symbol (a 21.5 mm box: 40 modules of 4 dots at 203 dpi with their margin; 18 mm
+    gives 3 dots, 0.375 mm), the contract, service and invoice lines beside it, the service
+    symbol on the right, and the tracking number above where its bars start. Returns where the
+    tracking bars start."""
+    tracking_top = 2 + dm + 3.1
     t.picture("DataMatrix", 3, 2, dm, dm)
     mid_x = 3 + dm + 3.5
-    sym_w, sym_h = 17.0, 18.5
+    sym_w, sym_h = 17.0, min(18.5, dm - 1)
     sym_x = w - sym_w - 3
     mid_w = sym_x - 1 - mid_x
     t.picture("Picture1", mid_x, 1.5, 15, 3.5)
     t.memo("", mid_x + 15.5, 1.5, mid_w - 15.5, 3.5, "Contrato: [ctt_nro]", size=7, bold=True,
            min_size=6)
     # Two lines of the longest names; without a contract the handler widens the box down.
-    t.memo("lblservico", mid_x, 5.3, mid_w, 7.6, "[ser_dsc]", size=9, bold=True,
+    # The handlers write up to three invoice lines (NF, PLP, order): 7.4 mm of 6 pt above the
+    # tracking digits; the service name has what is left.
+    # A small symbol leaves no row for them under the service name: they take the column's
+    # right part, where the name the handlers lengthen for a record without contract does not
+    # reach.
+    nf_w = 23.0 if dm < 21 else mid_w
+    nf_x, nf_y = mid_x + mid_w - nf_w, tracking_top - 4.5 - 7.4
+    if dm < 21:
+        nf_y = 5.3
+    service_w, service_h = mid_w - (nf_w + 0.5 if dm < 21 else 0), tracking_top - 4.5 - 7.4 - 5.5
+    t.memo("lblservico", mid_x, 5.3, service_w, service_h, "[ser_dsc]", size=9, bold=True,
            align="center", wrap=True, min_size=6)
-    t.memo("lblServicoItalico", mid_x, 5.3, mid_w, 7.6, "", size=9, align="center", wrap=True,
-           visible=False, min_size=6)
-    t.memo("txtNF", mid_x, 13.4, mid_w, TRACKING_TOP - 4.5 - 13.4,
+    t.memo("lblServicoItalico", mid_x, 5.3, service_w, service_h, "", size=9, align="center",
+           wrap=True, visible=False, min_size=6)
+    t.memo("txtNF", nf_x, nf_y, nf_w, 7.4,
            ["NF: [not_num]  Ped: [nro_pedido]", "Volume: [vol_pos]/[vol_qtd]"], size=6.5,
            wrap=True, min_size=6)
-    t.memo("txtObjeto", mid_x, TRACKING_TOP - 4.3, w - 23 - mid_x, 4.2, "[ect_reg:tracking]",
+    t.memo("txtObjeto", mid_x, tracking_top - 4.3, w - 23 - mid_x, 4.2, "[ect_reg:tracking]",
            size=10, bold=True, align="center")
     symbol_box(t, sym_x, 2.8, sym_w, sym_h)
     row = 2.8 + sym_h + 0.3
@@ -647,6 +652,7 @@ def label_top(t, w):
            visible=False)
     # The reverse-logistics index (20 digits) above the symbol.
     t.memo("rfx_idx", w - 27, 0.3, 24, 2.4, "[rfxidx]", size=6, align="right", visible=False)
+    return tracking_top
 
 
 def label_compact(t, w, h, neighbour=False):
@@ -1109,7 +1115,8 @@ def make_ar():
     # Integrated electronic AR: a small label for the object beside the card.
     # The label's tracking bars (78 mm) and their quiet zones take 88 mm of the band.
     t = letter(rows=3)
-    label_short(t.origin(4, 3), 88, 87)
+    # The CEP bars end 5 mm above the band's lower edge.
+    label_short(t.origin(4, 3), 88, 84.5)
     t.origin(0, 0).dashed_vline(95, 2, 89)
     ar_card(t.origin(97, 4), 115, 85, "electronic", "txtDestinatario1")
     t.write("ARe3xFolhaIntegrado.lrf")
@@ -1200,8 +1207,8 @@ def make_danfes():
     t.write("MiniDanfeIntegrado10x15.lrf")
 
     t = thermal(100, 150)
-    label_short(t.origin(0, 0), 100, 89.5, neighbour=True)
-    danfe(t.origin(0, 89.5), 100, 60.5, items=8)
+    label_short(t.origin(0, 0), 100, 90.7, neighbour=True)
+    danfe(t.origin(0, 90.7), 100, 59.3, items=8)
     t.write("MiniDanfeIntegradoItens10x15.lrf")
 
     t = letter4()
@@ -1209,9 +1216,10 @@ def make_danfes():
     danfe(t.origin(2, 96.6), 102.36, 40)
     t.write("MiniDanfeIntegrado4xFolha.lrf")
 
+    # Eight items: the label keeps the address whole with the neighbour box's room.
     t = letter4()
-    label_short(t.origin(3, 1.5), 100.36, 70, neighbour=True)
-    danfe(t.origin(2, 72), 102.36, 64.6, items=10)
+    label_short(t.origin(3, 1.5), 100.36, 75, neighbour=True)
+    danfe(t.origin(2, 77), 102.36, 59.6, items=8)
     t.write("MiniDanfeIntegradoItens4xFolha.lrf")
 
     t = letter6()
