@@ -482,10 +482,11 @@ def label_tall(t, w, h, extras_right=False, handler=True):
            fill="black", valign="center")
     t.picture("ImgDest", 40, top + 0.8, 12, 5)
     # Without a label handler nothing moves the block: the observations go beside the CEP bars
-    # and the address gets the whole width and the height the page has beyond the cell's 138 mm
-    # (two thirds of it; the sender gets the rest).
+    # and the address gets the whole width and up to 8 mm of the height the page has beyond the
+    # cell's 138 mm, the sender up to 5 mm (what the longest lines need).
     extra = max(0.0, h - 138) if not handler else 69.0 - top
-    address_extra, sender_extra = (extra * 2 / 3, extra / 3) if not handler else (extra, 0.0)
+    address_extra, sender_extra = ((min(8.0, extra), min(5.0, max(0.0, extra - 8.0)))
+                                   if not handler else (extra, 0.0))
     address_w = w - 6 if not handler else w - 38
     t.memo("txtDestinatario", 3, top + 6.3, address_w, 14.2 + address_extra,
            ["[des_nom]", "[des_log]", "[des_cpl] [des_brr]"], size=9, wrap=True, min_size=7)
