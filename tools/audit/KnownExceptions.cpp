@@ -21,12 +21,12 @@ const std::vector<KnownException> exceptions = {
      "wide and 17 mm (under the 21.5 mm 2D box) or 20 mm (letters) tall, five or six lines of "
      "the 8 pt minimum; a 50-character attention line (the test prints') wraps into three lines "
      "there and the address needs seven (23 mm), the worst-case record nine or more"},
-    {"tracking-size|label-2d-size|text-fit", "EctCtt10x15|ZebraMercadoEnviosConteudos",
-     "BarObjeto|DataMatrix|txtDestinatario",
-     "the 10x15 page holds the 10x10 label (89 mm with the 9.5 mm neighbour shift) over a "
-     "5-line content declaration of 58 mm already set at 5-6 pt: the official 18 mm tracking "
-     "bars and a 21.5 mm 2D box need 7.5 mm more, and the address beside the CEP bars stays at "
-     "6.5 pt in 17.5 mm (four lines; the test prints' attention line needs five)"},
+    {"tracking-size|label-2d-size|cep-size", "EctCtt10x15|ZebraMercadoEnviosConteudos",
+     "BarObjeto|DataMatrix|BarDest",
+     "the 10x15 page holds the 10x10 label (75 mm with the 9.5 mm neighbour shift) over a "
+     "5-line content declaration of 62.8 mm whose parties print six lines each at 6 pt: the "
+     "tracking bars are 78 x 14 mm, the 2D symbol 3 dots a module (15.8 mm in an 18 mm box) "
+     "and the CEP bars, under the addressee's four lines across the label, 39.5 x 15.1 mm"},
     {"label-2d-size", "ZebraLogoATM|ZebraLogoNovoModeloATM", "DataMatrix",
      "the pre-posting labels put a QR code in the 2D box (25 mm frame, [S]): 49 modules at 3 "
      "dots of 203 dpi are 18.4 mm, and 4 dots (24.5 mm) leave no clear zone in the frame"},

@@ -633,8 +633,8 @@ def party_box(x, y, w, title, prefix, size, min_size=6):
 
 
 def party_box_compact(x, y, w, title, prefix, size):
-    """The 10x15's REMETENTE or DESTINATÁRIO box: four lines, the CEP first on the city's line
-    (a long city name is what the narrow box may cut)."""
+    """The 10x15's REMETENTE or DESTINATÁRIO box: name, address (two lines), CEP with UF and
+    city, and the document, wrapped in six lines of `size`."""
     if prefix == "rem":
         address = "ENDEREÇO: [rem_log], [rem_nro] [rem_cpl] - [rem_brr]"
     else:
@@ -642,13 +642,13 @@ def party_box_compact(x, y, w, title, prefix, size):
     city = f"CEP: [{prefix}_cep:cep]  UF: [{prefix}_uf]  CIDADE: [{prefix}_cid]"
     lines = [f"NOME: [{prefix}_nom]", address, city, f"CPF/CNPJ: [{prefix}_doc]"]
     title_h = line_mm(size) + 0.3
-    h = title_h + len(lines) * line_mm(size) + 0.6
+    h = title_h + 6 * line_mm(size) + 0.6
     tag = "Rem" if prefix == "rem" else "Des"
     return [memo(f"lbl{tag}Decl", x, y, w, title_h, title, size=size, bold=True, align="center",
                  valign="center", fill=BLACK, color=WHITE),
             rect(None, x, y, w, h, role="frame"),
             memo(f"txt{tag}Decl", x + 0.8, y + title_h + 0.2, w - 1.6, h - title_h - 0.2, lines,
-                 size=size)], h
+                 size=size, wrap=True)], h
 
 
 def decl_heading(x, y, w, size, compact, stacked=False, title_size=None):
@@ -973,19 +973,70 @@ def integrated_letter(rows, four_up):
     return page
 
 
+def receiver_line(ox, y, size=8):
+    """Receiver, signature and document captions with their rules on one line."""
+    return [
+        memo("lblRecebedor", ox + 2, y, 17, 3.4, "Recebedor:", size=size),
+        hline(ox + 18.5, y + 3.1, 22),
+        memo("lblAssinatura", ox + 41, y, 17, 3.4, "Assinatura:", size=size),
+        hline(ox + 57.5, y + 3.1, 16),
+        memo("lblDocumento", ox + 74, y, 16.5, 3.4, "Documento:", size=size),
+        hline(ox + 90, y + 3.1, 8),
+    ]
+
+
+def lower_across(ox, y, bottom):
+    """DESTINATÁRIO across the label from y, the CEP bars under it (as tall as `bottom`
+    leaves them) with the CEP, the city and the sender beside them."""
+    out = neighbour(ox, y, 96) + [
+        hline(ox + 2, y, 96, name="DivDest"),
+        memo("TitDest", ox + 2, y + 0.4, 26, 3.4, "DESTINATÁRIO", size=7, bold=True,
+             align="center", valign="center", fill=BLACK, color=WHITE),
+        memo("Fechamento", ox + 30, y + 0.4, 68, 3.4, FECHAMENTO, size=6, valign="center",
+             visible=False)]
+    # Name, care-of line, street with complement and district: four lines across the label.
+    address_h = 4 * 2.7
+    out.append(memo("txtDestinatario", ox + 2, y + 4, 96, address_h, addressee_lines(),
+                    size=7, wrap=True, min_size=6))
+    bar_y = y + 4 + address_h + 0.3
+    bar_h = bottom - bar_y
+    side_x = ox + 5 + 40 + 5.2
+    side_w = ox + 98 - side_x
+    out += [barcode("BarDest", ox + 5, bar_y, 40, bar_h, "[des_cep:cepDigits]"),
+            memo("CepDest", side_x, bar_y, 16, 3.4, "[des_cep:cep]", size=8, bold=True),
+            memo("txtCepDest", side_x + 16.3, bar_y, side_w - 16.3, 3.4, "[des_cid]/[des_uf]",
+                 size=7, min_size=6),
+            # A long name takes the caption's second line.
+            memo("TitRem", side_x, bar_y + 3.7, side_w, 5.2, "Remetente: [rem_nom]", size=6,
+                 bold=True, wrap=True),
+            memo("txtEndRem", side_x, bar_y + 8.9, side_w, bar_h - 8.9,
+                 ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
+                  "[rem_cep:cep]  [rem_cid] - [rem_uf]"], size=6.5, wrap=True, min_size=6)]
+    return out
+
+
+# The 10x15 declaration: title, the parties' six lines, five goods rows, totals, the legal text
+# and the signature.
+INTEGRATED_DECLARATION_H = 62.8
+
+
 def integrated_10x15(mercado):
-    """10x15 label with its declaration: the 10x10 label on top (the 9.5 mm under its sender
-    stay free for the neighbour shift) and a 5-line declaration below."""
+    """10x15 label with its declaration: the 10x10 label on top (the 9.5 mm under its CEP bars
+    and sender stay free for the neighbour shift) and a 5-line declaration below. The receiver's
+    captions share a line and the addressee runs across the label, so that the address and both
+    parties of the declaration print whole."""
     g = G_INTEGRATED
     blocks = top_10x10(g, "r2", volume_object=True)
     blocks += tracking(g.ox, g.trk, g.bar, g.barh, text_size=11, acronym_size=9,
                        text_x=g.ox + g.dm + 6, text_right=RFX_X - 0.5)
-    blocks += receiver(g.ox, g.rcv, size=8)
-    blocks += neighbour(g.ox, g.dst, 96)
-    blocks += lower_10x10(g)
-    decl, bottom = declaration(2, 89.4, 96, 5, 2.5, "txtCtt", 6, 6, compact=True, nf_box=False)
+    blocks += receiver_line(g.ox, g.rcv)
+    decl_top = 150 - 2.8 - INTEGRATED_DECLARATION_H
+    # The CEP bars, moved by the neighbour shift, stop short of the rule over the declaration.
+    blocks += lower_across(g.ox, g.rcv + 3.7, decl_top - 0.4 - 9.5 - 0.6)
+    decl, bottom = declaration(2, decl_top, 96, 5, 2.5, "txtCtt", 6, 6, compact=True,
+                               nf_box=False)
     assert bottom <= 147.2, f"10x15 declaration ends at {bottom:.1f} mm"
-    blocks += [hline(2, 89, 96, width=0.5)] + decl
+    blocks += [hline(2, decl_top - 0.4, 96, width=0.5)] + decl
     if mercado:
         blocks += [memo("mlivre_sku", 2, 147, 30, 2.8, "SKU: [mlivre_sku]", size=6),
                    memo("mlivre_quantidade", 32, 147, 16, 2.8, "Qtd: [mlivre_quantidade]",
