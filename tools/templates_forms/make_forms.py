@@ -261,10 +261,11 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     # return address leave of the column.
     return_h = 3.6 + 3 * 2.55 + 0.3
     code_h = 4.4 + AR_CODE_HEIGHT + 1.0
-    addressee_h = body_bottom - y - 3.2 - code_h - return_h
+    # A tenth of a millimetre to spare: the two boxes are rounded apart.
+    addressee_h = body_bottom - y - 3.2 - code_h - return_h - 0.1
     t.memo(addressee, x0, y + 3.2, left_w - 1, addressee_h, lines, size=6.5, wrap=True,
            min_size=6)
-    y += 3.2 + addressee_h
+    y += 3.2 + addressee_h + 0.1
     t.memo("txtObjetoAR", x0, y, left_w, 4.2, "[ect_reg:tracking]", size=10, bold=True,
            align="center")
     # A card too narrow for the whole code keeps the quiet zones inside its column.
