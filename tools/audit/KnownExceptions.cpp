@@ -26,7 +26,7 @@ const std::vector<KnownException> exceptions = {
      "the 10x15 page holds the 10x10 label (75 mm with the 9.5 mm neighbour shift) over a "
      "5-line content declaration of 62.8 mm whose parties print six lines each at 6 pt: the "
      "tracking bars are 78 x 14 mm, the 2D symbol 3 dots a module (15.8 mm in an 18 mm box) "
-     "and the CEP bars, under the addressee's four lines across the label, 39.5 x 15.1 mm"},
+     "and the CEP bars, under the addressee's four lines across the label, 39.5 x 14.5 mm"},
     {"label-2d-size", "ZebraLogoATM|ZebraLogoNovoModeloATM", "DataMatrix",
      "the pre-posting labels put a QR code in the 2D box (25 mm frame, [S]): 49 modules at 3 "
      "dots of 203 dpi are 18.4 mm, and 4 dots (24.5 mm) leave no clear zone in the frame"},

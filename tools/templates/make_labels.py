@@ -994,8 +994,9 @@ def lower_across(ox, y, bottom):
              align="center", valign="center", fill=BLACK, color=WHITE),
         memo("Fechamento", ox + 30, y + 0.4, 68, 3.4, FECHAMENTO, size=6, valign="center",
              visible=False)]
-    # Name, care-of line, street with complement and district: four lines across the label.
-    address_h = 4 * 2.7
+    # Name, care-of line, street with complement and district: four lines of 7 pt across the
+    # label.
+    address_h = 4 * line_mm(7) * 1.15 / 1.18 + 0.05
     out.append(memo("txtDestinatario", ox + 2, y + 4, 96, address_h, addressee_lines(),
                     size=7, wrap=True, min_size=6))
     bar_y = y + 4 + address_h + 0.3
