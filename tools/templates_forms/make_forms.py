@@ -181,10 +181,15 @@ def thermal(width=100, height=150, orientation="portrait"):
 # AR card ---------------------------------------------------------------------------------------
 
 # The tracking bars of the card: 156 modules of 3 dots at 203 dpi (58.5 mm; 4 dots at 300
-# dpi), 10 mm tall, and the column that holds them with their 10-module quiet zones.
+# dpi, 9 at 600 dpi: 59.5 mm), 10 mm tall, and the column that holds them with their 10-module
+# quiet zones.
 AR_CODE_WIDTH = 59.0
 AR_CODE_HEIGHT = 10.0
-AR_CODE_COLUMN = AR_CODE_WIDTH + 2 * 4.0
+AR_CODE_COLUMN = AR_CODE_WIDTH + 2 * 4.3
+# 2 dots a module at 203 dpi (39 mm; 3 at 300 dpi, 6 at 600 dpi: 39.6 mm) with their quiet
+# zones.
+AR_NARROW_CODE_WIDTH = 39.0
+AR_NARROW_CODE_COLUMN = AR_NARROW_CODE_WIDTH + 2 * 2.85
 # The delivery attempts ("1ª ___/___/___  ___:___ h") and the reasons need this much.
 AR_MIDDLE_MIN = 30.0
 # The right column holds the label 2D symbol (21.5 mm) with its 3 mm clear zone.
@@ -218,11 +223,18 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     # The tracking bars at 3 dots a module with their quiet zones set the left column; the
     # right column (down to its 2D symbol and clear zone) and the delivery attempts give up
     # the width.
+    # A card too narrow for that (beside a label) keeps 2 dots a module at 203 dpi.
     right_spare = max(0.0, cw - left_w - mid_w - 2 - AR_RIGHT_MIN)
-    deficit = AR_CODE_COLUMN - left_w
-    if deficit > 0 and mid_w - max(0.0, deficit - right_spare) >= AR_MIDDLE_MIN:
-        mid_w -= max(0.0, deficit - right_spare)
-        left_w = AR_CODE_COLUMN
+    code_w = AR_CODE_WIDTH
+    for code_w, column, middle_min in ((AR_CODE_WIDTH, AR_CODE_COLUMN, AR_MIDDLE_MIN),
+                                       (AR_NARROW_CODE_WIDTH, AR_NARROW_CODE_COLUMN, 27.3)):
+        deficit = column - left_w
+        if deficit <= 0:
+            break
+        if mid_w - max(0.0, deficit - right_spare) >= middle_min:
+            mid_w -= max(0.0, deficit - right_spare)
+            left_w = column
+            break
     mid_x = x0 + left_w + 1
     right_x = mid_x + mid_w + 1
     right_w = x0 + cw - right_x
@@ -269,8 +281,10 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     t.memo("txtObjetoAR", x0, y, left_w, 4.2, "[ect_reg:tracking]", size=10, bold=True,
            align="center")
     # A card too narrow for the whole code keeps the quiet zones inside its column.
-    code_w = min(AR_CODE_WIDTH, left_w - 9)
-    t.barcode("CodBarAR", x0 + (left_w - code_w) / 2, y + 4.4, code_w, AR_CODE_HEIGHT,
+    code_w = min(code_w, left_w - 5)
+    # Centred, 0.4 mm to the left where the glue strip's dashes leave 1.5 mm more zone than the
+    # column rule on the right.
+    t.barcode("CodBarAR", x0 + (left_w - code_w) / 2 - 0.4, y + 4.4, code_w, AR_CODE_HEIGHT,
               "[ect_reg]")
     y += code_h - 0.4
     t.hline(x0 - 1.5, y, left_w + 1.5)
@@ -292,8 +306,8 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     step = (body_bottom - y - 4.6) / 9
     for n, reason in enumerate(REASONS):
         ry = y + 4.2 + n * step
-        t.rect("", mid_x + 0.5, ry + 0.3, 2.6, 2.6)
-        t.memo("", mid_x + 4, ry, mid_w - 4.5, 3.3, reason, size=6.5)
+        t.rect("", mid_x + 0.3, ry + 0.3, 2.6, 2.6)
+        t.memo("", mid_x + 3.4, ry, mid_w - 3.6, 3.3, reason, size=6.5 if mid_w >= 28 else 6)
 
     # Right column: posting date, posting unit, delivery stamp (or the 2D symbols).
     y = body_top + 1
