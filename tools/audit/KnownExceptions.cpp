@@ -74,11 +74,13 @@ const std::vector<KnownException> exceptions = {
      "beside CEP bars of 11.3-11.7 mm the sender has its caption and name on one line of 6 pt "
      "(46.8 mm) over its street and CEP lines: a 50-character name needs 77.8 mm; a second "
      "line for it would take 2.5 mm from the addressee's four lines"},
-    {"tracking-size|cep-size", "MiniDanfeIntegrado6xFolha", "CodBarObjeto|BarDest",
+    {"tracking-size|cep-size|label-2d-size", "MiniDanfeIntegrado6xFolha",
+     "CodBarObjeto|BarDest|DataMatrix",
      "the 6-up cell (84.7 mm) holds a 37 mm DANFE strip: in the 47.5 mm left the 78 mm "
-     "tracking bars cannot have a row of their own under the 21.5 mm 2D symbol, so they sit "
-     "beside it, 53 mm wide (0.34 mm modules) and 9.5 mm tall; the CEP bars beside the "
-     "addressee's three lines are 33 x 9.2 mm"},
+     "tracking bars cannot have a row of their own under the 2D symbol, so they sit beside "
+     "it, 52.8 mm wide (0.34 mm modules) and 9.5 mm tall; the 2D symbol is drawn at 3 dots a "
+     "module (17.8 mm on the 600 dpi laser) so that the addressee's four lines (10.7 mm) and "
+     "the sender's two fit; the CEP bars beside the addressee are 33.4 x 10.4 mm"},
     {"text-fit", "MiniDanfeIntegrado10x10", "txtNF",
      "the thermal handler's five invoice lines (NF, PLP, order, volume, weight) need 12.4 mm "
      "at 6 pt; beside the 18 mm 2D symbol the column keeps 7.4 mm for them beside the "

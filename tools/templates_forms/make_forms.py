@@ -675,7 +675,8 @@ def label_compact(t, w, h, neighbour=False):
     """The label squeezed beside a document on a small cell (about 47 mm): the 2D symbol with
     everything of the top rows beside it (3 mm clear), then the addressee and the sender. The
     tracking bars beside the symbol cannot have their official size here."""
-    dm, sym = 21.5, 13.0
+    # 3 dots a module at 203 dpi (0.375 mm): the address and the sender get the 3.5 mm.
+    dm, sym = 18.0, 13.0
     # 2.6 mm down: the clear zone stays off the cell above, whose bottom rule is at its edge.
     t.picture("DataMatrix", 2.5, 2.6, dm, dm)
     symbol_box(t, w - sym - 2.5, 2, sym, sym)
@@ -697,8 +698,9 @@ def label_compact(t, w, h, neighbour=False):
            visible=False, min_size=6)
     t.memo("txtData", w - sym - 4, 20.3, sym + 2, 3, "[dta_ar]", size=6, align="right")
     recipient_line(t, side_x, 20.3, w - side_x - sym - 5)
-    y = 2.6 + dm + 3.3
-    dest_h = h - y - 6.3
+    # 3 mm clear under the symbol.
+    y = 2.6 + dm + 3.0
+    dest_h = h - y - 8.9
     if neighbour:
         neighbour_box(t, y, w, 6.5)
     t.hline(0.5, y, w - 1, 1.2, name="DivDest")
@@ -707,7 +709,7 @@ def label_compact(t, w, h, neighbour=False):
     # The CEP bars (33 mm, 3 dots a module) keep 5 mm from the cell edge and their 10-module
     # zone from the address.
     # The CEP and city under the bars leave the address column its three lines.
-    cep_x = w - 38.5
+    cep_x = cep_x_of(w)
     t.memo("txtDestinatario", 2.5, y + 4, cep_x - 7.5, dest_h - 4.3,
            ["[des_nom]", "[des_log] [des_cpl] - [des_brr]"], size=6.5, wrap=True, min_size=6)
     t.memo("CepDest", cep_x, y + dest_h - 3.1, 14, 3, "[des_cep:cep]", size=6.5, bold=True)
@@ -718,11 +720,16 @@ def label_compact(t, w, h, neighbour=False):
     if not neighbour:
         t.hline(0.5, y, w - 1, 0.8)
     t.memo("TitRem", 2.5, y + 0.5, 14, 3, "Remetente:", size=6.5, bold=True)
-    t.memo("txtEndRem", 16.5, y + 0.5, w - 19, 3,
-           "[rem_nom] - [rem_log] [rem_nro] - [rem_cep:cep] [rem_cid]-[rem_uf]", size=6,
-           min_size=6)
-    t.memo("Fechamento", 2.5, y + 3.3, w - 5, 2.6,
+    t.memo("txtEndRem", 16.5, y + 0.5, w - 19, 5.2,
+           "[rem_nom] - [rem_log] [rem_nro] [rem_cpl] - [rem_brr] - [rem_cep:cep] "
+           "[rem_cid]-[rem_uf]", size=6, wrap=True, min_size=6)
+    t.memo("Fechamento", 2.5, y + 5.8, w - 5, 2.6,
            "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6, visible=False)
+
+
+def cep_x_of(w):
+    """Where the compact label's CEP bars start (33 mm, 5.5 mm from the right edge)."""
+    return w - 38.5
 
 
 # Content declaration ---------------------------------------------------------------------------
