@@ -698,8 +698,8 @@ def label_compact(t, w, h, neighbour=False):
            visible=False, min_size=6)
     t.memo("txtData", w - sym - 4, 20.3, sym + 2, 3, "[dta_ar]", size=6, align="right")
     recipient_line(t, side_x, 20.3, w - side_x - sym - 5)
-    # 3 mm clear under the symbol.
-    y = 2.6 + dm + 3.0
+    # 3 mm clear under the symbol, the rule's width beyond it.
+    y = 2.6 + dm + 3.3
     dest_h = h - y - 8.9
     if neighbour:
         neighbour_box(t, y, w, 6.5)
