@@ -30,8 +30,9 @@ using FillFunction = void (*)(const FillContext&, QStringList&, ReportObject&);
 // ARCompacto, the digital AR components ...).
 FillFunction fillFunctionFor(const QString& componentName);
 
-// The same, bound to a context, ready for Report::setFillHandler; empty when the component has
-// no handler. The context's record set and options must outlive the report's use of it.
+// The same, bound to a context, ready for Report::setFillHandler; every component gets one, since
+// after its own handler (if any) the CEP bar code (BarDest) is given the CEP's eight digits.
+// The context's record set and options must outlive the report's use of it.
 Report::FillHandler fillHandlerFor(const QString& componentName, const FillContext& context);
 
 } // namespace klb

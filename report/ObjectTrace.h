@@ -2,10 +2,12 @@
 
 #include "ReportObject.h"
 
+#include <QImage>
 #include <QRectF>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -28,6 +30,11 @@ struct TracedMemo {
     QSizeF availableSize; // the box, turned to the reading direction
     bool clippedHorizontally = false;
     bool clippedVertically = false;
+    // What reaches the paper: the lines printed whole (a line the box cuts is not printed
+    // whole, nor one the engine left out), at the output's and at the PDF's resolution,
+    // whichever keeps fewer characters, and where each line's glyphs are on the page.
+    QStringList drawnLines;
+    std::vector<QRectF> lineBoxes;
 };
 
 struct TracedBarcode {
@@ -48,6 +55,7 @@ struct TracedPicture {
     QSize pixelSize;    // the image's size in pixels; empty when there is no picture
     QRectF imageBox;    // where the image is drawn on the page (1/96 inch)
     double pixelMm = 0; // one image pixel on the page: the module of a 1-bit symbol picture
+    QImage image;       // the picture as drawn (shared with the page), for what it inks
 };
 
 struct TracedObject {

@@ -105,6 +105,23 @@ public:
             QRectF(0, 0, box.width() * scale_, box.height() * scale_), flags, text);
         return needed.size() / scale_;
     }
+    // The lines of a text the output prints whole in a box at the origin: the painter's own
+    // line placement, each line kept only when its glyphs lie inside the box, which clips them.
+    std::vector<TextLayouts::PlacedLine> wholeLines(const QFont& font, const QSizeF& box, int flags,
+                                                    const QString& text) {
+        painter_.setFont(font);
+        const QRectF area(0, 0, box.width() * scale_, box.height() * scale_);
+        std::vector<TextLayouts::PlacedLine> whole;
+        for (TextLayouts::PlacedLine& line : TextLayouts::placeLines(painter_, area, flags, text)) {
+            if (line.text.trimmed().isEmpty() || !line.whole)
+                continue;
+            const QRectF& b = line.box;
+            line.box =
+                QRectF(b.x() / scale_, b.y() / scale_, b.width() / scale_, b.height() / scale_);
+            whole.push_back(std::move(line));
+        }
+        return whole;
+    }
 
 private:
     QImage device_;
@@ -274,8 +291,8 @@ private:
     QString substitute(const QString& text) const;
     QString textOf(const ReportObject& object, qsizetype lineCount) const;
     DisplayItem& add(DisplayItem::Type type);
-    void traceMemo(const ReportObject& object, const QSizeF& available, const QString& text,
-                   int flags, const QFont& font);
+    void traceMemo(const ReportObject& object, const QRectF& box, const QSizeF& available,
+                   const QString& text, const QString& drawn, int flags, const QFont& font);
     // One printer dot of the output, in 1/96 inch, and a point moved onto the dots' grid.
     double dot() const { return 96.0 / report_.outputResolution_; }
     QPointF onDotGrid(QPointF point) const {
@@ -546,7 +563,7 @@ void Report::Builder::addMemo(const ReportObject& object, const QRectF& box) {
         addText(object, box, drawn, flags, object.rotation(), font);
     addFrame(object, box);
     if (traced_)
-        traceMemo(object, available, text, flags, font);
+        traceMemo(object, box, available, text, drawn, flags, font);
 }
 
 namespace {
@@ -615,8 +632,9 @@ QString Report::Builder::wholeLinesThatFit(const QFont& font, const QSizeF& avai
     return low == 0 ? QString() : text.left(ends[low - 1]);
 }
 
-void Report::Builder::traceMemo(const ReportObject& object, const QSizeF& available,
-                                const QString& text, int flags, const QFont& font) {
+void Report::Builder::traceMemo(const ReportObject& object, const QRectF& box,
+                                const QSizeF& available, const QString& text, const QString& drawn,
+                                int flags, const QFont& font) {
     TracedMemo& memo = traced_->memo;
     memo.text = text;
     memo.fontFamily = object.fontFamily();
@@ -633,6 +651,24 @@ void Report::Builder::traceMemo(const ReportObject& object, const QSizeF& availa
     memo.neededSize = neededSize(font, available, text, flags);
     memo.clippedHorizontally = memo.neededSize.width() > available.width() + clipSlack;
     memo.clippedVertically = memo.neededSize.height() > available.height() + clipSlack;
+    // What is printed: the lines kept whole at the output's and at the PDF's resolution,
+    // whichever keeps fewer characters.
+    const auto characters = [](const std::vector<TextLayouts::PlacedLine>& lines) {
+        qsizetype count = 0;
+        for (const TextLayouts::PlacedLine& line : lines)
+            count += line.text.size();
+        return count;
+    };
+    const std::vector<TextLayouts::PlacedLine> atOutput =
+        outputMeasure_->wholeLines(font, available, flags, drawn);
+    const std::vector<TextLayouts::PlacedLine> atPdf =
+        pdfMeasure_->wholeLines(font, available, flags, drawn);
+    const auto& printed = characters(atPdf) < characters(atOutput) ? atPdf : atOutput;
+    const int turns = object.rotation() / 90;
+    for (const TextLayouts::PlacedLine& line : printed) {
+        memo.drawnLines.append(line.text);
+        memo.lineBoxes.push_back(turnInto(line.box, box, turns));
+    }
 }
 
 void Report::Builder::addText(const ReportObject& object, const QRectF& box, const QString& text,
@@ -718,6 +754,7 @@ void Report::Builder::addPicture(const ReportObject& object, const QRectF& box) 
         item.style = quint32(index);
         if (traced_) {
             traced_->picture.pixelSize = image.size();
+            traced_->picture.image = image;
             traced_->picture.imageBox = target;
             traced_->picture.pixelMm = target.width() / image.width() * 25.4 / 96;
         }

@@ -40,64 +40,128 @@ bool TextLayouts::handles(int flags) {
     return (flags & ~handledFlags) == 0;
 }
 
+std::shared_ptr<const TextLayouts::Layout> TextLayouts::makeLayout(const QFont& font,
+                                                                   const Key& key) {
+    auto made = std::make_shared<Layout>();
+    // As the painter's text drawing: carriage returns and tabs become blanks, line breaks
+    // separate lines.
+    QString text = key.text;
+    for (QChar& c : text) {
+        if (c == u'\r' || c == u'\t')
+            c = u' ';
+        else if (c == u'\n')
+            c = QChar::LineSeparator;
+    }
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment((key.flags & Qt::AlignJustify) ? Qt::AlignJustify : Qt::AlignLeft);
+    QTextLayout& layout = made->layout;
+    layout.setText(text);
+    layout.setFont(font);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    const bool wrap = key.flags & Qt::TextWordWrap;
+    const qreal lineWidth = wrap ? qMax<qreal>(0, key.width) : 0x01000000;
+    const qreal leading = QFontMetricsF(font).leading();
+    qreal height = -leading;
+    qreal width = 0;
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(lineWidth);
+        height += leading;
+        height = std::ceil(height);
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+        width = qMax(width, line.naturalTextWidth());
+        // Lines below a clipped box are not laid out.
+        if (height >= key.height)
+            break;
+    }
+    layout.endLayout();
+    made->width = width;
+    made->height = height;
+    return made;
+}
+
 std::shared_ptr<const TextLayouts::Layout> TextLayouts::layoutOf(QPainter& painter,
                                                                  const Key& key) {
     if (const auto it = recent_.constFind(key); it != recent_.cend())
         return *it;
     std::shared_ptr<const Layout> found;
-    if (const auto it = older_.constFind(key); it != older_.cend()) {
+    if (const auto it = older_.constFind(key); it != older_.cend())
         found = *it;
-    } else {
-        auto made = std::make_shared<Layout>();
-        // As the painter's text drawing: carriage returns and tabs become blanks, line breaks
-        // separate lines.
-        QString text = key.text;
-        for (QChar& c : text) {
-            if (c == u'\r' || c == u'\t')
-                c = u' ';
-            else if (c == u'\n')
-                c = QChar::LineSeparator;
-        }
-        const QFont& font = painter.font();
-        QTextOption option;
-        option.setTextDirection(Qt::LeftToRight);
-        option.setAlignment((key.flags & Qt::AlignJustify) ? Qt::AlignJustify : Qt::AlignLeft);
-        QTextLayout& layout = made->layout;
-        layout.setText(text);
-        layout.setFont(font);
-        layout.setTextOption(option);
-        layout.setCacheEnabled(true);
-        const bool wrap = key.flags & Qt::TextWordWrap;
-        const qreal lineWidth = wrap ? qMax<qreal>(0, key.width) : 0x01000000;
-        const qreal leading = QFontMetricsF(font).leading();
-        qreal height = -leading;
-        qreal width = 0;
-        layout.beginLayout();
-        for (;;) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(lineWidth);
-            height += leading;
-            height = std::ceil(height);
-            line.setPosition(QPointF(0, height));
-            height += line.ascent() + line.descent();
-            width = qMax(width, line.naturalTextWidth());
-            // Lines below a clipped box are not laid out.
-            if (height >= key.height)
-                break;
-        }
-        layout.endLayout();
-        made->width = width;
-        made->height = height;
-        found = std::move(made);
-    }
+    else
+        found = makeLayout(painter.font(), key);
     if (recent_.size() >= heldLayouts) {
         older_ = std::move(recent_);
         recent_.clear();
     }
     recent_.insert(key, found);
     return found;
+}
+
+QPointF TextLayouts::textOrigin(const Layout& laid, const QRectF& rect, int flags) {
+    qreal yoff = 0;
+    if (flags & Qt::AlignBottom)
+        yoff = rect.height() - laid.height;
+    else if (flags & Qt::AlignVCenter)
+        yoff = (rect.height() - laid.height) / 2;
+    return QPointF(rect.x(), rect.y() + yoff);
+}
+
+qreal TextLayouts::lineOffset(const QTextLine& line, const QRectF& rect, int flags) {
+    const qreal advance = line.horizontalAdvance();
+    if (flags & Qt::AlignRight)
+        return rect.width() - advance;
+    if (flags & Qt::AlignHCenter)
+        return (rect.width() - advance) / 2;
+    return 0;
+}
+
+bool TextLayouts::clips(const Layout& laid, const QRectF& rect, int flags) {
+    qreal xoff = 0;
+    if (flags & Qt::AlignRight)
+        xoff = rect.width() - laid.width;
+    else if (flags & Qt::AlignHCenter)
+        xoff = (rect.width() - laid.width) / 2;
+    const QRectF bounds(rect.x() + xoff, textOrigin(laid, rect, flags).y(), laid.width,
+                        laid.height);
+    return !rect.contains(bounds);
+}
+
+std::vector<TextLayouts::PlacedLine> TextLayouts::placeLines(QPainter& painter, const QRectF& rect,
+                                                             int flags, const QString& text) {
+    std::vector<PlacedLine> placed;
+    if (text.isEmpty())
+        return placed;
+    const std::shared_ptr<const Layout> laid =
+        makeLayout(painter.font(), Key{0, painter.device()->logicalDpiY(), flags, rect.width(),
+                                       rect.height(), text});
+    const QPointF origin = textOrigin(*laid, rect, flags);
+    const bool clipped = clips(*laid, rect, flags);
+    // A pixel of slack: glyph edges are rounded to whole pixels.
+    const QRectF clip = rect.adjusted(-1, -1, 1, 1);
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const QTextLayout& layout = laid->layout;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const QString characters = layout.text().mid(line.textStart(), line.textLength());
+        // The ink of the line's glyphs, from its baseline: capitals leave the room the font
+        // keeps for accents and descenders blank.
+        const QPointF baseline(origin.x() + lineOffset(line, rect, flags) + line.x(),
+                               origin.y() + line.y() + line.ascent());
+        qsizetype blanks = 0;
+        while (blanks < characters.size() && characters.at(blanks).isSpace())
+            ++blanks;
+        const qreal lead = metrics.horizontalAdvance(characters.left(blanks));
+        const QRectF ink = metrics.tightBoundingRect(characters.trimmed());
+        const QRectF box = ink.translated(baseline + QPointF(lead, 0));
+        placed.push_back({characters, box, !clipped || clip.contains(box)});
+    }
+    return placed;
 }
 
 void TextLayouts::draw(QPainter& painter, int fontKey, const QRectF& rect, int flags,
@@ -110,18 +174,8 @@ void TextLayouts::draw(QPainter& painter, int fontKey, const QRectF& rect, int f
     const std::shared_ptr<const Layout> laid =
         layoutOf(painter, Key{fontKey, painter.device()->logicalDpiY(), flags, rect.width(),
                               rect.height(), text});
-    qreal yoff = 0;
-    if (flags & Qt::AlignBottom)
-        yoff = rect.height() - laid->height;
-    else if (flags & Qt::AlignVCenter)
-        yoff = (rect.height() - laid->height) / 2;
-    qreal xoff = 0;
-    if (flags & Qt::AlignRight)
-        xoff = rect.width() - laid->width;
-    else if (flags & Qt::AlignHCenter)
-        xoff = (rect.width() - laid->width) / 2;
-    const QRectF bounds(rect.x() + xoff, rect.y() + yoff, laid->width, laid->height);
-    const bool clip = !rect.contains(bounds);
+    const QPointF origin = textOrigin(*laid, rect, flags);
+    const bool clip = clips(*laid, rect, flags);
     if (clip) {
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
@@ -129,13 +183,7 @@ void TextLayouts::draw(QPainter& painter, int fontKey, const QRectF& rect, int f
     const QTextLayout& layout = laid->layout;
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
-        const qreal advance = line.horizontalAdvance();
-        qreal lineOffset = 0;
-        if (flags & Qt::AlignRight)
-            lineOffset = rect.width() - advance;
-        else if (flags & Qt::AlignHCenter)
-            lineOffset = (rect.width() - advance) / 2;
-        line.draw(&painter, QPointF(rect.x() + lineOffset, rect.y() + yoff));
+        line.draw(&painter, QPointF(rect.x() + lineOffset(line, rect, flags), origin.y()));
     }
     if (clip)
         painter.restore();

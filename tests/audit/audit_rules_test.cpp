@@ -29,6 +29,9 @@ TracedObject memo(const QString& name, QRectF box, const QString& text, double s
     o.memo.fontSize = size;
     o.memo.neededSize = box.size();
     o.memo.availableSize = box.size();
+    // Printed whole, on one line the size of its box.
+    o.memo.drawnLines = text.split(QLatin1Char('\n'));
+    o.memo.lineBoxes = {box};
     return o;
 }
 
@@ -66,14 +69,24 @@ QStringList ruleIds(const std::vector<Finding>& findings) {
     return ids;
 }
 
-TEST(AuditRules, ClippedTextAndSmallFontsAreFound) {
-    TracedObject clipped = memo("txtDestinatario", mmBox(4, 75, 90, 20), "x");
-    clipped.memo.neededSize = QSizeF(90 * u, 26 * u);
-    clipped.memo.clippedVertically = true;
+// A text fits when every character of it is on the lines printed whole, whatever its box says.
+TEST(AuditRules, TextFitsWhenEveryCharacterIsPrinted) {
+    TracedObject cut = memo("txtDestinatario", mmBox(4, 75, 90, 20),
+                            "MARIA DA SILVA\nRUA DAS ACACIAS, 100\nSALA 1 - CENTRO");
+    cut.memo.drawnLines = {"MARIA DA SILVA", "RUA DAS ACACIAS, 100"};
+    // Wrapped elsewhere than the text's own breaks, every character still there.
+    TracedObject rewrapped = memo("txtEndRem", mmBox(4, 120, 90, 8), "RUA DAS ACACIAS, 100");
+    rewrapped.memo.drawnLines = {"RUA DAS", "ACACIAS, 100"};
+    // A box too small by the measure, but the lines were printed whole: no finding.
+    TracedObject tight = memo("txtNomRem", mmBox(4, 130, 30, 4), "TARVOS");
+    tight.memo.neededSize = QSizeF(31 * u, 4 * u);
+    tight.memo.clippedHorizontally = true;
     TracedObject tiny = memo("txtCtt01", mmBox(4, 100, 90, 4), "y", 5);
-    TracedPage page{{clipped, tiny}};
+    TracedPage page{{cut, rewrapped, tight, tiny}};
     const QStringList ids = ruleIds(checkPage(page, label10x15()));
     EXPECT_TRUE(ids.contains("text-fit:txtDestinatario"));
+    EXPECT_FALSE(ids.contains("text-fit:txtEndRem"));
+    EXPECT_FALSE(ids.contains("text-fit:txtNomRem"));
     EXPECT_TRUE(ids.contains("font-size:txtCtt01"));
 
     PageContext danfe = label10x15();
@@ -87,8 +100,8 @@ TEST(AuditRules, OverlapsCountUnlessOneIsAFrameOrBackground) {
     TracedPage page{{service, tracking}};
     EXPECT_TRUE(ruleIds(checkPage(page, label10x15())).contains("overlap:lblservico / txtObjeto"));
 
-    // The text's own laid-out size decides, not its generous box.
-    page.objects[0].memo.neededSize = QSizeF(40 * u, 4 * u);
+    // The printed lines decide, not the generous box.
+    page.objects[0].memo.lineBoxes = {mmBox(30, 30, 40, 4)};
     EXPECT_FALSE(ruleIds(checkPage(page, label10x15())).join(' ').contains("overlap"));
 
     TracedObject background;
@@ -106,6 +119,70 @@ TEST(AuditRules, OverlapsCountUnlessOneIsAFrameOrBackground) {
     EXPECT_FALSE(ruleIds(checkPage(inside, label10x15())).join(' ').contains("overlap"));
     TracedPage across{{frame, memo("txtCruza", mmBox(10, 47, 50, 6), "texto")}};
     EXPECT_TRUE(ruleIds(checkPage(across, label10x15())).join(' ').contains("overlap"));
+}
+
+// Text over a shape's outline overlaps whatever the shape's role: the sides of a frame, the
+// inked pixels of a background picture; inside the frame or on the picture's blank it does not.
+TEST(AuditRules, TextOverAnOutlineOverlapsWhateverTheShapesRole) {
+    TracedObject frame;
+    frame.name = QStringLiteral("shpChancela");
+    frame.kind = ObjectKind::Rectangle;
+    frame.role = ObjectRole::Frame;
+    frame.box = mmBox(60, 2, 35, 25);
+    const TracedObject inside = memo("lblcontrato", mmBox(62, 10, 30, 3), "9912345678/2026-DR");
+    const TracedObject across = memo("nomechancela", mmBox(80, 20, 30, 3), "TARVOS");
+    EXPECT_EQ(ruleIds(checkPage(TracedPage{{frame, inside}}, label10x15())).size(), 0);
+    EXPECT_TRUE(ruleIds(checkPage(TracedPage{{frame, across}}, label10x15()))
+                    .contains("overlap:nomechancela / shpChancela"));
+
+    // An ellipse drawn as a picture: a ring of ink on white.
+    QImage ring(70, 46, QImage::Format_ARGB32);
+    ring.fill(Qt::white);
+    for (int y = 0; y < ring.height(); ++y)
+        for (int x = 0; x < ring.width(); ++x) {
+            const double dx = (x - 35) / 35.0, dy = (y - 23) / 23.0;
+            const double r = dx * dx + dy * dy;
+            if (r > 0.85 && r <= 1.0)
+                ring.setPixel(x, y, qRgb(0, 0, 0));
+        }
+    TracedObject ellipse;
+    ellipse.name = QStringLiteral("chancelacontrato");
+    ellipse.kind = ObjectKind::Picture;
+    ellipse.role = ObjectRole::Background;
+    ellipse.box = mmBox(60, 2, 35, 23);
+    ellipse.picture.pixelSize = ring.size();
+    ellipse.picture.image = ring;
+    ellipse.picture.imageBox = ellipse.box;
+    const TracedObject centred = memo("lblcontrato", mmBox(68, 11, 19, 3), "9912345678/2026-DR");
+    const TracedObject struck = memo("lblcontrato", mmBox(58, 11, 19, 3), "9912345678/2026-DR");
+    EXPECT_EQ(ruleIds(checkPage(TracedPage{{ellipse, centred}}, label10x15())).size(), 0);
+    EXPECT_TRUE(ruleIds(checkPage(TracedPage{{ellipse, struck}}, label10x15()))
+                    .contains("overlap:lblcontrato / chancelacontrato"));
+}
+
+// Every field a record's objects show prints whole on one object; a field the template does
+// not show is not asked for, and a CEP is shown wherever its party's name is.
+TEST(AuditRules, ShownFieldsPrintWhole) {
+    TracedObject address = memo("txtDestinatario", mmBox(4, 75, 90, 20),
+                                "MARIA DA SILVA\nRUA DAS ACACIAS, 100\nJARDIM DAS PALMEIRAS");
+    address.memo.drawnLines = {"MARIA DA SILVA", "RUA DAS ACACIAS, 100", "JARDIM DAS"};
+    const TracedObject cep = memo("CepDest", mmBox(4, 96, 20, 4), "01001-000");
+    PageContext context = label10x15();
+    context.records[0] = {{"des_nom", "MARIA DA SILVA"},
+                          {"des_brr", "JARDIM DAS PALMEIRAS"},
+                          {"des_cep", "01001000"},
+                          {"rem_cid", "SAO PAULO"},
+                          {"vol_obs1", "FRAGIL"}};
+    QStringList ids = ruleIds(checkPage(TracedPage{{address, cep}}, context));
+    EXPECT_TRUE(ids.contains("field-whole:des_brr"));
+    EXPECT_FALSE(ids.contains("field-whole:des_nom"));
+    EXPECT_FALSE(ids.contains("field-whole:des_cep"));
+    EXPECT_FALSE(ids.contains("field-whole:rem_cid"));
+    EXPECT_FALSE(ids.contains("field-whole:vol_obs1"));
+
+    // The addressee printed without the CEP in text: the CEP is missing.
+    ids = ruleIds(checkPage(TracedPage{{address}}, context));
+    EXPECT_TRUE(ids.contains("field-whole:des_cep"));
 }
 
 TEST(AuditRules, SymbolSizesPayloadsAndQuietZones) {
@@ -166,29 +243,32 @@ TEST(AuditRules, PreparedSymbolNeedsItsObject) {
     EXPECT_TRUE(checkTemplate({"txtObjeto"}, false, label10x15()).empty());
 }
 
-TEST(AuditRules, EveryKnownExceptionNamesAFailingRuleAndGivesAReason) {
+// Waivers cover only text lost when several fields are at their limits at once, and each gives
+// its measure.
+TEST(AuditRules, KnownExceptionsOnlyWaiveTextWithTheirMeasure) {
+    const QRegularExpression measure(QStringLiteral("\\d+(\\.\\d+)?( mm| pt|-character)"));
     for (const KnownException& e : knownExceptions()) {
         const QRegularExpression pattern(
             QRegularExpression::anchoredPattern(QString::fromUtf8(e.ruleId)));
         ASSERT_TRUE(pattern.isValid()) << e.ruleId;
-        bool names = false;
-        for (const Rule& r : rules())
-            names = names || (r.severity == Severity::Failure &&
-                              pattern.match(QString::fromLatin1(r.id)).hasMatch());
-        EXPECT_TRUE(names) << e.ruleId;
-        EXPECT_GT(qstrlen(e.reason), 40u) << e.ruleId;
+        for (const Rule& r : rules()) {
+            const QString id = QString::fromLatin1(r.id);
+            if (pattern.match(id).hasMatch())
+                EXPECT_TRUE(id == u"text-fit" || id == u"field-whole") << e.ruleId;
+        }
+        EXPECT_TRUE(measure.match(QString::fromUtf8(e.reason)).hasMatch()) << e.reason;
     }
 }
 
 TEST(AuditRules, AKnownExceptionCoversOnlyItsRuleTemplatesAndObjects) {
-    Finding f{QStringLiteral("cep-size"),
-              Severity::Failure,
-              QStringLiteral("MiniDanfeIntegrado10x10"),
-              QStringLiteral("test"),
-              QStringLiteral("BarDest"),
-              {}};
+    Finding f{QStringLiteral("text-fit"),       Severity::Failure,
+              QStringLiteral("ARIntegrado"),    QStringLiteral("test"),
+              QStringLiteral("txtRemetenteAR"), {}};
     EXPECT_NE(exceptionFor(f), nullptr);
     f.templateName = QStringLiteral("Ect10x15R2");
+    EXPECT_EQ(exceptionFor(f), nullptr);
+    f.ruleId = QStringLiteral("cep-size");
+    f.object = QStringLiteral("BarDest");
     EXPECT_EQ(exceptionFor(f), nullptr);
 }
 
@@ -227,4 +307,37 @@ TEST(WorstCaseRecords, SamplesKeepTheirTextsWithTheOptionChanges) {
     EXPECT_TRUE(out.contains("<ctt_nro></ctt_nro>"));
     EXPECT_TRUE(out.contains("<usr_logo></usr_logo>"));
     EXPECT_FALSE(out.contains("disc_conteudo"));
+}
+
+// Each documented field alone at its limit: one field per record, the rest as the sample has it,
+// and the rounds reach every field.
+TEST(WorstCaseRecords, EachFieldAloneAtItsLimit) {
+    QByteArray sample = "<RECORDS>";
+    for (int i = 0; i < 6; ++i)
+        sample += "<RECORD><des_nom>A</des_nom><des_log>R</des_log><rem_nom>B</rem_nom>"
+                  "<not_num>1</not_num><nro_pedido>2</nro_pedido></RECORD>";
+    sample += "</RECORDS>\n";
+    ASSERT_EQ(recordCountOf(sample), 6);
+    const int rounds = fieldAloneRounds(6);
+    EXPECT_GE(rounds * 6, checkedFields().size() - 3); // every field but the CEPs and tracking
+    RecordChanges changes;
+    changes.longestFields = false;
+    changes.recordCount = 6;
+    changes.fieldAloneRound = 0;
+    const QString out = QString::fromLatin1(worstCaseDocument(sample, changes));
+    const QStringList records = out.split(QStringLiteral("<RECORD>")).mid(1);
+    ASSERT_EQ(records.size(), 6);
+    const QRegularExpression name(QStringLiteral("<des_nom>([^<]*)</des_nom>"));
+    const QRegularExpression street(QStringLiteral("<des_log>([^<]*)</des_log>"));
+    EXPECT_EQ(name.match(records[0]).captured(1).size(), 50);
+    EXPECT_EQ(street.match(records[0]).captured(1), QStringLiteral("R"));
+    EXPECT_EQ(name.match(records[1]).captured(1), QStringLiteral("A"));
+    EXPECT_EQ(street.match(records[1]).captured(1).size(), 50);
+    int seen = 0;
+    for (int round = 0; round < rounds; ++round) {
+        changes.fieldAloneRound = round;
+        const QString text = QString::fromLatin1(worstCaseDocument(sample, changes));
+        seen += int(text.count(QRegularExpression(QStringLiteral(">[A-Z0-9 ]{6,}<"))));
+    }
+    EXPECT_EQ(seen, int(checkedFields().size()) - 3);
 }

@@ -55,3 +55,30 @@ TEST(CepText, AddressBlocksSplitTheDigitsOfTheCep) {
             << c.cep;
     }
 }
+
+// The CEP bar code carries the eight digits whatever the template writes in it ("[des_cep]" in
+// templates from the download service) and whichever component prints it, with or without a
+// handler of its own.
+TEST(CepText, TheCepBarCodeGetsTheEightDigits) {
+    const char* cases[][2] = {
+        {"01452-001", "01452001"}, {"1452001", "01452001"}, {"13010011", "13010011"}};
+    for (const auto& [cep, digits] : cases) {
+        const SdfDataSet records = record({{Field::des_cep, cep}});
+        FillContext context;
+        context.records = &records;
+        for (const char* component : {"ZebraLogo", "ARCompacto", "ARIntegrado", "DiscConteudo"}) {
+            const Report::FillHandler handler =
+                fillHandlerFor(QString::fromLatin1(component), context);
+            ASSERT_TRUE(bool(handler)) << component;
+            ReportObject bars(ObjectKind::Barcode, QStringLiteral("BarDest"));
+            QStringList lines{QStringLiteral("[des_cep]")};
+            handler(lines, bars);
+            EXPECT_EQ(lines, QStringList{QString::fromLatin1(digits)}) << component << " " << cep;
+            // Other bar codes keep their expression.
+            ReportObject tracking(ObjectKind::Barcode, QStringLiteral("BarObjeto"));
+            QStringList trackingLines{QStringLiteral("[ect_reg]")};
+            handler(trackingLines, tracking);
+            EXPECT_EQ(trackingLines, QStringList{QStringLiteral("[ect_reg]")}) << component;
+        }
+    }
+}

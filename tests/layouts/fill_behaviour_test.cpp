@@ -272,7 +272,8 @@ TEST(FillBinding, ComponentsAndTheirHandlers) {
     };
     for (const auto& [component, handler] : bindings)
         EXPECT_EQ(fillFunctionFor(component), handler) << component;
-    EXPECT_FALSE(bool(fillHandlerFor("ARCompacto", {})));
+    // Without a handler of its own a component still gets the CEP bar code rule.
+    EXPECT_TRUE(bool(fillHandlerFor("ARCompacto", {})));
 }
 
 TEST(FillRendering, PageShowsTheHandlersText) {

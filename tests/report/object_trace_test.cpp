@@ -119,6 +119,48 @@ TEST(ObjectTrace, MemosTellWhetherTheirTextFits) {
     EXPECT_GT(wrapped.neededSize.height(), 3 * shortText.neededSize.height());
 }
 
+// The trace says what reaches the paper: the lines drawn whole and where their glyphs are. A
+// line the box cuts is not among them; the ink on the page lies on the lines it lists.
+TEST(ObjectTrace, MemosListTheLinesPrintedWhole) {
+    Fixture f(1);
+    f.load(twoUp);
+    f.report.setTraceEnabled(true);
+    ASSERT_TRUE(f.report.prepareReport());
+    const TracedPage& page = f.report.trace().pages.at(0);
+
+    const TracedMemo& shortText = find(page, QStringLiteral("txtCurto"))->memo;
+    EXPECT_EQ(shortText.drawnLines, QStringList{QStringLiteral("Nome 1")});
+    ASSERT_EQ(shortText.lineBoxes.size(), 1u);
+    EXPECT_TRUE(QRectF(10, 10, 200, 20).contains(shortText.lineBoxes[0]));
+
+    // One line wider than its box: cut through its letters, so nothing of it is whole.
+    EXPECT_TRUE(find(page, QStringLiteral("txtLongo"))->memo.drawnLines.isEmpty());
+
+    // Wrapped lines under the box's bottom are lost; those above are printed whole.
+    const TracedObject* wrapped = find(page, QStringLiteral("txtQuebra"));
+    const QStringList& lines = wrapped->memo.drawnLines;
+    ASSERT_FALSE(lines.isEmpty());
+    const QString printed = lines.join(u' ').simplified();
+    EXPECT_TRUE(wrapped->memo.text.simplified().startsWith(printed)) << printed.toStdString();
+    EXPECT_LT(printed.size(), wrapped->memo.text.simplified().size());
+
+    // Every dark pixel of the wrapped memo's box lies on one of its listed lines.
+    const QImage image = f.report.preparedPages().render(0, 203);
+    const double k = 203 / 96.0;
+    const QRect box = QRectF(wrapped->box.topLeft() * k, wrapped->box.size() * k).toAlignedRect();
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (qGray(image.pixel(x, y)) >= 128)
+                continue;
+            bool onLine = false;
+            for (const QRectF& line : wrapped->memo.lineBoxes)
+                onLine = onLine || QRectF(line.topLeft() * k, line.size() * k)
+                                       .adjusted(-2, -2, 2, 2)
+                                       .contains(QPointF(x, y));
+            ASSERT_TRUE(onLine) << "ink off the listed lines at " << x << "," << y;
+        }
+}
+
 // A memo with a minimum size is drawn smaller, in half points, until its text fits; a text
 // that fits keeps the size the handler gave it, one that fits nowhere stops at the minimum.
 TEST(ObjectTrace, TextsWithAMinimumSizeShrinkToFitTheirBox) {

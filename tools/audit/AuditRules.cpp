@@ -21,8 +21,13 @@
 //   40 x 18 mm CEP bars apply to them as to any label.
 // - Quiet zones: 10 modules left and right of a linear code; 3 mm around the label 2D symbol.
 //   An outline (role="frame") is print inside a quiet zone; a background is not.
-// - Overlaps compare the laid-out text (its needed size placed by its alignment), not the
-//   generous box, with 0.3 mm of tolerance; frames and backgrounds overlap on purpose.
+// - Text is judged by what is printed: the lines the engine puts down whole (the trace's drawn
+//   lines), never the box. A text fits when every character of it is on those lines; a field
+//   of the record prints whole when its whole value is on the lines of one object.
+// - Overlaps compare the glyphs of the printed lines, not the generous box, with 0.3 mm of
+//   tolerance. Frames and backgrounds may hold other objects, but text over a shape's outline
+//   (a rectangle's sides, a line, the inked pixels of a picture) overlaps whatever the shape's
+//   role.
 namespace klb::audit {
 
 namespace {
@@ -57,10 +62,15 @@ constexpr double smallestFontPt = 6;     // [S]; [O] on the DANFE
 
 const std::vector<Rule> ruleTable = {
     {"text-fit", Severity::Failure,
-     "a visible text fits its box after the handler ran (no clipped width or height)"},
+     "every character of a visible text is printed: the lines drawn whole hold the whole text "
+     "(a line the box cuts or the engine leaves out is lost)"},
+    {"field-whole", Severity::Failure,
+     "every record field a template shows (names, address parts, CEPs, invoice, order, "
+     "contract, observations, tracking code) is printed whole on one object's drawn lines"},
     {"overlap", Severity::Failure,
      "no two visible objects overlap, unless the template marks one of them as frame or "
-     "background (role=\"frame\"/\"background\")"},
+     "background (role=\"frame\"/\"background\"); text never crosses a shape's outline or "
+     "a picture's ink, whatever the shape's role"},
     {"service-name", Severity::Failure,
      "every Correios label shows its service name (lblservico or lblServicoItalico), with and "
      "without contract"},
@@ -97,6 +107,37 @@ const std::vector<Rule> ruleTable = {
      "the access key prints in 11 groups of four digits (txtChaveAcesso)"},
 };
 
+// A text without its blanks and line breaks: wrapping turns blanks into breaks, and what
+// counts is that every other character is printed, in order.
+QString squeezed(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        if (!c.isSpace())
+            out.append(c);
+    return out;
+}
+
+// Only the letters and digits of a text, in order.
+QString lettersAndDigits(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        if (c.isLetterOrNumber())
+            out.append(c);
+    return out;
+}
+
+const QStringList fieldNames = {
+    QStringLiteral("des_nom"),    QStringLiteral("des_log"),  QStringLiteral("des_nro"),
+    QStringLiteral("des_cpl"),    QStringLiteral("des_brr"),  QStringLiteral("des_cid"),
+    QStringLiteral("des_cep"),    QStringLiteral("rem_nom"),  QStringLiteral("rem_log"),
+    QStringLiteral("rem_nro"),    QStringLiteral("rem_cpl"),  QStringLiteral("rem_brr"),
+    QStringLiteral("rem_cid"),    QStringLiteral("rem_cep"),  QStringLiteral("not_num"),
+    QStringLiteral("nro_pedido"), QStringLiteral("ctt_nro"),  QStringLiteral("vol_obs1"),
+    QStringLiteral("vol_obs2"),   QStringLiteral("vol_obs3"), QStringLiteral("ect_reg"),
+};
+
 const Rule& ruleById(const char* id) {
     for (const Rule& r : ruleTable)
         if (qstrcmp(r.id, id) == 0)
@@ -114,7 +155,9 @@ public:
             if (object.visible)
                 checkObject(object);
         checkOverlaps();
+        checkOutlines();
         checkQuietZones();
+        checkFields();
         if (context_.serviceNamesKnown)
             checkServiceNames();
         return std::move(findings_);
@@ -136,6 +179,8 @@ private:
                 return {object.box};
             if (object.memo.text.trimmed().isEmpty())
                 return {};
+            if (!object.memo.lineBoxes.empty())
+                return object.memo.lineBoxes;
             return {textBox(object, style)};
         }
         case ObjectKind::Barcode:
@@ -257,13 +302,19 @@ private:
 
     void checkMemo(const TracedObject& object) {
         const TracedMemo& memo = object.memo;
-        if (memo.clippedHorizontally || memo.clippedVertically)
+        const QString whole = squeezed(memo.text);
+        const QString printed = squeezed(memo.drawnLines.join(QLatin1Char(' ')));
+        if (printed != whole)
             add("text-fit", object.name,
-                QStringLiteral("needs %1 x %2 mm, has %3 x %4 mm (\"%5\")")
+                QStringLiteral("prints %1 of %2 characters, needs %3 x %4 mm, has %5 x %6 mm "
+                               "at %7 pt (\"%8\")")
+                    .arg(printed.size())
+                    .arg(whole.size())
                     .arg(mm(memo.neededSize.width()), 0, 'f', 1)
                     .arg(mm(memo.neededSize.height()), 0, 'f', 1)
                     .arg(mm(memo.availableSize.width()), 0, 'f', 1)
                     .arg(mm(memo.availableSize.height()), 0, 'f', 1)
+                    .arg(memo.fontSize)
                     .arg(memo.text.left(60).replace(QLatin1Char('\n'), QLatin1String(" / "))));
         if (memo.fontSize > 0 && memo.fontSize < smallestFontPt - 0.01)
             add(onDanfe() ? "danfe-font" : "font-size", object.name,
@@ -404,6 +455,114 @@ private:
             .arg(mm(object.box.top()), 0, 'f', 0);
     }
 
+    // Text over a shape's outline: a rectangle's sides, a line, the inked pixels of a picture,
+    // whatever role the shape has (content pairs are checked above).
+    void checkOutlines() {
+        const double tolerance = units(overlapToleranceMm);
+        for (const TracedObject& shape : page_.objects) {
+            if (!shape.visible || shape.role == ObjectRole::Content)
+                continue;
+            for (const TracedObject& text : page_.objects) {
+                if (!text.visible || text.kind != ObjectKind::Memo || &text == &shape ||
+                    context_.memoStyles.value(text.name).paintsBox)
+                    continue;
+                const std::vector<QRectF> lines = ink(text);
+                if (lines.empty() || !crossesOutline(shape, lines, tolerance))
+                    continue;
+                add("overlap", nameOf(text) + QLatin1String(" / ") + nameOf(shape),
+                    QStringLiteral("the text crosses the outline of %1").arg(nameOf(shape)));
+            }
+        }
+    }
+
+    static bool crossesOutline(const TracedObject& shape, const std::vector<QRectF>& lines,
+                               double tolerance) {
+        switch (shape.kind) {
+        case ObjectKind::Rectangle:
+            return meets(strokes(shape.box), lines, tolerance);
+        case ObjectKind::Line:
+            return meets({shape.box.adjusted(-0.5, -0.5, 0.5, 0.5)}, lines, tolerance);
+        case ObjectKind::Picture:
+            return inksUnder(shape.picture, lines, tolerance);
+        default:
+            return false;
+        }
+    }
+
+    // Whether a dark pixel of the picture lies under one of the boxes (shrunk by the tolerance).
+    static bool inksUnder(const TracedPicture& picture, const std::vector<QRectF>& boxes,
+                          double tolerance) {
+        const QImage& image = picture.image;
+        const QRectF area = picture.imageBox;
+        if (image.isNull() || area.isEmpty())
+            return false;
+        const double kx = image.width() / area.width();
+        const double ky = image.height() / area.height();
+        for (const QRectF& box : boxes) {
+            const QRectF common = box.adjusted(tolerance, tolerance, -tolerance, -tolerance) & area;
+            if (common.isEmpty())
+                continue;
+            const QRect pixels =
+                QRectF((common.left() - area.left()) * kx, (common.top() - area.top()) * ky,
+                       common.width() * kx, common.height() * ky)
+                    .toAlignedRect() &
+                image.rect();
+            for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+                for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                    const QRgb pixel = image.pixel(x, y);
+                    if (qAlpha(pixel) > 128 && qGray(pixel) < 128)
+                        return true;
+                }
+        }
+        return false;
+    }
+
+    // Every checked field a record's objects show is printed whole by one of them, compared
+    // letter for letter and digit for digit (a CEP may print as 00000-000, a street without the
+    // comma before its number). A field is shown when the objects' texts (before anything was
+    // cut) hold its beginning; a CEP is shown wherever its party's name is, except on a DANFE,
+    // which prints no CEP.
+    void checkFields() {
+        for (const auto& [record, fields] : context_.records) {
+            QStringList intended, printed;
+            for (const TracedObject& object : page_.objects) {
+                if (object.record != record || !object.visible || object.kind != ObjectKind::Memo)
+                    continue;
+                intended << lettersAndDigits(object.memo.text);
+                printed << lettersAndDigits(object.memo.drawnLines.join(QLatin1Char(' ')));
+            }
+            if (intended.isEmpty())
+                continue;
+            const auto holds = [](const QStringList& texts, const QString& part) {
+                for (const QString& text : texts)
+                    if (text.contains(part))
+                        return true;
+                return false;
+            };
+            QSet<QString> shownNames;
+            for (const RecordField& field : fields) {
+                const QString value = lettersAndDigits(field.value);
+                if (value.isEmpty())
+                    continue;
+                const QString party = field.name.left(4);
+                const bool shown =
+                    field.name.endsWith(QLatin1String("_cep"))
+                        ? shownNames.contains(party) && context_.family != Family::Danfe
+                        : holds(intended, value.left(10));
+                if (!shown)
+                    continue;
+                if (field.name.endsWith(QLatin1String("_nom")))
+                    shownNames.insert(party);
+                if (!holds(printed, value))
+                    add("field-whole", field.name,
+                        QStringLiteral("record %1: \"%2\" (%3 characters) is not printed whole")
+                            .arg(record + 1)
+                            .arg(field.value.left(60))
+                            .arg(field.value.size()));
+            }
+        }
+    }
+
     void checkQuietZones() {
         const std::vector<Inked> inked = inkedObjects();
         for (const Inked& symbol : inked) {
@@ -457,6 +616,10 @@ private:
 };
 
 } // namespace
+
+const QStringList& checkedFields() {
+    return fieldNames;
+}
 
 const std::vector<Rule>& rules() {
     return ruleTable;

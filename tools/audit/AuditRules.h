@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <vector>
 
 namespace klb::audit {
@@ -42,6 +43,16 @@ struct MemoStyle {
     bool paintsBox = false;
 };
 
+// A field of a record whose value must print whole wherever the template shows it.
+struct RecordField {
+    QString name; // e.g. "des_brr"
+    QString value;
+};
+
+// The fields whose whole value the documents print (names, address parts, CEPs, invoice,
+// order, contract, observations, tracking code): the ones the audit asks for per record.
+const QStringList& checkedFields();
+
 // What the checks need to know about a page besides its objects.
 struct PageContext {
     QString templateName;
@@ -52,6 +63,8 @@ struct PageContext {
     std::vector<QRectF> cells; // label cells (the page itself for a single label)
     QHash<QString, MemoStyle> memoStyles;
     bool serviceNamesKnown = true; // false: the records' services have no catalogue name
+    // Per record (its position in the record set): the checked fields' values.
+    std::map<int, std::vector<RecordField>> records;
 };
 
 struct Finding {

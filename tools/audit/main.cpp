@@ -2,14 +2,19 @@
 // dispatcher, fill handlers, report engine) for every option set that changes what the
 // handlers draw, with records at the length limits of the printed documents, and checks every
 // prepared page against the rules of AuditRules.cpp.
-//   klb_audit <source folder> [--only <template regex>] [--warnings] [--samples] [--rules]
+//   klb_audit <source folder> [--only <template regex>] [--warnings] [--samples | --fields]
+//             [--rules]
 // The source folder gives assets/relatorios and assets/img; the station runs in a temporary
 // program folder with fake printers of the papers the layout rows print on (thermal 10x15 and
 // 10x10 labels at 203 dpi, Letter on the laser). Exit status 1 when a failure is not a known
 // exception (KnownExceptions.cpp). --samples prints the station's own test prints as they are,
 // without the worst-case records: what a shipper sees on the first test print must fit.
+// --fields puts each documented field alone at its length limit (one field per record, a few
+// rounds per template) on the test prints: every one must print whole. Known exceptions only
+// cover the worst-case records, where several fields are at their limits at once.
 #include "AuditRules.h"
 #include "KnownExceptions.h"
+#include "TemplateJobs.h"
 #include "WorstCaseRecords.h"
 
 #include "app/CommandLine.h"
@@ -29,6 +34,7 @@
 #include "platform/RunFlags.h"
 #include "print/LayoutTable.h"
 #include "report/Report.h"
+#include "report/SdfDataSet.h"
 #include "settings/ConfigStore.h"
 #include "settings/PasswordStore.h"
 
@@ -64,132 +70,6 @@ const QList<FakePrinterLayer::Printer> printerList = {
     {Thermal10x15, 203, {799, 1199}},
     {Thermal10x10, 203, {799, 799}},
 };
-
-// The model settings of the print tab that reach a template.
-enum class Models { None, Novos, Novos2, Both };
-
-QString modelsName(Models models) {
-    switch (models) {
-    case Models::None:
-        return QStringLiteral("old models");
-    case Models::Novos:
-        return QStringLiteral("NovosModelos");
-    case Models::Novos2:
-        return QStringLiteral("NovosModelos2");
-    case Models::Both:
-        return QStringLiteral("NovosModelos+NovosModelos2");
-    }
-    return {};
-}
-
-struct TemplateJob {
-    const char* file; // without ".lrf"
-    int code;
-    std::vector<Models> models; // the settings that reach it (the first for "options off")
-    bool smallLabel = false;    // only a 10x10 printer reaches it
-    bool mercadoLivre = false;
-    bool twoLetterSigla = false;
-    bool declarationBeside = false; // chkDecContInt4Folha
-    bool danfeWithoutItems = false; // chkNaoItensDanfe
-};
-
-const std::vector<Models> stationDefault = {Models::Novos};
-const std::vector<Models> anyModels = {Models::Novos, Models::None};
-
-// Every template with the layout code and settings that reach it.
-std::vector<TemplateJob> templateJobs() {
-    using enum Models;
-    return {
-        {"Zebra", 1, {None}, true},
-        {"Ect10x10R2", 1, {Novos, Novos2, Both}, true},
-        {"ZebraMercadoLivre", 1, {Novos}, true, true},
-        {"ZebraLogo", 1, {Both, None}},
-        {"Ect10x15R2", 1, {Novos}},
-        {"Ect10x15M2R2", 1, {Novos2}},
-        {"ZebraMercadoEnvios", 1, stationDefault, false, true},
-        {"ARDigital3Digitos", 2, anyModels},
-        {"ARDigital2Digitos", 2, anyModels, false, false, true},
-        {"ARIntegrado", 3, anyModels},
-        {"Lumo", 4, anyModels},
-        {"AR", 5, anyModels},
-        {"ARDigitalCompacto3Digitos", 6, anyModels},
-        {"ARDigitalCompacto2Digitos", 6, anyModels, false, false, true},
-        {"ARCompacto", 7, anyModels},
-        {"ARDigitalIntegrado3Digitos", 8, anyModels},
-        {"ARDigitalIntegrado2Digitos", 8, anyModels, false, false, true},
-        {"ECT4Folha", 9, {Both, None}},
-        {"Ect4xFolhaR2", 9, {Novos}},
-        {"ECT4xFolhaM2R2", 9, {Novos2}},
-        {"ECT4FolhaMercadoLivre", 9, stationDefault, false, true},
-        {"ECT6Folha", 10, {None}},
-        {"ECT6FolhaM2R2", 10, {Novos, Novos2, Both}},
-        {"Lumo4Folha", 11, anyModels},
-        {"Lumo6Folha", 12, anyModels},
-        {"CartaRegistrada6xFolha", 13, anyModels},
-        {"DeclaracaoConteudo_v2", 14, anyModels},
-        {"EctCttCarta", 15, anyModels},
-        {"EctCtd4xFolha", 15, anyModels, false, false, false, true},
-        {"DeclaracaoConteudo15", 16, anyModels},
-        {"DeclaracaoConteudoZebra", 17, anyModels},
-        {"EctCtt10x15", 18, anyModels},
-        {"ZebraMercadoEnviosConteudos", 18, anyModels, false, true},
-        {"ARCompacto10x15", 20, anyModels},
-        {"LumoATM", 21, anyModels},
-        {"ZebraLogoATM", 22, anyModels},
-        {"ZebraLogoNovoModeloATM", 23, anyModels},
-        {"DeclaracaoConteudoIntegrado4Folha", 24, anyModels},
-        {"DeclaracaoConteudoIntegradoMercadoLivre", 25, anyModels},
-        {"EnderecamentoZebra", 28, anyModels},
-        {"Enderecamento4Folha", 29, anyModels},
-        {"Enderecamento6Folha", 30, anyModels},
-        {"EntregaVizinhoZebraR2", 31, anyModels},
-        {"EntregaVizinho4Folha", 32, anyModels},
-        {"EntregaVizinho6Folha", 33, anyModels},
-        {"Ect10x15", 34, anyModels},
-        {"Ect4xFolha", 35, anyModels},
-        {"CartaRegistradaEtiqueta", 36, anyModels},
-        {"CartaRegistrada4xFolha", 37, anyModels},
-        {"MiniDanfe10x10", 38, anyModels, true},
-        {"MiniDanfeItens10x15", 38, anyModels},
-        {"MiniDanfe10x15", 38, anyModels, false, false, false, false, true},
-        {"MiniDanfeItens4xFolha", 39, anyModels},
-        {"MiniDanfe4xFolha", 39, anyModels, false, false, false, false, true},
-        {"MiniDanfe6xFolha", 40, anyModels},
-        {"MiniDanfeIntegrado10x10", 41, anyModels, true},
-        {"MiniDanfeIntegradoItens10x15", 41, anyModels},
-        {"MiniDanfeIntegrado10x15", 41, anyModels, false, false, false, false, true},
-        {"MiniDanfeIntegradoItens4xFolha", 42, anyModels},
-        {"MiniDanfeIntegrado4xFolha", 42, anyModels, false, false, false, false, true},
-        {"MiniDanfeIntegrado6xFolha", 43, anyModels},
-        {"ARe3xFolhaIntegrado", 44, anyModels},
-        {"ARe3xFolha", 45, anyModels},
-        {"EctCttCarta15", 46, anyModels},
-        {"ARCompacto10x15", 47, anyModels},
-        {"AREletronico10x15", 48, anyModels},
-    };
-}
-
-// The option sets that change what the handlers draw. "all on" is the print tab's defaults
-// plus everything that adds an object: contract, neighbour delivery, date, weight, agent,
-// numbering, the invoice barcode, indicia (Chancela) and the customer's logo.
-struct Variant {
-    const char* name;
-    bool contract;
-    bool neighbour;
-    bool thirdCopy;
-    bool optionsOn;
-};
-
-const Variant variants[] = {
-    {"contract, neighbour, all options on", true, true, false, true},
-    {"no contract, neighbour, all options on", false, true, false, true},
-    {"3rd copy, all options on", true, true, true, true},
-    {"options off, no logo", true, false, false, false},
-};
-
-bool hasThirdCopy(int code) {
-    return code == 1 || code == 4 || code == 9 || code == 10 || code == 11 || code == 12;
-}
 
 Family familyOf(const QString& name) {
     if (name.startsWith(QLatin1String("AR")))
@@ -250,10 +130,17 @@ QHash<QString, MemoStyle> memoStylesOf(const Report& report) {
 
 int contentItemRows(const char* templateName);
 
+// Which records the audit prints.
+enum class Records {
+    WorstCase, // every field at its limit at once
+    Samples,   // the test prints' own records
+    Fields,    // each field alone at its limit
+};
+
 class Audit {
 public:
-    Audit(const QString& programFolder, const QString& pdfFolder, bool worstCase)
-        : printers_(printerList), pdfFolder_(pdfFolder), worstCase_(worstCase) {
+    Audit(const QString& programFolder, const QString& pdfFolder, Records records)
+        : printers_(printerList), pdfFolder_(pdfFolder), records_(records) {
         config::setSecretKeyFolder(keys_.path());
         setInstalledPrinterSource([this] { return printers_.printers(); });
         setPrinterLayer(&printers_);
@@ -279,15 +166,25 @@ public:
         config::setSecretKeyFolder({});
     }
 
-    std::vector<Finding> run(const TemplateJob& job, const Variant& variant, Models models) {
-        const QString optionSet = QStringLiteral("code %1, %2, %3")
-                                      .arg(job.code)
-                                      .arg(modelsName(models), QString::fromLatin1(variant.name));
+    // The rounds a template needs: one, or those that put every field alone at its limit.
+    int rounds(const TemplateJob& job) {
+        if (records_ != Records::Fields)
+            return 1;
+        return fieldAloneRounds(recordCountOf(testFileContent(job.code, 1)));
+    }
+
+    std::vector<Finding> run(const TemplateJob& job, const Variant& variant, Models models,
+                             int round = 0) {
+        QString optionSet = QStringLiteral("code %1, %2, %3")
+                                .arg(job.code)
+                                .arg(modelsName(models), QString::fromLatin1(variant.name));
+        if (records_ == Records::Fields)
+            optionSet += QStringLiteral(", fields round %1").arg(round + 1);
         const QString templateName = QString::fromLatin1(job.file);
         setUp(job, variant, models);
         const int code = variant.thirdCopy ? job.code + 100 : job.code;
         GeraArquivoTeste(code, variant.neighbour ? 1 : 0);
-        rewriteTestFile(job, variant);
+        rewriteTestFile(job, variant, round);
         const qsizetype messagesBefore = dialogs_.texts().size();
         window_.imprimir(testFilePath(), job.code, false);
 
@@ -326,13 +223,37 @@ public:
                               (row->prepWhen == conditions::Always || models != Models::None);
         for (Finding& f : checkTemplate(names, prepares, context))
             findings.push_back(std::move(f));
-        for (const TracedPage& page : report->trace().pages)
+        for (const TracedPage& page : report->trace().pages) {
+            context.records = recordFieldsOf(page);
             for (Finding& f : checkPage(page, context))
                 findings.push_back(std::move(f));
+        }
         return findings;
     }
 
 private:
+    // The checked fields of every record the page prints, as the record set holds them.
+    std::map<int, std::vector<RecordField>> recordFieldsOf(const TracedPage& page) {
+        SdfDataSet& data = station_->components().dataSet();
+        std::map<int, std::vector<RecordField>> out;
+        if (!data.isOpen())
+            return out;
+        for (const TracedObject& object : page.objects) {
+            if (object.record < 0 || object.record >= data.recordCount() ||
+                out.count(object.record))
+                continue;
+            data.moveTo(object.record);
+            std::vector<RecordField>& fields = out[object.record];
+            // A field alone at its limit is checked on its own: the sample's other texts repeat
+            // each other (sender and addressee, issuer and street) and are the samples' run.
+            const QString alone = fieldAtLimit(changes_, object.record);
+            for (const QString& name : checkedFields())
+                if (records_ != Records::Fields || name == alone)
+                    fields.push_back({name, data.fieldByName(name)});
+        }
+        return out;
+    }
+
     // The paper the printer holds, turned the way the job prints on it.
     QSizeF paperOf(const FakePrinterLayer::PrintCall& call) const {
         for (const FakePrinterLayer::Printer& printer : printerList)
@@ -388,14 +309,21 @@ private:
         printers_.calls.clear();
     }
 
-    void rewriteTestFile(const TemplateJob& job, const Variant& variant) {
+    void rewriteTestFile(const TemplateJob& job, const Variant& variant, int round) {
         QFile file(testFilePath());
         if (!file.open(QIODevice::ReadOnly))
             return;
         QByteArray content = file.readAll();
         file.close();
-        content = worstCaseDocument(content, {variant.contract, variant.optionsOn,
-                                              std::min(10, contentItemRows(job.file)), worstCase_});
+        RecordChanges changes{variant.contract, variant.optionsOn,
+                              std::min(10, contentItemRows(job.file)),
+                              records_ == Records::WorstCase};
+        if (records_ == Records::Fields) {
+            changes.fieldAloneRound = round;
+            changes.recordCount = recordCountOf(content);
+        }
+        content = worstCaseDocument(content, changes);
+        changes_ = changes;
         if (job.mercadoLivre)
             content.replace("</RECORD>", "<mlivre>1</mlivre></RECORD>");
         if (job.twoLetterSigla)
@@ -409,7 +337,8 @@ private:
     ScopedRecordingOsActions os_;
     FakePrinterLayer printers_;
     QString pdfFolder_;
-    bool worstCase_;
+    Records records_;
+    RecordChanges changes_; // of the job being audited
     TFrmPrincipal window_;
     std::unique_ptr<Station> station_;
 };
@@ -456,7 +385,7 @@ int main(int argc, char** argv) {
     if (arguments.isEmpty() || arguments.first().startsWith(QLatin1String("--"))) {
         std::fprintf(stderr,
                      "usage: klb_audit <source folder> [--only <template regex>] [--warnings] "
-                     "[--samples] [--rules]\n");
+                     "[--samples | --fields] [--rules]\n");
         return 2;
     }
     const QString source = QDir(arguments.first()).absolutePath();
@@ -464,7 +393,9 @@ int main(int argc, char** argv) {
     const QRegularExpression filter(only > 0 && only + 1 < arguments.size() ? arguments.at(only + 1)
                                                                             : QStringLiteral(".*"));
     const bool showWarnings = arguments.contains(QStringLiteral("--warnings"));
-    const bool samples = arguments.contains(QStringLiteral("--samples"));
+    const Records records = arguments.contains(QStringLiteral("--samples"))  ? Records::Samples
+                            : arguments.contains(QStringLiteral("--fields")) ? Records::Fields
+                                                                             : Records::WorstCase;
 
     QTemporaryDir program;
     if (!copyFolder(source + "/assets/relatorios", program.path() + "/relatorios") ||
@@ -484,26 +415,33 @@ int main(int argc, char** argv) {
     std::map<QString, Line> found;
     int jobs = 0;
     {
-        Audit audit(program.path(), program.path() + "/pdf", !samples);
+        Audit audit(program.path(), program.path() + "/pdf", records);
         for (const TemplateJob& job : templateJobs()) {
             if (!filter.match(QString::fromLatin1(job.file)).hasMatch())
                 continue;
-            for (const Variant& variant : variants) {
+            for (const Variant& variant : variants()) {
                 if (variant.thirdCopy && !hasThirdCopy(job.code))
                     continue;
-                const std::vector<Models> models =
+                // Fields alone at their limits: with a contract and every option on.
+                if (records == Records::Fields && &variant != &variants().front())
+                    continue;
+                std::vector<Models> models =
                     variant.optionsOn ? job.models : std::vector<Models>{job.models.back()};
-                for (Models model : models) {
-                    ++jobs;
-                    for (const Finding& finding : audit.run(job, variant, model)) {
-                        const QString key =
-                            QStringLiteral("%1 | %2 | %3")
-                                .arg(finding.ruleId, finding.templateName, finding.object);
-                        Line& line = found.try_emplace(key, Line{finding, {}}).first->second;
-                        if (!line.optionSets.contains(finding.optionSet))
-                            line.optionSets << finding.optionSet;
+                if (records == Records::Fields)
+                    models.resize(1);
+                const int rounds = audit.rounds(job);
+                for (Models model : models)
+                    for (int round = 0; round < rounds; ++round) {
+                        ++jobs;
+                        for (const Finding& finding : audit.run(job, variant, model, round)) {
+                            const QString key =
+                                QStringLiteral("%1 | %2 | %3")
+                                    .arg(finding.ruleId, finding.templateName, finding.object);
+                            Line& line = found.try_emplace(key, Line{finding, {}}).first->second;
+                            if (!line.optionSets.contains(finding.optionSet))
+                                line.optionSets << finding.optionSet;
+                        }
                     }
-                }
             }
         }
     }
@@ -522,7 +460,10 @@ int main(int argc, char** argv) {
                 print("warning ", key, line);
             continue;
         }
-        if (const KnownException* exception = exceptionFor(line.finding)) {
+        // Known exceptions cover several fields at their limits at once, nothing else.
+        const KnownException* exception =
+            records == Records::WorstCase ? exceptionFor(line.finding) : nullptr;
+        if (exception) {
             ++excepted;
             used.insert(exception);
             if (showWarnings)
@@ -533,7 +474,8 @@ int main(int argc, char** argv) {
         print("FAIL    ", key, line);
     }
     for (const KnownException& exception : knownExceptions())
-        if (!used.count(&exception) && filter.pattern() == QLatin1String(".*"))
+        if (!used.count(&exception) && filter.pattern() == QLatin1String(".*") &&
+            records == Records::WorstCase)
             std::printf("note     known exception no longer needed: %s | %s | %s\n",
                         exception.ruleId, exception.templates, exception.objects);
     std::printf("layout audit: %d print jobs, %d failure(s), %d known exception(s), %d "
