@@ -690,8 +690,10 @@ def decl_goods(x, y, w, rows, row_h, item_prefix, size, small, compact):
     for n in range(1, rows + 1):
         out += [memo(None, x, y, c_item, row_h, str(n), size=small, align="center",
                      valign="center"),
+                # The handler sets 7-8 pt; a long description shrinks to 6 pt on its line.
                 memo(f"{item_prefix}{n:02d}", x + c_item + 0.8, y, c_desc - 1.6, row_h,
-                     f"[disc_cont_{n}]", size=small, valign="center"),
+                     f"[disc_cont_{n}]", size=small, valign="center",
+                     min_size=6 if small > 6 else None),
                 memo(None, x + c_item + c_desc, y, c_qty, row_h, f"[disc_qntd_{n}]", size=small,
                      align="center", valign="center"),
                 memo(None, x + w - c_val, y, c_val - 1, row_h, f"[disc_valor_{n}]", size=small,

@@ -471,7 +471,9 @@ def label_tall(t, w, h, extras_right=False, handler=True):
            align="right")
     t.memo("txtPeso", w - 15.5, 34.5, 12.5, 3, "[vol_pes] g", size=6.5, align="right",
            visible=False)
-    t.memo("NroEtq", w - 33, 24.5, 30, 3, "[vol_pos]/[vol_qtd]", size=6, align="right",
+    # Between the 2D symbol's clear zone and the service symbol.
+    t.memo("NroEtq", (w + 21.5) / 2 + 3.2, 24.3, w / 2 - 28 - 3.2 - 10.75, 3,
+           "[vol_pos]/[vol_qtd]", size=6, align="right",
            visible=False)
     # Tracking code.
     # Below two lines of the service at 9 pt, which the handlers set for long names.
@@ -648,15 +650,15 @@ def label_top(t, w, dm=21.5):
     # right part, where the name the handlers lengthen for a record without contract does not
     # reach.
     nf_w = 23.0 if dm < 21 else mid_w
-    nf_x, nf_y = mid_x + mid_w - nf_w, tracking_top - 4.5 - 7.4
-    if dm < 21:
-        nf_y = 5.3
+    nf_x, nf_y, nf_h = mid_x + mid_w - nf_w, tracking_top - 4.5 - 7.4, 7.4
+    if dm < 21:  # five lines (NF, PLP, order, volume, weight) down to the tracking digits
+        nf_y, nf_h = 5.3, tracking_top - 4.5 - 5.3
     service_w, service_h = mid_w - (nf_w + 0.5 if dm < 21 else 0), tracking_top - 4.5 - 7.4 - 5.5
     t.memo("lblservico", mid_x, 5.3, service_w, service_h, "[ser_dsc]", size=9, bold=True,
            align="center", wrap=True, min_size=6)
     t.memo("lblServicoItalico", mid_x, 5.3, service_w, service_h, "", size=9, align="center",
            wrap=True, visible=False, min_size=6)
-    t.memo("txtNF", nf_x, nf_y, nf_w, 7.4,
+    t.memo("txtNF", nf_x, nf_y, nf_w, nf_h,
            ["NF: [not_num]  Ped: [nro_pedido]", "Volume: [vol_pos]/[vol_qtd]"], size=6.5,
            wrap=True, min_size=6)
     t.memo("txtObjeto", mid_x, tracking_top - 4.3, w - 23 - mid_x, 4.2, "[ect_reg:tracking]",
