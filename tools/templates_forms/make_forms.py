@@ -950,9 +950,10 @@ def declaration_under_label(t, w, h):
 
 # DANFE -----------------------------------------------------------------------------------------
 
-def danfe(t, w, h, items=0):
+def danfe(t, w, h, items=0, item_lines=1):
     """Simplified DANFE (label form) in w x h mm: the key barcode top right, key, protocol,
-    issuer, invoice, addressee, total and, on the item models, the item list."""
+    issuer, invoice, addressee, total and, on the item models, the item list (items rows of
+    item_lines lines; items -1: as many as fit)."""
     # Short areas (beside a label) get the compact strip: every line at 6 pt, the least the
     # DANFE allows.
     if h < 60 or (items and h < 110):
@@ -1004,7 +1005,7 @@ def danfe(t, w, h, items=0):
     t.hline(1, y, w - 2)
     bottom = h - 2
     if items:
-        danfe_items(t, w, y, bottom, items)
+        danfe_items(t, w, y, bottom, max(items, 0), item_lines)
     else:
         t.caption(2.5, y + 0.6, 60, "INFORMAÇÕES COMPLEMENTARES", size=6.5)
         t.memo("txtObsNotaFiscal", 2.5, y + 4, w - 5, max(4, bottom - y - 4),
@@ -1059,20 +1060,30 @@ def danfe_strip(t, w, h, items):
     danfe_items(t, w, y, h - 1.2, items)
 
 
-def danfe_items(t, w, y, bottom, items):
-    """QTD / DESCRIÇÃO / VALOR rows from the first content items, between y and bottom."""
-    t.memo("", 2.5, y + 0.4, 10, 2.6, "QTD", size=6, bold=True)
-    t.memo("", 13, y + 0.4, w - 37, 2.6, "DESCRIÇÃO", size=6, bold=True)
-    t.memo("", w - 24, y + 0.4, 21.5, 2.6, "VALOR", size=6, bold=True, align="right")
+def danfe_items(t, w, y, bottom, items, item_lines=1):
+    """QTD / DESCRIÇÃO / VALOR rows from the first content items, between y and bottom; rows of
+    item_lines lines of 6 pt, and as many of them as fit when items is 0."""
+    # A narrow quantity and value leave the description 70 mm: three lines of 6 pt hold the
+    # test prints' 119 characters.
+    desc_x, value_w = 10.5, 16.5
+    t.memo("", 2.5, y + 0.4, 8, 2.6, "QTD", size=6, bold=True)
+    t.memo("", desc_x, y + 0.4, w - desc_x - value_w - 3, 2.6, "DESCRIÇÃO", size=6, bold=True)
+    t.memo("", w - value_w - 2.5, y + 0.4, value_w, 2.6, "VALOR", size=6, bold=True,
+           align="right")
     y += 3.2
     # One line of 6 pt is 2.4 mm.
-    step = min(3.1, (bottom - y) / items)
-    assert step >= 2.45, "no room for %d DANFE items" % items
+    row = item_lines * 2.45 + (0.15 if item_lines > 1 else 0)
+    items = items or int((bottom - y) / row)
+    step = min(max(3.1, row), (bottom - y) / items)
+    assert step >= row, "no room for %d DANFE items" % items
     for n in range(1, items + 1):
         ry = y + (n - 1) * step
-        t.memo("", 2.5, ry, 10, step, "[disc_qntd_%d]" % n, size=6)
-        t.memo("txtItem%02d" % n, 13, ry, w - 37, step, "[disc_cont_%d]" % n, size=6)
-        t.memo("", w - 24, ry, 21.5, step, "[disc_valor_%d]" % n, size=6, align="right")
+        t.memo("", 2.5, ry, 8, step, "[disc_qntd_%d]" % n, size=6)
+        t.memo("txtItem%02d" % n, desc_x, ry, w - desc_x - value_w - 3, step,
+               "[disc_cont_%d]" % n, size=6, wrap=item_lines > 1)
+        t.memo("", w - value_w - 2.5, ry, value_w, step, "[disc_valor_%d]" % n, size=6,
+               align="right")
+    return items
 
 
 # The templates ---------------------------------------------------------------------------------
@@ -1204,7 +1215,8 @@ def make_danfes():
     t.write("MiniDanfe10x15.lrf")
 
     t = thermal(100, 150)
-    danfe(t.origin(0, 0), 100, 150, items=20)
+    # Three-line rows: an item's description prints whole (nine items fit).
+    danfe(t.origin(0, 0), 100, 150, items=-1, item_lines=3)
     t.write("MiniDanfeItens10x15.lrf")
 
     t = letter4()
@@ -1212,7 +1224,7 @@ def make_danfes():
     t.write("MiniDanfe4xFolha.lrf")
 
     t = letter4()
-    danfe(t.origin(1.5, 1.5), 103.36, 135.1, items=16)
+    danfe(t.origin(1.5, 1.5), 103.36, 135.1, items=-1, item_lines=3)
     t.write("MiniDanfeItens4xFolha.lrf")
 
     t = letter6()
