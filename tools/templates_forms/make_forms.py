@@ -269,9 +269,9 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
         lines = ["[des_nom]", "[des_log] [des_cpl] - [des_brr]",
                  "[des_cep:cep] - [des_cid]/[des_uf]"]
     # Name, a care-of line and the street may each wrap: the CEP line must still show above
-    # the tracking code, so the block takes what the tracking code and three lines of the
-    # return address leave of the column.
-    return_h = 3.6 + 3 * 2.55 + 0.3
+    # the tracking code, so the block takes what the tracking code and four lines of the
+    # return address (a long street or city wraps) leave of the column.
+    return_h = 3.6 + 4 * 2.45 + 0.3
     code_h = 4.4 + AR_CODE_HEIGHT + 1.0
     # A tenth of a millimetre to spare: the two boxes are rounded apart.
     addressee_h = body_bottom - y - 3.2 - code_h - return_h - 0.1
