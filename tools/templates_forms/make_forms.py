@@ -549,6 +549,9 @@ def neighbour_box(t, y, w, size):
            visible=False)
 
 
+# A box for the label's 2D symbol (42 modules with its margin) at 3 dots a module at 203 dpi
+# (15.75 mm) and 9 at 600 dpi (16 mm): 0.375 mm modules, above the 0.35 mm minimum.
+SMALL_SYMBOL = 16.0
 # The addressee's lines under the title: four lines of 6-6.5 pt (name, care-of line, street,
 # complement and district) across the label.
 ADDRESS_NEED = 4 * 2.6
@@ -571,6 +574,7 @@ def label_short(t, w, h, neighbour=False):
     if h < 55:
         label_compact(t, w, h, neighbour)
         return
+    # A small symbol in an 18 mm box leaves the invoice lines their five lines beside it.
     dm = 21.5 if h - (2 + 21.5 + 3.1) - 18 - 3.6 >= LOWER_MIN else 18.0
     y = label_top(t, w, dm)
     tracking_h = min(18.0, max(10.0, h - y - 0.4 - 3.6 - LOWER_MIN))
@@ -677,29 +681,35 @@ def label_compact(t, w, h, neighbour=False):
     """The label squeezed beside a document on a small cell (about 47 mm): the 2D symbol with
     everything of the top rows beside it (3 mm clear), then the addressee and the sender. The
     tracking bars beside the symbol cannot have their official size here."""
-    # 3 dots a module at 203 dpi (0.375 mm): the address and the sender get the 3.5 mm.
-    dm, sym = 18.0, 13.0
+    # 3 dots a module at 203 dpi (0.375 mm): the address and the sender get the 5.5 mm.
+    dm, sym = SMALL_SYMBOL, 11.3
     # 2.6 mm down: the clear zone stays off the cell above, whose bottom rule is at its edge.
     t.picture("DataMatrix", 2.5, 2.6, dm, dm)
-    symbol_box(t, w - sym - 2.5, 2, sym, sym)
+    # The service symbol under the reverse-logistics index, the acronyms under the symbol.
+    symbol_box(t, w - sym - 2.5, 2.7, sym, sym)
     t.memo("rfx_idx", w - 28, 0.2, 25.5, 2.4, "[rfxidx]", size=6, align="right", visible=False)
     side_x = 2.5 + dm + 3.5
     bar_w = w - side_x - sym - 6.5
-    t.memo("txtObjeto", side_x, 1.5, bar_w, 3.6, "[ect_reg:tracking]", size=8.5, bold=True,
+    # Beside the symbol, down to the addressee's rule 3.3 mm under it: the tracking digits, the
+    # bars from 5 mm below the cell's edge, contract and service, the receiver's line.
+    receiver_y = 2.6 + dm + 3.3 - 3.2
+    contract_y = receiver_y - 5.1
+    t.memo("txtObjeto", side_x, 1.4, bar_w, 3.6, "[ect_reg:tracking]", size=8.5, bold=True,
            align="center")
-    t.barcode("CodBarObjeto", side_x + 1, 5.1, bar_w - 2, 9.5, "[ect_reg]")
-    t.memo("txtAdicionais", w - sym - 9, 15.3, sym + 7, 3.2, "[ect_adc]", size=7, bold=True,
-           align="right", min_size=6)
-    t.memo("", side_x, 15.2, 25, 3, "Contrato: [ctt_nro]", size=6.5, bold=True, min_size=6)
+    t.barcode("CodBarObjeto", side_x + 1, 5.0, bar_w - 2, contract_y - 0.5 - 5.0, "[ect_reg]")
+    t.memo("txtAdicionais", w - sym - 9, max(contract_y, 2.7 + sym + 0.3), sym + 7, 3.2,
+           "[ect_adc]", size=7, bold=True, align="right", min_size=6)
+    t.memo("", side_x, contract_y, 25, 3, "Contrato: [ctt_nro]", size=6.5, bold=True,
+           min_size=6)
     service_w = w - side_x - 25 - sym - 10
     # Two lines for the code and name of a record without contract; the handlers move a short
     # name 1.3 mm down. The receiver's line keeps below both.
-    t.memo("lblservico", side_x + 25, 15.2, service_w, 4.9, "[ser_dsc]", size=6.5, bold=True,
-           wrap=True, min_size=6)
-    t.memo("lblServicoItalico", side_x + 25, 15.2, service_w, 4.9, "", size=6.5, wrap=True,
-           visible=False, min_size=6)
-    t.memo("txtData", w - sym - 4, 20.3, sym + 2, 3, "[dta_ar]", size=6, align="right")
-    recipient_line(t, side_x, 20.3, w - side_x - sym - 5)
+    t.memo("lblservico", side_x + 25, contract_y, service_w, 4.9, "[ser_dsc]", size=6.5,
+           bold=True, wrap=True, min_size=6)
+    t.memo("lblServicoItalico", side_x + 25, contract_y, service_w, 4.9, "", size=6.5,
+           wrap=True, visible=False, min_size=6)
+    t.memo("txtData", w - sym - 4, receiver_y, sym + 2, 3, "[dta_ar]", size=6, align="right")
+    recipient_line(t, side_x, receiver_y, w - side_x - sym - 5)
     # 3 mm clear under the symbol, the rule's width beyond it.
     y = 2.6 + dm + 3.3
     dest_h = h - y - 8.9
