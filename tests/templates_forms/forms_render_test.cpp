@@ -58,9 +58,9 @@ const FormCase kForms[] = {
     {"MiniDanfeIntegrado4xFolha.lrf", 4, Check::AccessKey},
     {"MiniDanfeIntegrado6xFolha.lrf", 6, Check::AccessKey},
     {"MiniDanfeIntegradoItens10x15.lrf", 1, Check::AccessKey, 8},
-    {"MiniDanfeIntegradoItens4xFolha.lrf", 4, Check::AccessKey, 10},
-    {"MiniDanfeItens10x15.lrf", 1, Check::AccessKey, 20},
-    {"MiniDanfeItens4xFolha.lrf", 4, Check::AccessKey, 16},
+    {"MiniDanfeIntegradoItens4xFolha.lrf", 4, Check::AccessKey, 8},
+    {"MiniDanfeItens10x15.lrf", 1, Check::AccessKey, 10},
+    {"MiniDanfeItens4xFolha.lrf", 4, Check::AccessKey, 8},
 };
 
 QString run(const QString& program, const QStringList& arguments) {

@@ -696,44 +696,87 @@ def text_height(text, size, width, spare_lines=1):
     return lines * line_mm(size)
 
 
-def party_box(x, y, w, title, prefix, size, compact):
-    """REMETENTE or DESTINATÁRIO box with the captions of the Correios form."""
+# The longest value of each party line (names, streets, districts and cities 50 characters,
+# number 6, complement 30), with its caption, and the usual length of that line.
+PARTY_LINES = {
+    "rem": [("NOME: [rem_nom]", 56, 30),
+            ("ENDEREÇO: [rem_log], [rem_nro] [rem_cpl] - [rem_brr]", 151, 70),
+            ("CEP: [rem_cep:cep]   UF: [rem_uf]", 25, 25),
+            ("CIDADE: [rem_cid]", 58, 25),
+            ("CPF/CNPJ: [rem_doc]", 28, 28)],
+    "des": [("NOME: [des_nom]", 56, 30),
+            ("ENDEREÇO: [des_log] [des_cpl] - [des_brr]", 143, 70),
+            ("CEP: [des_cep:cep]   UF: [des_uf]", 25, 25),
+            ("CIDADE: [des_cid]", 58, 25),
+            ("CPF/CNPJ: [des_doc]", 28, 28)],
+}
+
+
+def wrapped_lines(length, size, width):
+    """Lines a text of `length` characters takes when wrapped at `size` points in `width` mm
+    (Arial averages a little under half an em per character; a word that does not fit goes
+    to the next line, which the 0.9 allows for)."""
+    per_line = max(1, int(0.9 * width / (size * 0.3528 * 0.5)))
+    return -(-length // per_line)
+
+
+def party_box(x, y, w, title, prefix, size, min_size=6):
+    """REMETENTE or DESTINATÁRIO box with the captions of the Correios form: name, address,
+    CEP with UF, city and CPF/CNPJ each on a line of their own, wrapped. The box is as tall as
+    the usual lines at `size` need, plus what the longest single value adds at `min_size`."""
+    lines = PARTY_LINES[prefix]
+    text_w = w - 1.6
+    usual = sum(wrapped_lines(typical, size, text_w) for _, _, typical in lines)
+    longest = max(wrapped_lines(most, min_size, text_w) - wrapped_lines(typical, min_size, text_w)
+                  for _, most, typical in lines)
+    text_h = max(usual * line_mm(size),
+                 (sum(wrapped_lines(typical, min_size, text_w) for _, _, typical in lines) +
+                  longest) * line_mm(min_size)) + 0.4
+    title_h = line_mm(size) + 0.3
+    h = title_h + 0.2 + text_h
+    tag = "Rem" if prefix == "rem" else "Des"
+    return [memo(f"lbl{tag}Decl", x, y, w, title_h, title, size=size, bold=True, align="center",
+                 valign="center", fill=BLACK, color=WHITE),
+            rect(None, x, y, w, h, role="frame"),
+            memo(f"txt{tag}Decl", x + 0.8, y + title_h + 0.2, text_w, text_h,
+                 [text for text, _, _ in lines], size=size, wrap=True,
+                 min_size=min_size if min_size < size else None)], h
+
+
+def party_box_compact(x, y, w, title, prefix, size):
+    """The 10x15's REMETENTE or DESTINATÁRIO box: name, address (two lines), CEP with UF and
+    city, and the document, wrapped in six lines of `size`."""
     if prefix == "rem":
         address = "ENDEREÇO: [rem_log], [rem_nro] [rem_cpl] - [rem_brr]"
     else:
         address = "ENDEREÇO: [des_log] [des_cpl] - [des_brr]"
-    city = f"CIDADE: [{prefix}_cid]   UF: [{prefix}_uf]   CEP: [{prefix}_cep:cep]"
-    if compact:  # the CEP first: a long city name is what the narrow box may cut
-        city = f"CEP: [{prefix}_cep:cep]  UF: [{prefix}_uf]  CIDADE: [{prefix}_cid]"
-    doc = f"CPF/CNPJ: [{prefix}_doc]"
-    # The compact boxes are too narrow for the document after the CEP: it gets its own line.
-    lines = [f"NOME: [{prefix}_nom]", address, city, doc]
+    city = f"CEP: [{prefix}_cep:cep]  UF: [{prefix}_uf]  CIDADE: [{prefix}_cid]"
+    lines = [f"NOME: [{prefix}_nom]", address, city, f"CPF/CNPJ: [{prefix}_doc]"]
     title_h = line_mm(size) + 0.3
-    # Side by side on a sheet the address may take two lines: room for one more, wrapped.
-    wrap = not compact and w < 100
-    h = title_h + (len(lines) + wrap) * line_mm(size) + 0.6
+    h = title_h + 6 * line_mm(size) + 0.6
     tag = "Rem" if prefix == "rem" else "Des"
     return [memo(f"lbl{tag}Decl", x, y, w, title_h, title, size=size, bold=True, align="center",
                  valign="center", fill=BLACK, color=WHITE),
             rect(None, x, y, w, h, role="frame"),
             memo(f"txt{tag}Decl", x + 0.8, y + title_h + 0.2, w - 1.6, h - title_h - 0.2, lines,
-                 size=size, wrap=wrap or None)], h
+                 size=size, wrap=True)], h
 
 
-def decl_heading(x, y, w, size, compact, stacked=False):
+def decl_heading(x, y, w, size, compact, stacked=False, title_size=None):
     """Title and the REMETENTE / DESTINATÁRIO boxes, side by side or one above the other."""
-    title_size = size + (3 if compact else 6)
+    title_size = title_size or size + (3 if compact else 6)
     title_h = line_mm(title_size)
     out = [memo("lblTituloDecl", x, y, w, title_h, "DECLARAÇÃO DE CONTEÚDO", size=title_size,
                 bold=True, align="center", valign="center")]
     y += title_h + 0.3
     if stacked:
-        rem, box_h = party_box(x, y, w, "REMETENTE", "rem", size, compact)
-        des, _ = party_box(x, y + box_h + 1, w, "DESTINATÁRIO", "des", size, compact)
+        rem, box_h = party_box(x, y, w, "REMETENTE", "rem", size)
+        des, _ = party_box(x, y + box_h + 1, w, "DESTINATÁRIO", "des", size)
         return out + rem + des, y + 2 * box_h + 1.6
     half = (w - 1) / 2
-    rem, box_h = party_box(x, y, half, "REMETENTE", "rem", size, compact)
-    des, _ = party_box(x + half + 1, y, half, "DESTINATÁRIO", "des", size, compact)
+    box = party_box_compact if compact else party_box
+    rem, box_h = box(x, y, half, "REMETENTE", "rem", size)
+    des, _ = box(x + half + 1, y, half, "DESTINATÁRIO", "des", size)
     return out + rem + des, y + box_h + 0.6
 
 
@@ -758,8 +801,10 @@ def decl_goods(x, y, w, rows, row_h, item_prefix, size, small, compact):
     for n in range(1, rows + 1):
         out += [memo(None, x, y, c_item, row_h, str(n), size=small, align="center",
                      valign="center"),
+                # The handler sets 7-8 pt; a long description shrinks to 6 pt on its line.
                 memo(f"{item_prefix}{n:02d}", x + c_item + 0.8, y, c_desc - 1.6, row_h,
-                     f"[disc_cont_{n}]", size=small, valign="center"),
+                     f"[disc_cont_{n}]", size=small, valign="center",
+                     min_size=6 if small > 6 else None),
                 memo(None, x + c_item + c_desc, y, c_qty, row_h, f"[disc_qntd_{n}]", size=small,
                      align="center", valign="center"),
                 memo(None, x + w - c_val, y, c_val - 1, row_h, f"[disc_valor_{n}]", size=small,
@@ -845,12 +890,13 @@ def decl_invoice_box(x, y, w, size, small):
                  wrap=True, frame="bottom", min_size=6)], y + 10.5
 
 
-def declaration(x, y, w, rows, row_h, item_prefix, size, small, compact=False, nf_box=True):
+def declaration(x, y, w, rows, row_h, item_prefix, size, small, compact=False, nf_box=True,
+                title_size=None):
     """A content declaration block from (x, y), w wide. Returns (objects, bottom y).
 
     The compact form (10x15) puts the caption of the goods in the column header, the totals
     and the weight in one row, and the declaration's caption in front of its text."""
-    out, y = decl_heading(x, y, w, size, compact)
+    out, y = decl_heading(x, y, w, size, compact, title_size=title_size)
     goods, y = decl_goods(x, y, w, rows, row_h, item_prefix, size, small, compact)
     closing, y = decl_closing(x, y, w, size, small, compact)
     out += goods + closing
@@ -1047,8 +1093,11 @@ def integrated_letter(rows, four_up):
     label = correios_10x15_blocks(G_4UP, "r2")
     if four_up:
         # Two records per sheet: the label in the left cell, the declaration in the right.
-        decl, bottom = declaration(CELL_4UP + 4, 3, CELL_4UP - 8, rows, 3.6, "txtCtd", 7, 8)
-        assert bottom <= 135, f"declaration cell ends at {bottom:.1f} mm"
+        # The parties' boxes hold every line of both addresses: the title gives them 1 mm.
+        decl, bottom = declaration(CELL_4UP + 4, 3, CELL_4UP - 8, rows, 3.4, "txtCtd", 7, 8,
+                                   title_size=10)
+        # The invoice bars keep 5 mm from the cell's lower edge.
+        assert bottom <= 133.5, f"declaration cell ends at {bottom:.1f} mm"
         return sheet((215.9, 279.4, 1, 2, (1.59, 1.59, 1.59, 1.59), 0),
                      label + decl + [vline(CELL_4UP, 2, 134, width=0.5)])
     # One record per sheet: the label in the top-left quarter, the heading of the declaration
@@ -1068,19 +1117,71 @@ def integrated_letter(rows, four_up):
     return page
 
 
+def receiver_line(ox, y, size=8):
+    """Receiver, signature and document captions with their rules on one line."""
+    return [
+        memo("lblRecebedor", ox + 2, y, 17, 3.4, "Recebedor:", size=size),
+        hline(ox + 18.5, y + 3.1, 22),
+        memo("lblAssinatura", ox + 41, y, 17, 3.4, "Assinatura:", size=size),
+        hline(ox + 57.5, y + 3.1, 16),
+        memo("lblDocumento", ox + 74, y, 16.5, 3.4, "Documento:", size=size),
+        hline(ox + 90, y + 3.1, 8),
+    ]
+
+
+def lower_across(ox, y, bottom):
+    """DESTINATÁRIO across the label from y, the CEP bars under it (as tall as `bottom`
+    leaves them) with the CEP, the city and the sender beside them."""
+    out = neighbour(ox, y, 96) + [
+        hline(ox + 2, y, 96, name="DivDest"),
+        memo("TitDest", ox + 2, y + 0.4, 26, 3.4, "DESTINATÁRIO", size=7, bold=True,
+             align="center", valign="center", fill=BLACK, color=WHITE),
+        memo("Fechamento", ox + 30, y + 0.4, 68, 3.4, FECHAMENTO, size=6, valign="center",
+             visible=False)]
+    # Name, care-of line, street with complement and district: four lines of 7 pt across the
+    # label.
+    address_h = 4 * line_mm(7) * 1.15 / 1.18 + 0.05
+    out.append(memo("txtDestinatario", ox + 2, y + 4, 96, address_h, addressee_lines(),
+                    size=7, wrap=True, min_size=6))
+    bar_y = y + 4 + address_h + 0.3
+    bar_h = bottom - bar_y
+    side_x = ox + 5 + 40 + 5.2
+    side_w = ox + 98 - side_x
+    out += [barcode("BarDest", ox + 5, bar_y, 40, bar_h, "[des_cep:cepDigits]"),
+            memo("CepDest", side_x, bar_y, 16, 3.4, "[des_cep:cep]", size=8, bold=True),
+            memo("txtCepDest", side_x + 16.3, bar_y, side_w - 16.3, 3.4, "[des_cid]/[des_uf]",
+                 size=7, min_size=6),
+            # A long name takes the caption's second line.
+            memo("TitRem", side_x, bar_y + 3.7, side_w, 5.2, "Remetente: [rem_nom]", size=6,
+                 bold=True, wrap=True),
+            memo("txtEndRem", side_x, bar_y + 8.9, side_w, bar_h - 8.9,
+                 ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
+                  "[rem_cep:cep]  [rem_cid] - [rem_uf]"], size=6.5, wrap=True, min_size=6)]
+    return out
+
+
+# The 10x15 declaration: title, the parties' six lines, five goods rows, totals, the legal text
+# and the signature.
+INTEGRATED_DECLARATION_H = 62.8
+
+
 def integrated_10x15(mercado):
-    """10x15 label with its declaration: the 10x10 label on top (the 9.5 mm under its sender
-    stay free for the neighbour shift) and a 5-line declaration below."""
+    """10x15 label with its declaration: the 10x10 label on top (the 9.5 mm under its CEP bars
+    and sender stay free for the neighbour shift) and a 5-line declaration below. The receiver's
+    captions share a line and the addressee runs across the label, so that the address and both
+    parties of the declaration print whole."""
     g = G_INTEGRATED
     blocks = top_10x10(g, "r2", volume_object=True)
     blocks += tracking(g.ox, g.trk, g.bar, g.barh, text_size=11, acronym_size=9,
                        text_x=g.ox + g.dm + 6, text_right=RFX_X - 0.5)
-    blocks += receiver(g.ox, g.rcv, size=8)
-    blocks += neighbour(g.ox, g.dst, 96)
-    blocks += lower_10x10(g)
-    decl, bottom = declaration(2, 89.4, 96, 5, 2.5, "txtCtt", 6, 6, compact=True, nf_box=False)
+    blocks += receiver_line(g.ox, g.rcv)
+    decl_top = 150 - 2.8 - INTEGRATED_DECLARATION_H
+    # The CEP bars, moved by the neighbour shift, stop short of the rule over the declaration.
+    blocks += lower_across(g.ox, g.rcv + 3.7, decl_top - 0.4 - 9.5 - 0.6)
+    decl, bottom = declaration(2, decl_top, 96, 5, 2.5, "txtCtt", 6, 6, compact=True,
+                               nf_box=False)
     assert bottom <= 147.2, f"10x15 declaration ends at {bottom:.1f} mm"
-    blocks += [hline(2, 89, 96, width=0.5)] + decl
+    blocks += [hline(2, decl_top - 0.4, 96, width=0.5)] + decl
     if mercado:
         blocks += [memo("mlivre_sku", 2, 147, 30, 2.8, "SKU: [mlivre_sku]", size=6),
                    memo("mlivre_quantidade", 32, 147, 16, 2.8, "Qtd: [mlivre_quantidade]",

@@ -180,6 +180,21 @@ def thermal(width=100, height=150, orientation="portrait"):
 
 # AR card ---------------------------------------------------------------------------------------
 
+# The tracking bars of the card: 156 modules of 3 dots at 203 dpi (58.5 mm; 4 dots at 300
+# dpi, 9 at 600 dpi: 59.5 mm), 10 mm tall, and the column that holds them with their 10-module
+# quiet zones.
+AR_CODE_WIDTH = 59.0
+AR_CODE_HEIGHT = 10.0
+AR_CODE_COLUMN = AR_CODE_WIDTH + 2 * 4.3
+# 2 dots a module at 203 dpi (39 mm; 3 at 300 dpi, 6 at 600 dpi: 39.6 mm) with their quiet
+# zones.
+AR_NARROW_CODE_WIDTH = 39.0
+AR_NARROW_CODE_COLUMN = AR_NARROW_CODE_WIDTH + 2 * 2.85
+# The delivery attempts ("1ª ___/___/___  ___:___ h") and the reasons need this much.
+AR_MIDDLE_MIN = 30.0
+# The right column holds the label 2D symbol (21.5 mm) with its 3 mm clear zone.
+AR_RIGHT_MIN = 29.0
+
 # The addressee as the common AR's handler writes it; the template prints the same beforehand.
 AR_ADDRESSEE = ["[des_nom]", "[des_log] [des_cpl] [des_brr]",
                 "[des_cep:cep]  -  [des_cid] - [des_uf]"]
@@ -205,6 +220,21 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     if narrow and kind in ("electronic", "label2d"):
         # The label 2D symbol (21 mm) and its 3 mm clear zone need a wider right column.
         left_w, mid_w = cw * 0.42, cw * 0.28
+    # The tracking bars at 3 dots a module with their quiet zones set the left column; the
+    # right column (down to its 2D symbol and clear zone) and the delivery attempts give up
+    # the width.
+    # A card too narrow for that (beside a label) keeps 2 dots a module at 203 dpi.
+    right_spare = max(0.0, cw - left_w - mid_w - 2 - AR_RIGHT_MIN)
+    code_w = AR_CODE_WIDTH
+    for code_w, column, middle_min in ((AR_CODE_WIDTH, AR_CODE_COLUMN, AR_MIDDLE_MIN),
+                                       (AR_NARROW_CODE_WIDTH, AR_NARROW_CODE_COLUMN, 27.3)):
+        deficit = column - left_w
+        if deficit <= 0:
+            break
+        if mid_w - max(0.0, deficit - right_spare) >= middle_min:
+            mid_w -= max(0.0, deficit - right_spare)
+            left_w = column
+            break
     mid_x = x0 + left_w + 1
     right_x = mid_x + mid_w + 1
     right_w = x0 + cw - right_x
@@ -225,7 +255,8 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     t.hline(glue, head, w - glue)
     # Under the label 2D symbol a narrow right column needs 2 mm more for the stamp's caption.
     tall_body = kind == "electronic" and right_w < 31
-    body_top, body_bottom = head, (62.7 if tall_body else 60.0) * sy
+    # The receiver's rows give the body 2 mm of their height for the tracking bars' 10 mm.
+    body_top, body_bottom = head, 62.7 * sy
     t.vline(mid_x - 1, body_top, body_bottom - body_top)
     column_top = 0 if kind == "electronic" else body_top
     t.vline(right_x - 1, column_top, body_bottom - column_top)
@@ -238,19 +269,24 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
         lines = ["[des_nom]", "[des_log] [des_cpl] - [des_brr]",
                  "[des_cep:cep] - [des_cid]/[des_uf]"]
     # Name, a care-of line and the street may each wrap: the CEP line must still show above
-    # the tracking code, so the block gets seven lines of the small font.
-    grow = min(sy, 1.15)
-    t.memo(addressee, x0, y + 3.2, left_w - 1, 20.6 * grow, lines, size=6.5, wrap=True,
+    # the tracking code, so the block takes what the tracking code and four lines of the
+    # return address (a long street or city wraps) leave of the column.
+    return_h = 3.6 + 4 * 2.45 + 0.3
+    code_h = 4.4 + AR_CODE_HEIGHT + 1.0
+    # A tenth of a millimetre to spare: the two boxes are rounded apart.
+    addressee_h = body_bottom - y - 3.2 - code_h - return_h - 0.1
+    t.memo(addressee, x0, y + 3.2, left_w - 1, addressee_h, lines, size=6.5, wrap=True,
            min_size=6)
-    y += 24 * grow
-    bar_h = 7.5 * grow
+    y += 3.2 + addressee_h + 0.1
     t.memo("txtObjetoAR", x0, y, left_w, 4.2, "[ect_reg:tracking]", size=10, bold=True,
            align="center")
-    # As wide as the column allows with its 10-module quiet zones: narrow cards keep their
-    # modules printable.
-    code_w = min(58.0, left_w - 9)
-    t.barcode("CodBarAR", x0 + (left_w - code_w) / 2, y + 4.4, code_w, bar_h, "[ect_reg]")
-    y += 5 + bar_h + 0.6
+    # A card too narrow for the whole code keeps the quiet zones inside its column.
+    code_w = min(code_w, left_w - 5)
+    # Centred, 0.4 mm to the left where the glue strip's dashes leave 1.5 mm more zone than the
+    # column rule on the right.
+    t.barcode("CodBarAR", x0 + (left_w - code_w) / 2 - 0.4, y + 4.4, code_w, AR_CODE_HEIGHT,
+              "[ect_reg]")
+    y += code_h - 0.4
     t.hline(x0 - 1.5, y, left_w + 1.5)
     t.caption(x0, y + 0.6, left_w, "ENDEREÇO PARA DEVOLUÇÃO DO AR")
     t.memo("txtRemetenteAR", x0, y + 3.6, left_w - 1, body_bottom - y - 3.8,
@@ -270,8 +306,8 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     step = (body_bottom - y - 4.6) / 9
     for n, reason in enumerate(REASONS):
         ry = y + 4.2 + n * step
-        t.rect("", mid_x + 0.5, ry + 0.3, 2.6, 2.6)
-        t.memo("", mid_x + 4, ry, mid_w - 4.5, 3.3, reason, size=6.5)
+        t.rect("", mid_x + 0.3, ry + 0.3, 2.6, 2.6)
+        t.memo("", mid_x + 3.4, ry, mid_w - 3.6, 3.3, reason, size=6.5 if mid_w >= 28 else 6)
 
     # Right column: posting date, posting unit, delivery stamp (or the 2D symbols).
     y = body_top + 1
@@ -389,6 +425,14 @@ def recipient_line(t, x, y, w, size=6):
            rule(free * 0.3, size) + "  Doc.: " + rule(free * 0.25, size), size=size)
 
 
+def recipient_line_whole(t, x, y, w, size=7):
+    """Receiver, signature and document on one line, the captions in full."""
+    caption = size * 25.4 / 72 * 0.56
+    free = w - 38 * caption - 2
+    t.memo("", x, y, w, 3.4, "Recebedor: " + rule(free * 0.4, size) + "  Assinatura: " +
+           rule(free * 0.35, size) + "  Documento: " + rule(free * 0.25, size), size=size)
+
+
 def label_tall(t, w, h, extras_right=False, handler=True):
     """Correios label of the 10x15 family in w x h mm (h about 138). Without a label handler
     (the integrated ARs) nothing loads the label's pictures, so the top row prints the service,
@@ -427,7 +471,9 @@ def label_tall(t, w, h, extras_right=False, handler=True):
            align="right")
     t.memo("txtPeso", w - 15.5, 34.5, 12.5, 3, "[vol_pes] g", size=6.5, align="right",
            visible=False)
-    t.memo("NroEtq", w - 33, 24.5, 30, 3, "[vol_pos]/[vol_qtd]", size=6, align="right",
+    # Between the 2D symbol's clear zone and the service symbol.
+    t.memo("NroEtq", (w + 21.5) / 2 + 3.2, 24.3, w / 2 - 28 - 3.2 - 10.75, 3,
+           "[vol_pos]/[vol_qtd]", size=6, align="right",
            visible=False)
     # Tracking code.
     # Below two lines of the service at 9 pt, which the handlers set for long names.
@@ -436,9 +482,15 @@ def label_tall(t, w, h, extras_right=False, handler=True):
     # Right of the bars' quiet zone (79.2 mm of bars on a 600 dpi laser, 5.1 mm of zone).
     t.memo("txtAdicionais", 91, 42.75, w - 93, 18, "[ect_adc]", size=11, bold=True, wrap=True,
            min_size=7)
-    recipient_rows(t, 3, 61, w - 6)
     # Addressee block; the neighbour box sits where TitDest starts and everything below moves.
-    top = 69.0
+    # Where the cell has no height to spare the receiver's captions share one line and the
+    # address gets the 4 mm.
+    if handler:
+        recipient_line_whole(t, 3, 61, w - 6)
+        top = 64.9
+    else:
+        recipient_rows(t, 3, 61, w - 6)
+        top = 69.0
     t.memo("TitViz", 3, top, w - 6, 4.5, "ENTREGA AUTORIZADA NO VIZINHO", size=9, bold=True,
            frame="all", fill="#e6e6e6", align="center", valign="center", visible=False)
     t.memo("EndViz", 3, top + 4.7, w - 6, 4.5, "[nro_viz]", size=8, visible=False)
@@ -446,10 +498,22 @@ def label_tall(t, w, h, extras_right=False, handler=True):
     t.memo("TitDest", 3, top + 0.8, 36, 5, "DESTINATÁRIO", size=10, bold=True, color="white",
            fill="black", valign="center")
     t.picture("ImgDest", 40, top + 0.8, 12, 5)
-    t.memo("txtDestinatario", 3, top + 6.3, w - 38, 14.2,
+    # Without a label handler nothing moves the block: the observations go beside the CEP bars
+    # and the address gets the whole width and up to 8 mm of the height the page has beyond the
+    # cell's 138 mm, the sender up to 5 mm (what the longest lines need).
+    extra = max(0.0, h - 138) if not handler else 69.0 - top
+    address_extra, sender_extra = ((min(8.0, extra), min(5.0, max(0.0, extra - 8.0)))
+                                   if not handler else (extra, 0.0))
+    address_w = w - 6 if not handler else w - 38
+    t.memo("txtDestinatario", 3, top + 6.3, address_w, 14.2 + address_extra,
            ["[des_nom]", "[des_log]", "[des_cpl] [des_brr]"], size=9, wrap=True, min_size=7)
-    t.memo("ObsDest", w - 34, top + 6.3, 31, 14.2, ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"],
-           size=7, wrap=True, min_size=6)
+    top += address_extra
+    if handler:
+        t.memo("ObsDest", w - 34, top + 6.3 - address_extra, 31, 14.2 + address_extra,
+               ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"], size=7, wrap=True, min_size=6)
+    else:
+        t.memo("ObsDest", 52, top + 25.8, w - 55, 12.8,
+               ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"], size=7, wrap=True, min_size=6)
     t.memo("CepDest", 3, top + 20.8, 22, 4.5, "[des_cep:cep]", size=10, bold=True)
     t.memo("txtCepDest", 26, top + 20.8, w - 30, 4.5, "[des_cid] - [des_uf]", size=9,
            min_size=6)
@@ -458,17 +522,18 @@ def label_tall(t, w, h, extras_right=False, handler=True):
     # Below the strip txtCepDest sweeps when the neighbour box shows: NomAcf does not move.
     t.memo("NomAcf", 52, top + 39.3, w - 55, 5.5, "[nom_acf]", size=6, wrap=True)
     # Sender: the closing note shares the title's line.
-    top = 114.0
+    top = 114.0 if handler else 114.0 + address_extra
     text_w = w - 46 if extras_right else w - 6
     t.memo("TitRem", 3, top, 22, 4.5, "Remetente:", size=10, bold=True)
     # The closing note beside the title, in two lines where the extras narrow the block.
     t.memo("Fechamento", 25, top + 0.2, text_w - 22, 5.0,
            "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6.5, wrap=True,
            min_size=6, visible=False)
-    t.memo("txtNomRem", 3, top + 5.2, text_w, 4, "[rem_nom]", size=9)
-    t.memo("txtEndRem", 3, top + 9.2, text_w, 6.5,
+    t.memo("txtNomRem", 3, top + 5.2, text_w, 4, "[rem_nom]", size=9, min_size=6.5)
+    # A long street wraps under itself; the CEP line stays.
+    t.memo("txtEndRem", 3, top + 9.2, text_w, 6.5 + sender_extra,
            ["[rem_log] [rem_nro] [rem_cpl] - [rem_brr]", "[rem_cep:cep]  [rem_cid] - [rem_uf]"],
-           size=7.5)
+           size=7.5, wrap=True, min_size=6)
 
 
 NEIGHBOUR_SHIFT = 36 / UNITS_PER_MM
@@ -484,29 +549,35 @@ def neighbour_box(t, y, w, size):
            visible=False)
 
 
+# A box for the label's 2D symbol (42 modules with its margin) at 3 dots a module at 203 dpi
+# (15.75 mm) and 9 at 600 dpi (16 mm): 0.375 mm modules, above the 0.35 mm minimum.
+SMALL_SYMBOL = 16.0
+# The addressee's lines under the title: four lines of 6-6.5 pt (name, care-of line, street,
+# complement and district) across the label.
+ADDRESS_NEED = 4 * 2.6
+# Beside the CEP bars: the CEP and city, the sender's name, street and CEP lines.
+CEP_BARS_MIN = 3.6 + 2.7 + 2 * 2.5
+# Title, address and CEP bars with their gaps.
+LOWER_MIN = 4.0 + ADDRESS_NEED + CEP_BARS_MIN + 0.6
+
+
 def label_short(t, w, h, neighbour=False):
     """Correios label of the 10x10 family in w x h mm, at the official symbol sizes wherever h
     allows: the 2D symbol (21 mm, 3 mm clear) with contract, service and invoice beside it,
-    the tracking bars 18 mm tall across the label, then the addressee beside the CEP bars and
-    the sender. On short areas the CEP bars lose height first (the sender then shares the
-    addressee's column). With neighbour, the neighbour-delivery box is there and the bottom
+    the tracking bars 18 mm tall across the label, then the addressee across the whole width
+    and, under it, the CEP bars with the CEP line and the sender beside them. On short areas
+    the 2D symbol takes 3 dots a module (18 mm) and the tracking and CEP bars lose height, the
+    address never. With neighbour, the neighbour-delivery box is there and the bottom
     NEIGHBOUR_SHIFT mm stay free for the addressee and sender to move into."""
     if neighbour:
         h -= NEIGHBOUR_SHIFT
     if h < 55:
         label_compact(t, w, h, neighbour)
         return
-    label_top(t, w)
-    y = TRACKING_TOP
-    sender_h = 11.0
-    # Below the bars: the receiver's row, the addressee beside the CEP bars and the sender.
-    full = 0.4 + 3.2 + 19.5 + sender_h
-    # Short areas: the sender's line closes the addressee's column (a smaller title, name and
-    # three address lines, CEP and city), the closing note goes under the CEP bars, and the
-    # tracking bars give up what the addressee needs.
-    tight_column = 3.9 + 4 * 2.45 + 3.0 + 2.8 + 0.3
-    tight = h - y - 18 < full
-    tracking_h = 18.0 if not tight else min(18.0, h - y - 0.4 - 3.2 - tight_column - 0.3)
+    # A small symbol in an 18 mm box leaves the invoice lines their five lines beside it.
+    dm = 21.5 if h - (2 + 21.5 + 3.1) - 18 - 3.6 >= LOWER_MIN else 18.0
+    y = label_top(t, w, dm)
+    tracking_h = min(18.0, max(10.0, h - y - 0.4 - 3.6 - LOWER_MIN))
     t.barcode("CodBarObjeto", 6, y, 80, tracking_h, "[ect_reg]")
     if w >= 97:
         # Up to eight acronyms, right of the bars' quiet zone (79.2 mm of bars on a 600 dpi
@@ -514,84 +585,87 @@ def label_short(t, w, h, neighbour=False):
         t.memo("txtAdicionais", 91, y, w - 93.5, tracking_h, "[ect_adc]", size=9, bold=True,
                wrap=True, min_size=6)
     y += tracking_h + 0.4
-    if not tight and h - y >= full + 4.4:
+    if h - y - 7.6 >= LOWER_MIN + 8:
         recipient_rows(t, 3, y, w - 6, 7)
         y += 7.6
     else:
         recipient_line(t, 3, y, w - 6)
         y += 3.2
-    # The addressee's column left of the CEP bars and their quiet zone.
-    cep_x = w - 45.5
-    text_w = cep_x - 5.5 - 3
-    # Room left over goes to the addressee's lines.
-    dest_h = max(19.5, h - y - sender_h - 0.3) if not tight else h - y - 0.3
+    label_lower(t, w, y, h, neighbour)
+
+
+def label_lower(t, w, y, bottom, neighbour):
+    """DESTINATÁRIO across the label from y, then the CEP bars (40 mm, as tall as the address
+    leaves them, at most 18 mm) with the CEP, the city and the sender beside them."""
     if neighbour:
         neighbour_box(t, y, w, 7)
     t.hline(0.5, y, w - 1, 1.2, name="DivDest")
-    title_h = 3.4 if tight else 4.0
-    t.memo("TitDest", 3, y + 0.5, 26, title_h, "DESTINATÁRIO", size=7 if tight else 8,
-           bold=True, color="white", fill="black", valign="center")
-    note_h = 5.2 if tight else 0
-    t.barcode("BarDest", cep_x, y + 1, 40, min(18.0, dest_h - 1.3 - note_h),
-              "[des_cep:cepDigits]")
-    bottom = y + dest_h
-    if tight:
-        t.memo("Fechamento", cep_x, bottom - note_h, w - cep_x - 2.5, note_h,
-               "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6, wrap=True,
-               visible=False)
-        bottom -= 2.8
-        t.memo("TitRem", 3, bottom + 0.1, 12.5, 2.7, "Remetente:", size=6, bold=True)
-        t.memo("txtEndRem", 16, bottom + 0.1, text_w - 13, 2.7,
-               "[rem_nom] - [rem_log] [rem_nro] - [rem_cep:cep] [rem_cid]-[rem_uf]", size=6,
-               min_size=6)
-    cep_h = 3.0 if tight else 3.6
-    t.memo("CepDest", 3, bottom - cep_h, 17, cep_h, "[des_cep:cep]", size=7 if tight else 8,
-           bold=True)
-    t.memo("txtCepDest", 20.5, bottom - cep_h, text_w - 17.5, cep_h, "[des_cid] - [des_uf]",
+    t.memo("TitDest", 3, y + 0.4, 26, 3.4, "DESTINATÁRIO", size=7, bold=True, color="white",
+           fill="black", valign="center")
+    t.memo("Fechamento", 31, y + 0.4, w - 33.5, 3.4,
+           "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6, valign="center",
+           visible=False)
+    room = bottom - y - 4.0 - 0.6
+    cep_h = min(18.0, max(CEP_BARS_MIN, room - ADDRESS_NEED))
+    address_h = room - cep_h
+    t.memo("txtDestinatario", 3, y + 4.0, w - 6, address_h,
+           ["[des_nom]", "[des_log] [des_cpl] - [des_brr]"], size=7.5, wrap=True, min_size=6)
+    bars_y = y + 4.0 + address_h + 0.3
+    # The CEP bars 5 mm from the label's edge; the CEP line and the sender beyond their
+    # 10-module quiet zone.
+    t.barcode("BarDest", 5.5, bars_y, 40, cep_h, "[des_cep:cepDigits]")
+    side_x = 5.5 + 40 + 5.2
+    side_w = w - 2.5 - side_x
+    t.memo("CepDest", side_x, bars_y, 16, 3.4, "[des_cep:cep]", size=8, bold=True)
+    t.memo("txtCepDest", side_x + 16.3, bars_y, side_w - 16.3, 3.4, "[des_cid] - [des_uf]",
            size=7, min_size=6)
-    top = y + title_h + 1
-    t.memo("txtDestinatario", 3, top, text_w, bottom - cep_h - 0.2 - top,
-           ["[des_nom]", "[des_log] [des_cpl]", "[des_brr]"], size=7, wrap=True, min_size=6)
-    y += dest_h
-    if tight:
-        return
+    sender = ["[rem_log] [rem_nro] [rem_cpl] - [rem_brr]", "[rem_cep:cep] [rem_cid]-[rem_uf]"]
+    if side_w >= 40 and cep_h < 3.6 + 2.7 + 3 * 2.5:
+        # Short bars: the name follows the caption (a name of 50 characters does not fit).
+        t.memo("TitRem", side_x, bars_y + 3.6, side_w, 2.7, "Remetente: [rem_nom]", size=6,
+               bold=True, min_size=6)
+    else:  # the name on lines of its own, wrapped
+        t.memo("TitRem", side_x, bars_y + 3.6, side_w, 2.7, "Remetente:", size=6, bold=True)
+        sender.insert(0, "[rem_nom]")
+    t.memo("txtEndRem", side_x, bars_y + 6.3, side_w, cep_h - 6.3, sender, size=6.5,
+           wrap=True, min_size=6)
     if not neighbour:
-        t.hline(0.5, y, w - 1, 0.8)
-    t.memo("TitRem", 3, y + 0.5, 17, 3.5, "Remetente:", size=8, bold=True)
-    t.memo("txtNomRem", 20, y + 0.5, w - 23, 3.5, "[rem_nom]", size=8, min_size=6)
-    t.memo("txtEndRem", 3, y + 4, w - 6, 5.2,
-           "[rem_log] [rem_nro] [rem_cpl] - [rem_brr] - [rem_cep:cep] [rem_cid]-[rem_uf]",
-           size=6.5, wrap=True, min_size=6)
-    t.memo("Fechamento", 3, y + 9.2, w - 6, 2.6,
-           "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6, visible=False)
+        t.hline(0.5, bars_y + cep_h + 0.3, w - 1, 0.8)
 
 
-# The tracking bars start below the 2D symbol's clear zone.
-TRACKING_TOP = 2 + 21.5 + 3.1
-
-
-def label_top(t, w):
-    """The 2D symbol (a 21.5 mm box: 40 modules of 4 dots at 203 dpi with their margin), the
-    contract, service and invoice lines beside it, the service symbol on the right, and the
-    tracking number above where its bars start."""
-    dm = 21.5
+def label_top(t, w, dm=21.5):
+    """The 2D symbol (a 21.5 mm box: 40 modules of 4 dots at 203 dpi with their margin; 18 mm
+    gives 3 dots, 0.375 mm), the contract, service and invoice lines beside it, the service
+    symbol on the right, and the tracking number above where its bars start. Returns where the
+    tracking bars start."""
+    tracking_top = 2 + dm + 3.1
     t.picture("DataMatrix", 3, 2, dm, dm)
     mid_x = 3 + dm + 3.5
-    sym_w, sym_h = 17.0, 18.5
+    sym_w, sym_h = 17.0, min(18.5, dm - 1)
     sym_x = w - sym_w - 3
     mid_w = sym_x - 1 - mid_x
     t.picture("Picture1", mid_x, 1.5, 15, 3.5)
     t.memo("", mid_x + 15.5, 1.5, mid_w - 15.5, 3.5, "Contrato: [ctt_nro]", size=7, bold=True,
            min_size=6)
     # Two lines of the longest names; without a contract the handler widens the box down.
-    t.memo("lblservico", mid_x, 5.3, mid_w, 7.6, "[ser_dsc]", size=9, bold=True,
+    # The handlers write up to three invoice lines (NF, PLP, order): 7.4 mm of 6 pt above the
+    # tracking digits; the service name has what is left.
+    # A small symbol leaves no row for them under the service name: they take the column's
+    # right part, where the name the handlers lengthen for a record without contract does not
+    # reach.
+    nf_w = 23.0 if dm < 21 else mid_w
+    nf_x, nf_y, nf_h = mid_x + mid_w - nf_w, tracking_top - 4.5 - 7.4, 7.4
+    if dm < 21:  # five lines (NF, PLP, order, volume, weight) down to the tracking digits
+        nf_y, nf_h = 5.3, tracking_top - 4.5 - 5.3
+    service_w, service_h = mid_w - (nf_w + 0.5 if dm < 21 else 0), tracking_top - 4.5 - 7.4 - 5.5
+    t.memo("lblservico", mid_x, 5.3, service_w, service_h, "[ser_dsc]", size=9, bold=True,
            align="center", wrap=True, min_size=6)
-    t.memo("lblServicoItalico", mid_x, 5.3, mid_w, 7.6, "", size=9, align="center", wrap=True,
-           visible=False, min_size=6)
-    t.memo("txtNF", mid_x, 13.4, mid_w, TRACKING_TOP - 4.5 - 13.4,
+    t.memo("lblServicoItalico", mid_x, 5.3, service_w, service_h, "", size=9, align="center",
+           wrap=True, visible=False, min_size=6)
+    t.memo("txtNF", nf_x, nf_y, nf_w, nf_h,
            ["NF: [not_num]  Ped: [nro_pedido]", "Volume: [vol_pos]/[vol_qtd]"], size=6.5,
            wrap=True, min_size=6)
-    t.memo("txtObjeto", mid_x, TRACKING_TOP - 4.3, w - 23 - mid_x, 4.2, "[ect_reg:tracking]",
+    t.memo("txtObjeto", mid_x, tracking_top - 4.3, w - 23 - mid_x, 4.2, "[ect_reg:tracking]",
            size=10, bold=True, align="center")
     symbol_box(t, sym_x, 2.8, sym_w, sym_h)
     row = 2.8 + sym_h + 0.3
@@ -600,36 +674,45 @@ def label_top(t, w):
            visible=False)
     # The reverse-logistics index (20 digits) above the symbol.
     t.memo("rfx_idx", w - 27, 0.3, 24, 2.4, "[rfxidx]", size=6, align="right", visible=False)
+    return tracking_top
 
 
 def label_compact(t, w, h, neighbour=False):
     """The label squeezed beside a document on a small cell (about 47 mm): the 2D symbol with
     everything of the top rows beside it (3 mm clear), then the addressee and the sender. The
     tracking bars beside the symbol cannot have their official size here."""
-    dm, sym = 21.5, 13.0
+    # 3 dots a module at 203 dpi (0.375 mm): the address and the sender get the 5.5 mm.
+    dm, sym = SMALL_SYMBOL, 11.3
     # 2.6 mm down: the clear zone stays off the cell above, whose bottom rule is at its edge.
     t.picture("DataMatrix", 2.5, 2.6, dm, dm)
-    symbol_box(t, w - sym - 2.5, 2, sym, sym)
+    # The service symbol under the reverse-logistics index, the acronyms under the symbol.
+    symbol_box(t, w - sym - 2.5, 2.7, sym, sym)
     t.memo("rfx_idx", w - 28, 0.2, 25.5, 2.4, "[rfxidx]", size=6, align="right", visible=False)
     side_x = 2.5 + dm + 3.5
     bar_w = w - side_x - sym - 6.5
-    t.memo("txtObjeto", side_x, 1.5, bar_w, 3.6, "[ect_reg:tracking]", size=8.5, bold=True,
+    # Beside the symbol, down to the addressee's rule 3.3 mm under it: the tracking digits, the
+    # bars from 5 mm below the cell's edge, contract and service, the receiver's line.
+    receiver_y = 2.6 + dm + 3.3 - 3.2
+    contract_y = receiver_y - 5.1
+    t.memo("txtObjeto", side_x, 1.4, bar_w, 3.6, "[ect_reg:tracking]", size=8.5, bold=True,
            align="center")
-    t.barcode("CodBarObjeto", side_x + 1, 5.1, bar_w - 2, 9.5, "[ect_reg]")
-    t.memo("txtAdicionais", w - sym - 9, 15.3, sym + 7, 3.2, "[ect_adc]", size=7, bold=True,
-           align="right", min_size=6)
-    t.memo("", side_x, 15.2, 25, 3, "Contrato: [ctt_nro]", size=6.5, bold=True, min_size=6)
+    t.barcode("CodBarObjeto", side_x + 1, 5.0, bar_w - 2, contract_y - 0.5 - 5.0, "[ect_reg]")
+    t.memo("txtAdicionais", w - sym - 9, max(contract_y, 2.7 + sym + 0.3), sym + 7, 3.2,
+           "[ect_adc]", size=7, bold=True, align="right", min_size=6)
+    t.memo("", side_x, contract_y, 25, 3, "Contrato: [ctt_nro]", size=6.5, bold=True,
+           min_size=6)
     service_w = w - side_x - 25 - sym - 10
     # Two lines for the code and name of a record without contract; the handlers move a short
     # name 1.3 mm down. The receiver's line keeps below both.
-    t.memo("lblservico", side_x + 25, 15.2, service_w, 4.9, "[ser_dsc]", size=6.5, bold=True,
-           wrap=True, min_size=6)
-    t.memo("lblServicoItalico", side_x + 25, 15.2, service_w, 4.9, "", size=6.5, wrap=True,
-           visible=False, min_size=6)
-    t.memo("txtData", w - sym - 4, 20.3, sym + 2, 3, "[dta_ar]", size=6, align="right")
-    recipient_line(t, side_x, 20.3, w - side_x - sym - 5)
+    t.memo("lblservico", side_x + 25, contract_y, service_w, 4.9, "[ser_dsc]", size=6.5,
+           bold=True, wrap=True, min_size=6)
+    t.memo("lblServicoItalico", side_x + 25, contract_y, service_w, 4.9, "", size=6.5,
+           wrap=True, visible=False, min_size=6)
+    t.memo("txtData", w - sym - 4, receiver_y, sym + 2, 3, "[dta_ar]", size=6, align="right")
+    recipient_line(t, side_x, receiver_y, w - side_x - sym - 5)
+    # 3 mm clear under the symbol, the rule's width beyond it.
     y = 2.6 + dm + 3.3
-    dest_h = h - y - 6.3
+    dest_h = h - y - 8.9
     if neighbour:
         neighbour_box(t, y, w, 6.5)
     t.hline(0.5, y, w - 1, 1.2, name="DivDest")
@@ -638,7 +721,7 @@ def label_compact(t, w, h, neighbour=False):
     # The CEP bars (33 mm, 3 dots a module) keep 5 mm from the cell edge and their 10-module
     # zone from the address.
     # The CEP and city under the bars leave the address column its three lines.
-    cep_x = w - 38.5
+    cep_x = cep_x_of(w)
     t.memo("txtDestinatario", 2.5, y + 4, cep_x - 7.5, dest_h - 4.3,
            ["[des_nom]", "[des_log] [des_cpl] - [des_brr]"], size=6.5, wrap=True, min_size=6)
     t.memo("CepDest", cep_x, y + dest_h - 3.1, 14, 3, "[des_cep:cep]", size=6.5, bold=True)
@@ -649,11 +732,16 @@ def label_compact(t, w, h, neighbour=False):
     if not neighbour:
         t.hline(0.5, y, w - 1, 0.8)
     t.memo("TitRem", 2.5, y + 0.5, 14, 3, "Remetente:", size=6.5, bold=True)
-    t.memo("txtEndRem", 16.5, y + 0.5, w - 19, 3,
-           "[rem_nom] - [rem_log] [rem_nro] - [rem_cep:cep] [rem_cid]-[rem_uf]", size=6,
-           min_size=6)
-    t.memo("Fechamento", 2.5, y + 3.3, w - 5, 2.6,
+    t.memo("txtEndRem", 16.5, y + 0.5, w - 19, 5.2,
+           "[rem_nom] - [rem_log] [rem_nro] [rem_cpl] - [rem_brr] - [rem_cep:cep] "
+           "[rem_cid]-[rem_uf]", size=6, wrap=True, min_size=6)
+    t.memo("Fechamento", 2.5, y + 5.8, w - 5, 2.6,
            "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6, visible=False)
+
+
+def cep_x_of(w):
+    """Where the compact label's CEP bars start (33 mm, 5.5 mm from the right edge)."""
+    return w - 38.5
 
 
 # Content declaration ---------------------------------------------------------------------------
@@ -872,9 +960,10 @@ def declaration_under_label(t, w, h):
 
 # DANFE -----------------------------------------------------------------------------------------
 
-def danfe(t, w, h, items=0):
+def danfe(t, w, h, items=0, item_lines=1):
     """Simplified DANFE (label form) in w x h mm: the key barcode top right, key, protocol,
-    issuer, invoice, addressee, total and, on the item models, the item list."""
+    issuer, invoice, addressee, total and, on the item models, the item list (items rows of
+    item_lines lines; items -1: as many as fit)."""
     # Short areas (beside a label) get the compact strip: every line at 6 pt, the least the
     # DANFE allows.
     if h < 60 or (items and h < 110):
@@ -926,7 +1015,7 @@ def danfe(t, w, h, items=0):
     t.hline(1, y, w - 2)
     bottom = h - 2
     if items:
-        danfe_items(t, w, y, bottom, items)
+        danfe_items(t, w, y, bottom, max(items, 0), item_lines)
     else:
         t.caption(2.5, y + 0.6, 60, "INFORMAÇÕES COMPLEMENTARES", size=6.5)
         t.memo("txtObsNotaFiscal", 2.5, y + 4, w - 5, max(4, bottom - y - 4),
@@ -981,20 +1070,30 @@ def danfe_strip(t, w, h, items):
     danfe_items(t, w, y, h - 1.2, items)
 
 
-def danfe_items(t, w, y, bottom, items):
-    """QTD / DESCRIÇÃO / VALOR rows from the first content items, between y and bottom."""
-    t.memo("", 2.5, y + 0.4, 10, 2.6, "QTD", size=6, bold=True)
-    t.memo("", 13, y + 0.4, w - 37, 2.6, "DESCRIÇÃO", size=6, bold=True)
-    t.memo("", w - 24, y + 0.4, 21.5, 2.6, "VALOR", size=6, bold=True, align="right")
+def danfe_items(t, w, y, bottom, items, item_lines=1):
+    """QTD / DESCRIÇÃO / VALOR rows from the first content items, between y and bottom; rows of
+    item_lines lines of 6 pt, and as many of them as fit when items is 0."""
+    # A narrow quantity and value leave the description 70 mm: three lines of 6 pt hold the
+    # test prints' 119 characters.
+    desc_x, value_w = 10.5, 16.5
+    t.memo("", 2.5, y + 0.4, 8, 2.6, "QTD", size=6, bold=True)
+    t.memo("", desc_x, y + 0.4, w - desc_x - value_w - 3, 2.6, "DESCRIÇÃO", size=6, bold=True)
+    t.memo("", w - value_w - 2.5, y + 0.4, value_w, 2.6, "VALOR", size=6, bold=True,
+           align="right")
     y += 3.2
     # One line of 6 pt is 2.4 mm.
-    step = min(3.1, (bottom - y) / items)
-    assert step >= 2.45, "no room for %d DANFE items" % items
+    row = item_lines * 2.45 + (0.15 if item_lines > 1 else 0)
+    items = items or int((bottom - y) / row)
+    step = min(max(3.1, row), (bottom - y) / items)
+    assert step >= row, "no room for %d DANFE items" % items
     for n in range(1, items + 1):
         ry = y + (n - 1) * step
-        t.memo("", 2.5, ry, 10, step, "[disc_qntd_%d]" % n, size=6)
-        t.memo("txtItem%02d" % n, 13, ry, w - 37, step, "[disc_cont_%d]" % n, size=6)
-        t.memo("", w - 24, ry, 21.5, step, "[disc_valor_%d]" % n, size=6, align="right")
+        t.memo("", 2.5, ry, 8, step, "[disc_qntd_%d]" % n, size=6)
+        t.memo("txtItem%02d" % n, desc_x, ry, w - desc_x - value_w - 3, step,
+               "[disc_cont_%d]" % n, size=6, wrap=item_lines > 1)
+        t.memo("", w - value_w - 2.5, ry, value_w, step, "[disc_valor_%d]" % n, size=6,
+               align="right")
+    return items
 
 
 # The templates ---------------------------------------------------------------------------------
@@ -1002,6 +1101,12 @@ def danfe_items(t, w, y, bottom, items):
 def instructions(t, x, y, w, h, lines):
     t.rect("", x, y, w, h)
     t.memo("", x + 2, y + 2, w - 4, h - 4, lines, size=8, wrap=True)
+
+
+# The integrated ARs: the card 8 mm above the sheet's lower edge, the label over it with the
+# height left above the cut line.
+INTEGRATED_CARD_Y = 279.4 - 85 - 8
+INTEGRATED_LABEL_H = INTEGRATED_CARD_Y - 5 - 3 - 4
 
 
 def make_ar():
@@ -1030,22 +1135,23 @@ def make_ar():
         t.write("ARDigitalCompacto%dDigitos.lrf" % digits)
 
         t = letter()
-        label_tall(t.origin(8, 4), 106, 138, handler=False)
+        label_tall(t.origin(8, 4), 106, INTEGRATED_LABEL_H, handler=False)
         instructions(t.origin(0, 0), 122, 10, 86, 40, [
             "AR DIGITAL", "", "1. Cole a etiqueta no objeto.",
             "2. Destaque o aviso de recebimento pela linha pontilhada e cole-o no objeto.",
             "3. O comprovante digital fica disponível no rastreamento do objeto."])
-        t.dashed_hline(5, 150, 206)
-        ar_card(t.origin(13, 160), 190, 85, "digital", "txtDestinatario1", digits=digits)
+        t.dashed_hline(5, INTEGRATED_CARD_Y - 5, 206)
+        ar_card(t.origin(13, INTEGRATED_CARD_Y), 190, 85, "digital", "txtDestinatario1",
+                digits=digits)
         t.write("ARDigitalIntegrado%dDigitos.lrf" % digits)
 
     t = letter()
-    label_tall(t.origin(8, 4), 106, 138, handler=False)
+    label_tall(t.origin(8, 4), 106, INTEGRATED_LABEL_H, handler=False)
     instructions(t.origin(0, 0), 122, 10, 86, 34, [
         "AVISO DE RECEBIMENTO", "", "1. Cole a etiqueta no objeto.",
         "2. Destaque o aviso de recebimento pela linha pontilhada e cole-o no objeto."])
-    t.dashed_hline(5, 150, 206)
-    ar_card(t.origin(13, 160), 190, 85, date_name="txtDataAR")
+    t.dashed_hline(5, INTEGRATED_CARD_Y - 5, 206)
+    ar_card(t.origin(13, INTEGRATED_CARD_Y), 190, 85, date_name="txtDataAR")
     t.write("ARIntegrado.lrf")
 
     t = letter(rows=3)
@@ -1055,7 +1161,8 @@ def make_ar():
     # Integrated electronic AR: a small label for the object beside the card.
     # The label's tracking bars (78 mm) and their quiet zones take 88 mm of the band.
     t = letter(rows=3)
-    label_short(t.origin(4, 3), 88, 87)
+    # The CEP bars end 5 mm above the band's lower edge.
+    label_short(t.origin(4, 3), 88, 84.5)
     t.origin(0, 0).dashed_vline(95, 2, 89)
     ar_card(t.origin(97, 4), 115, 85, "electronic", "txtDestinatario1")
     t.write("ARe3xFolhaIntegrado.lrf")
@@ -1118,7 +1225,8 @@ def make_danfes():
     t.write("MiniDanfe10x15.lrf")
 
     t = thermal(100, 150)
-    danfe(t.origin(0, 0), 100, 150, items=20)
+    # Three-line rows: an item's description prints whole (nine items fit).
+    danfe(t.origin(0, 0), 100, 150, items=-1, item_lines=3)
     t.write("MiniDanfeItens10x15.lrf")
 
     t = letter4()
@@ -1126,7 +1234,7 @@ def make_danfes():
     t.write("MiniDanfe4xFolha.lrf")
 
     t = letter4()
-    danfe(t.origin(1.5, 1.5), 103.36, 135.1, items=16)
+    danfe(t.origin(1.5, 1.5), 103.36, 135.1, items=-1, item_lines=3)
     t.write("MiniDanfeItens4xFolha.lrf")
 
     t = letter6()
@@ -1146,8 +1254,8 @@ def make_danfes():
     t.write("MiniDanfeIntegrado10x15.lrf")
 
     t = thermal(100, 150)
-    label_short(t.origin(0, 0), 100, 89.5, neighbour=True)
-    danfe(t.origin(0, 89.5), 100, 60.5, items=8)
+    label_short(t.origin(0, 0), 100, 90.7, neighbour=True)
+    danfe(t.origin(0, 90.7), 100, 59.3, items=8)
     t.write("MiniDanfeIntegradoItens10x15.lrf")
 
     t = letter4()
@@ -1155,9 +1263,10 @@ def make_danfes():
     danfe(t.origin(2, 96.6), 102.36, 40)
     t.write("MiniDanfeIntegrado4xFolha.lrf")
 
+    # Eight items: the label keeps the address whole with the neighbour box's room.
     t = letter4()
-    label_short(t.origin(3, 1.5), 100.36, 70, neighbour=True)
-    danfe(t.origin(2, 72), 102.36, 64.6, items=10)
+    label_short(t.origin(3, 1.5), 100.36, 75, neighbour=True)
+    danfe(t.origin(2, 77), 102.36, 59.6, items=8)
     t.write("MiniDanfeIntegradoItens4xFolha.lrf")
 
     t = letter6()
