@@ -853,11 +853,11 @@ void Report::Builder::addBarcode(const ReportObject& object, const QRectF& box) 
             const int start = column;
             while (column < matrix.width() && matrix.get(column, row))
                 ++column;
-            // A tenth of a dot inside each edge across the bars (rows too in a 2D code): a
+            // A fiftieth of a dot inside each edge across the bars (rows too in a 2D code): a
             // rasteriser that paints every pixel a shape touches (PostScript's rule, used by PDF
             // rasterisers and drivers) would otherwise grow each bar whose edge lies on a pixel
             // boundary by a dot; one that paints pixel centres is not affected.
-            const double inset = dot() / 10;
+            const double inset = dot() / 50;
             const QRectF bar(symbol.left() + start * moduleWidth + inset,
                              symbol.top() + row * moduleHeight + (matrixCode ? inset : 0),
                              (column - start) * moduleWidth - 2 * inset,
