@@ -86,6 +86,24 @@ QImage withBlackFirst(QImage image) {
     return image;
 }
 
+// A 1-bit symbol picture with every pixel repeated `dots` times each way: one image pixel per
+// printer dot. A PDF rasteriser then copies the image dot for dot at the printer's resolution
+// instead of scaling it (which smooths and dithers a 2D symbol's modules until it no longer
+// reads); a printer device draws it unscaled.
+QImage onePixelPerDot(const QImage& symbol, int dots) {
+    QImage out(symbol.width() * dots, symbol.height() * dots, symbol.format());
+    out.setColorTable(symbol.colorTable());
+    for (int y = 0; y < symbol.height(); ++y) {
+        for (int x = 0; x < symbol.width(); ++x) {
+            const uint index = uint(symbol.pixelIndex(x, y));
+            for (int dy = 0; dy < dots; ++dy)
+                for (int dx = 0; dx < dots; ++dx)
+                    out.setPixel(x * dots + dx, y * dots + dy, index);
+        }
+    }
+    return out;
+}
+
 // How much room a text takes when the page is painted at a resolution: the same painter text
 // layout as PreparedPages::paint (fonts in points on a device of that resolution, the box in
 // device pixels), answered in 1/96 inch. Glyph advances are whole device pixels, so the result
@@ -287,6 +305,16 @@ private:
     QSizeF neededSize(const QFont& font, const QSizeF& available, const QString& text,
                       int flags) const;
     int imageIndex(const ReportObject& object);
+    int imageIndex(const QImage& image);
+    // The symbol picture at one pixel per dot, made once per picture and size.
+    QImage dottedImage(const QImage& symbol, int dots) {
+        const QString key = QStringLiteral("%1/%2").arg(symbol.cacheKey()).arg(dots);
+        if (const std::optional<QImage> known = dottedImages_.find(key))
+            return *known;
+        const QImage dotted = onePixelPerDot(symbol, dots);
+        dottedImages_.insert(key, dotted);
+        return dotted;
+    }
     QImage pictureOf(const ReportObject& object);
     QString substitute(const QString& text) const;
     QString textOf(const ReportObject& object, qsizetype lineCount) const;
@@ -334,6 +362,7 @@ private:
     mutable std::unique_ptr<TextMeasure> pdfMeasure_;
     RecentImages<QString> fileImages_;
     RecentImages<qint64> memoryImages_;
+    RecentImages<QString> dottedImages_;
 };
 
 Report::Builder::Grid Report::Builder::layoutGrid() const {
@@ -386,7 +415,8 @@ QPointF Report::Builder::cellOrigin(int cell) const {
 Report::Builder::Builder(Report& report, SdfDataSet& data, Pages pages)
     : report_(report), data_(data), source_(*report.dataSource_), keep_(pages),
       fileImages_(pages == Pages::Kept ? 0 : streamedPictures),
-      memoryImages_(pages == Pages::Kept ? 0 : streamedPictures) {
+      memoryImages_(pages == Pages::Kept ? 0 : streamedPictures),
+      dottedImages_(pages == Pages::Kept ? 0 : streamedPictures) {
     out_.clear();
     out_.layout = report_.pageLayout();
     grid_ = layoutGrid();
@@ -684,7 +714,10 @@ void Report::Builder::addText(const ReportObject& object, const QRectF& box, con
 
 // Index of the object's picture among the page's pictures; -1 when it shows none.
 int Report::Builder::imageIndex(const ReportObject& object) {
-    const QImage image = pictureOf(object);
+    return imageIndex(pictureOf(object));
+}
+
+int Report::Builder::imageIndex(const QImage& image) {
     if (image.isNull())
         return -1;
     std::vector<QImage>& images = page_->images;
@@ -728,9 +761,9 @@ double Report::Builder::wholeDotsPerPixel(const QImage& image, const QSizeF& box
 
 void Report::Builder::addPicture(const ReportObject& object, const QRectF& box) {
     addFill(object, box);
-    const int index = object.hasPicture() ? imageIndex(object) : -1;
+    int index = object.hasPicture() ? imageIndex(object) : -1;
     if (index >= 0) {
-        const QImage& image = page_->images[index];
+        const QImage image = page_->images[index];
         QSizeF size;
         if (!object.stretch()) {
             const double dpmX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() : 96 / 0.0254;
@@ -747,8 +780,13 @@ void Report::Builder::addPicture(const ReportObject& object, const QRectF& box) 
         QRectF target(box.topLeft(), size);
         if (object.center())
             target.moveCenter(box.center());
-        if (image.depth() == 1)
+        if (image.depth() == 1) {
             target.moveTopLeft(onDotGrid(target.topLeft()));
+            if (const int dots = qRound(target.width() / image.width() / dot());
+                object.stretch() && dots >= 2 &&
+                std::abs(target.width() / image.width() / dot() - dots) < 1e-6)
+                index = imageIndex(dottedImage(image, dots));
+        }
         DisplayItem& item = add(DisplayItem::Image);
         item.rect = target;
         item.style = quint32(index);
@@ -815,8 +853,15 @@ void Report::Builder::addBarcode(const ReportObject& object, const QRectF& box) 
             const int start = column;
             while (column < matrix.width() && matrix.get(column, row))
                 ++column;
-            const QRectF bar(symbol.left() + start * moduleWidth, symbol.top() + row * moduleHeight,
-                             (column - start) * moduleWidth, moduleHeight);
+            // A fiftieth of a dot inside each edge across the bars (rows too in a 2D code): a
+            // rasteriser that paints every pixel a shape touches (PostScript's rule, used by PDF
+            // rasterisers and drivers) would otherwise grow each bar whose edge lies on a pixel
+            // boundary by a dot; one that paints pixel centres is not affected.
+            const double inset = dot() / 50;
+            const QRectF bar(symbol.left() + start * moduleWidth + inset,
+                             symbol.top() + row * moduleHeight + (matrixCode ? inset : 0),
+                             (column - start) * moduleWidth - 2 * inset,
+                             moduleHeight - (matrixCode ? 2 * inset : 0));
             bars.push_back(turnInto(bar, box, turns).translated(snap));
         }
     }

@@ -18,10 +18,14 @@
 #include "report/DisplayFormats.h"
 #include "report/ObjectTrace.h"
 #include "settings/SettingsModel.h"
+#include "tools/audit/TemplateJobs.h"
+#include "tools/audit/WorstCaseRecords.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -30,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <optional>
 
@@ -39,8 +44,10 @@ namespace {
 
 const QString Zebra10x15 = QStringLiteral("Zebra 10x15");
 const QString Zebra10x10 = QStringLiteral("Zebra 10x10");
-const QString LaserLetter = QStringLiteral("Laser Carta 203");
+const QString LaserLetter = QStringLiteral("Laser Carta");
 constexpr int thermalDpi = 203;
+constexpr int laserDpi = 300;
+constexpr double smallestReadableModuleMm = 0.19;
 
 // What each record of a job is: its tracking code and its CEP (distinct per record).
 struct Shipment {
@@ -228,9 +235,13 @@ protected:
     }
 
     QTemporaryDir dir;
+    // Each printer at 203 dpi, and again at 300 dpi under its name and " 300".
     ScopedFakePrinterLayer printers{{{LaserLetter, thermalDpi, {1726, 2233}},
                                      {Zebra10x15, thermalDpi, {799, 1199}},
-                                     {Zebra10x10, thermalDpi, {799, 799}}}};
+                                     {Zebra10x10, thermalDpi, {799, 799}},
+                                     {LaserLetter + " 300", laserDpi, {2550, 3300}},
+                                     {Zebra10x15 + " 300", laserDpi, {1181, 1772}},
+                                     {Zebra10x10 + " 300", laserDpi, {1181, 1181}}}};
     ScopedRecordingDialogs dialogs;
     NullWaitWindow wait;
     SettingsModel model;
@@ -366,4 +377,318 @@ TEST_F(ThermalRead, HostileRecordValuesPrintAsTheyAre) {
     // The reader writes the street in capitals; it stays a bracketed name all the same.
     for (const char* value : {"[rem_nom]", "[ect_reg]", "[PAGE#]"})
         EXPECT_TRUE(page.join(u'|').contains(QLatin1String(value), Qt::CaseInsensitive)) << value;
+}
+
+namespace {
+
+// Every template of the station, with the test print of its layout code, read back the way its
+// printer makes it: at 203 dpi (thermal) and at 300 dpi (laser), one bit per pixel, every
+// tracking, CEP, access key, declaration, shipper and AR-card bar code and every 2D symbol.
+struct ReadBackCase {
+    audit::TemplateJob job;
+    int dpi;
+    bool pdf = false; // saved as PDF and rasterised by poppler at `dpi`, one bit per pixel
+};
+
+void PrintTo(const ReadBackCase& c, std::ostream* out) {
+    *out << c.job.file << " (code " << c.job.code << ") at " << c.dpi << " dpi"
+         << (c.pdf ? " from the PDF" : "");
+}
+
+// The pages of a PDF as poppler rasterises them at `dpi`, one bit per pixel.
+QList<QImage> pdfPages(const QString& pdf, int dpi, const QString& folder) {
+    QProcess poppler;
+    const QString prefix = folder + QStringLiteral("/pagina");
+    poppler.start(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-mono"),
+                   QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"),
+                   QStringLiteral("no"), QStringLiteral("-png"), pdf, prefix});
+    EXPECT_TRUE(poppler.waitForFinished(120000));
+    QList<QImage> pages;
+    QDir dir(folder);
+    for (const QString& name :
+         dir.entryList({QStringLiteral("pagina*.png")}, QDir::Files, QDir::Name)) {
+        pages << QImage(dir.filePath(name));
+        dir.remove(name);
+    }
+    return pages;
+}
+
+// Symbols that a template's geometry still keeps from reading, pending the template's fix:
+// template, object and resolution, with the measure that keeps it from reading.
+struct PendingSymbol {
+    const char* templateName;
+    const char* object;
+    int dpi; // 0: at both resolutions
+    const char* measure;
+};
+
+const std::vector<PendingSymbol> pendingSymbols = {
+    {"ARe3xFolhaIntegrado", "CodBarAR", 0,
+     "the e-AR card's tracking bars are 19.6 mm wide for 156 modules: 1 dot (0.125 mm) at 203 "
+     "dpi and 2 dots (0.169 mm) at 300 dpi; a scanner needs 0.19 mm and the AR forms 3 dots "
+     "(about 59 mm), which is the template's to give"},
+};
+
+const PendingSymbol* pendingFor(const QString& templateName, const QString& object, int dpi) {
+    for (const PendingSymbol& p : pendingSymbols)
+        if (templateName == QLatin1String(p.templateName) && object == QLatin1String(p.object) &&
+            (p.dpi == 0 || p.dpi == dpi))
+            return &p;
+    return nullptr;
+}
+
+// Whether a symbol lies on the printer's dot grid as printed: a 2D picture with every module a
+// whole number of dots, and the bars of a linear code, scanned across the middle of the raster,
+// each a whole number of modules wide (a bar off the grid grows or shrinks by a dot). Empty when
+// it does; else what is wrong.
+QString offTheDotGrid(const QImage& page, const TracedObject& object, int dpi) {
+    const double dotMm = 25.4 / dpi;
+    if (object.kind == ObjectKind::Picture) {
+        const double dots = object.picture.pixelMm / dotMm;
+        return std::abs(dots - std::round(dots)) < 0.01
+                   ? QString()
+                   : QStringLiteral("%1 dots per module").arg(dots, 0, 'f', 3);
+    }
+    const TracedBarcode& code = object.barcode;
+    const int moduleDots = qRound(code.moduleWidthMm / dotMm);
+    if (moduleDots < 1 || std::abs(code.moduleWidthMm / dotMm - moduleDots) > 0.01)
+        return QStringLiteral("%1 dots per module").arg(code.moduleWidthMm / dotMm, 0, 'f', 3);
+    const double k = dpi / 96.0;
+    const QRectF box(code.symbolBox.x() * k, code.symbolBox.y() * k, code.symbolBox.width() * k,
+                     code.symbolBox.height() * k);
+    // Bars run across the longer side of a linear symbol.
+    const bool sideways = box.height() > box.width();
+    const int length = sideways ? qRound(box.height()) : qRound(box.width());
+    const QPoint start = sideways ? QPoint(qRound(box.center().x()), qRound(box.top()))
+                                  : QPoint(qRound(box.left()), qRound(box.center().y()));
+    QList<int> runs;
+    bool black = false;
+    for (int i = -2; i < length + 2; ++i) {
+        const QPoint at = sideways ? start + QPoint(0, i) : start + QPoint(i, 0);
+        const bool dark = page.rect().contains(at) && qGray(page.pixel(at)) < 128;
+        if (runs.isEmpty() || dark != black) {
+            if (!dark && runs.isEmpty())
+                continue;
+            runs.append(0);
+            black = dark;
+        }
+        ++runs.last();
+    }
+    if (!runs.isEmpty() && !black)
+        runs.removeLast(); // the quiet zone after the last bar
+    for (int run : runs)
+        if (run % moduleDots != 0)
+            return QStringLiteral("a bar or space of %1 dots where modules are %2 dots")
+                .arg(run)
+                .arg(moduleDots);
+    return {};
+}
+
+class ReadBackEveryTemplate : public ThermalRead,
+                              public ::testing::WithParamInterface<ReadBackCase> {
+protected:
+    bool noPdfOutput = false; // the layout prints to a printer only
+    // The test print of the job's layout code with the variant's changes, as the audit prints it.
+    QString writeTestPrint(const audit::TemplateJob& job, const audit::Variant& variant) {
+        const int code = variant.thirdCopy ? job.code + 100 : job.code;
+        audit::RecordChanges changes;
+        changes.contract = variant.contract;
+        changes.customerLogo = variant.optionsOn;
+        changes.longestFields = false;
+        QByteArray content =
+            audit::worstCaseDocument(testFileContent(code, variant.neighbour ? 1 : 0), changes);
+        if (job.mercadoLivre)
+            content.replace("</RECORD>", "<mlivre>1</mlivre></RECORD>");
+        if (job.twoLetterSigla)
+            content.replace("<sigla_AD>QRS</sigla_AD>", "<sigla_AD>QR</sigla_AD>");
+        const QString path = dir.filePath(QStringLiteral("teste.klb"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        return path;
+    }
+
+    void setUpJob(const audit::TemplateJob& job, const audit::Variant& variant, int dpi, bool pdf) {
+        const audit::Models models = job.models.front();
+        LabelOptions& labels = settings.labels;
+        labels.newModel = models == audit::Models::Novos || models == audit::Models::Both;
+        labels.newModel2 = models == audit::Models::Novos2 || models == audit::Models::Both;
+        labels.declarationBesideLabel = job.declarationBeside;
+        labels.danfeWithoutItems = job.danfeWithoutItems;
+        labels.printDate = labels.printWeight = labels.indicia = variant.optionsOn;
+        labels.printPostingCompany = labels.numberRecords = variant.optionsOn;
+        labels.invoiceBarcodeOnDeclaration = variant.optionsOn;
+        const QString suffix = dpi == thermalDpi ? QString() : QStringLiteral(" %1").arg(dpi);
+        settings.printers.thermal =
+            pdf ? SaveToPdfSelection : (job.smallLabel ? Zebra10x10 : Zebra10x15) + suffix;
+        settings.printers.laser = pdf ? SaveToPdfSelection : LaserLetter + suffix;
+        printers.calls.clear();
+        QDir(settings.printers.pdfFolder).removeRecursively();
+    }
+
+    // Prints the variant and reads every symbol back; returns what did not read.
+    QStringList unread(const audit::TemplateJob& job, const audit::Variant& variant, int dpi,
+                       bool pdf) {
+        setUpJob(job, variant, dpi, pdf);
+        dispatcher->imprimir(writeTestPrint(job, variant), job.code, false);
+        const QString said = dialogs.texts().join(u'|');
+        dialogs.shown.clear();
+        // Layouts printed only on a printer refuse the PDF selection: nothing to read there.
+        if (pdf && said.contains(SaveToPdfSelection)) {
+            noPdfOutput = true;
+            return {};
+        }
+        EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+        const Report* used = nullptr;
+        for (int c = 0; c < ComponentCount; ++c) {
+            const Report& report = components.report(Component(c));
+            if (report.isLoaded() && !report.trace().pages.empty() &&
+                QFileInfo(report.reportTemplate()->fileName).completeBaseName() ==
+                    QLatin1String(job.file))
+                used = &report;
+        }
+        if (!used)
+            return {QStringLiteral("the job did not print %1.lrf").arg(job.file)};
+        QList<QImage> pages;
+        for (const auto& call : printers.calls)
+            pages += call.pages;
+        if (pdf) {
+            const QDir folder(settings.printers.pdfFolder);
+            const QStringList files = folder.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+            if (files.size() != 1)
+                return {QStringLiteral("the job wrote %1 PDF files").arg(files.size())};
+            pages = pdfPages(folder.filePath(files.first()), dpi, dir.path());
+        }
+        const ObjectTrace& trace = used->trace();
+        EXPECT_EQ(pages.size(), qsizetype(trace.pages.size()));
+        QStringList lost;
+        const double k = dpi / 96.0;
+        const auto onPageAt = [k](const QRectF& r) {
+            return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k);
+        };
+        for (size_t p = 0; p < trace.pages.size() && p < size_t(pages.size()); ++p) {
+            const QImage page = oneBit(pages[qsizetype(p)]);
+            for (const TracedObject& object : trace.pages[p].objects) {
+                if (!object.visible)
+                    continue;
+                std::optional<QByteArray> text;
+                QByteArray expected;
+                if (object.kind == ObjectKind::Barcode && object.barcode.drawn) {
+                    const TracedBarcode& code = object.barcode;
+                    const double quiet = code.quietZoneMm * 96 / 25.4 + 4;
+                    text = readSymbol(
+                        page, onPageAt(code.symbolBox.adjusted(-quiet, -quiet, quiet, quiet)),
+                        ZXing::BarcodeFormatFromString(code.symbology.toStdString()));
+                    expected = code.payload.toUtf8();
+                } else if (object.kind == ObjectKind::Picture && object.name == u"DataMatrix" &&
+                           object.picture.file.contains(QLatin1String("TempDM"))) {
+                    text =
+                        readSymbol(page, onPageAt(object.picture.imageBox.adjusted(-8, -8, 8, 8)),
+                                   ZXing::BarcodeFormat::DataMatrix | ZXing::BarcodeFormat::QRCode);
+                    expected = text.value_or(QByteArray());
+                } else {
+                    continue;
+                }
+                QString fault = !text || text->isEmpty() || *text != expected
+                                    ? QStringLiteral("unread")
+                                    : offTheDotGrid(page, object, dpi);
+                // A clean raster reads bars finer than any scanner does: below 0.19 mm (7.5 mil)
+                // a bar code is not readable off paper, whatever the decoder says here.
+                if (fault.isEmpty() && object.kind == ObjectKind::Barcode &&
+                    object.barcode.moduleWidthMm < smallestReadableModuleMm)
+                    fault = QStringLiteral("modules under %1 mm").arg(smallestReadableModuleMm);
+                if (fault.isEmpty())
+                    continue;
+                lost << QStringLiteral("%1 (record %2, %3 mm module): %4")
+                            .arg(object.name)
+                            .arg(object.record + 1)
+                            .arg(object.kind == ObjectKind::Barcode ? object.barcode.moduleWidthMm
+                                                                    : object.picture.pixelMm,
+                                 0, 'f', 3)
+                            .arg(fault);
+            }
+        }
+        return lost;
+    }
+};
+
+} // namespace
+
+TEST_P(ReadBackEveryTemplate, EverySymbolOfTheTestPrintReads) {
+    const audit::TemplateJob& job = GetParam().job;
+    const int dpi = GetParam().dpi;
+    const bool pdf = GetParam().pdf;
+    QStringList pending, failing;
+    for (const audit::Variant& variant : audit::variants()) {
+        if (variant.thirdCopy && !audit::hasThirdCopy(job.code))
+            continue;
+        if (!variant.contract) // the contract changes texts, not symbols
+            continue;
+        for (const QString& lost : unread(job, variant, dpi, pdf)) {
+            const QString object = lost.section(u' ', 0, 0);
+            const QString line = QStringLiteral("%1: %2").arg(variant.name, lost);
+            if (const PendingSymbol* p = pendingFor(QLatin1String(job.file), object, dpi))
+                pending << line + QStringLiteral(" -- ") + QLatin1String(p->measure);
+            else
+                failing << line;
+        }
+    }
+    if (noPdfOutput && failing.isEmpty() && pending.isEmpty())
+        GTEST_SKIP() << "the layout prints to a printer only, never to a PDF";
+    EXPECT_TRUE(failing.isEmpty()) << failing.join(u'\n').toStdString();
+    if (failing.isEmpty() && !pending.isEmpty())
+        GTEST_SKIP() << "expected to fail pending the template's fix:\n"
+                     << pending.join(u'\n').toStdString();
+}
+
+namespace {
+std::vector<ReadBackCase> readBackCases() {
+    std::vector<ReadBackCase> cases;
+    for (const audit::TemplateJob& job : audit::templateJobs())
+        for (int dpi : {thermalDpi, laserDpi})
+            cases.push_back({job, dpi, false});
+    // A PDF carries its symbols on the grid of 203 dpi. Its paper is the 10x15 label's, so the
+    // templates only a 10x10 printer reaches do not print to it.
+    for (const audit::TemplateJob& job : audit::templateJobs())
+        if (!job.smallLabel)
+            cases.push_back({job, thermalDpi, true});
+    return cases;
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Templates, ReadBackEveryTemplate, ::testing::ValuesIn(readBackCases()),
+                         [](const ::testing::TestParamInfo<ReadBackCase>& info) {
+                             return QStringLiteral("%1_code%2_%3dpi%4")
+                                 .arg(QLatin1String(info.param.job.file))
+                                 .arg(info.param.job.code)
+                                 .arg(info.param.dpi)
+                                 .arg(info.param.pdf ? QStringLiteral("_pdf") : QString())
+                                 .toStdString();
+                         });
+
+// The grid check sees a bar a dot wider than its modules allow, and passes whole modules.
+TEST(ReadBack, BarsOffTheDotGridAreSeen) {
+    TracedObject bars;
+    bars.kind = ObjectKind::Barcode;
+    bars.barcode.moduleWidthMm = 2 * 25.4 / thermalDpi;
+    const double k = 96.0 / thermalDpi;
+    bars.barcode.symbolBox = QRectF(10 * k, 10 * k, 20 * k, 10 * k);
+    const auto page = [](QList<int> runs) {
+        QImage image(60, 30, QImage::Format_Grayscale8);
+        image.fill(255);
+        int x = 10;
+        bool black = true;
+        for (int run : runs) {
+            for (int i = 0; i < run; ++i, ++x)
+                for (int y = 10; y < 20; ++y)
+                    image.setPixel(x, y, black ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+            black = !black;
+        }
+        return image;
+    };
+    EXPECT_EQ(offTheDotGrid(page({2, 4, 2, 2, 6, 4}), bars, thermalDpi), QString());
+    EXPECT_NE(offTheDotGrid(page({2, 4, 3, 1, 6, 4}), bars, thermalDpi), QString());
+    bars.barcode.moduleWidthMm = 1.5 * 25.4 / thermalDpi;
+    EXPECT_NE(offTheDotGrid(page({2, 4, 2, 2, 6, 4}), bars, thermalDpi), QString());
 }

@@ -382,3 +382,32 @@ TEST(ReportOutput, NothingPreparedExportsNothing) {
     EXPECT_THROW(f.report.exportToPdf(pdf), ReportError);
     EXPECT_FALSE(QFile::exists(pdf));
 }
+
+// What a thermal driver makes of the PDF: poppler at 203 dpi, one bit per pixel, no smoothing.
+// A 1-bit symbol picture at three dots a module and a Code 128 at two dots a module (the
+// access key's) keep every module and bar whole and read back: the picture goes in at one
+// pixel per dot, so it is copied, not scaled, and no bar grows by the dot its edge touches.
+TEST(ReportOutput, SymbolsReadFromThePdfAtThePrintersDotsOneBit) {
+    Fixture f(1);
+    f.load(labelTemplate(R"(
+        <picture name="imgDataMatrix" x="19" y="19" width="113" height="113"/>
+        <barcode name="bcChave" x="19" y="200" width="261" height="38"
+                 text="35200611222222000111550010000246171000471234"/>)"));
+    f.report.setFillHandler([&f](QStringList&, ReportObject& object) {
+        if (object.name() != u"imgDataMatrix")
+            return;
+        object.loadPicture(dataMatrixBitmapFile(f.dir, f.data.fieldByName(QStringLiteral("dm"))));
+    });
+    ASSERT_TRUE(f.report.prepareReport());
+    const QString pdf = f.dir.filePath(QStringLiteral("out.pdf"));
+    f.report.exportToPdf(pdf);
+    const QString prefix = f.dir.filePath(QStringLiteral("mono"));
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("203"), QStringLiteral("-mono"),
+         QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"),
+         QStringLiteral("no"), QStringLiteral("-png"), pdf, prefix});
+    const QImage page(prefix + QStringLiteral("-1.png"));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(labelCodes(page, 203).join(u' ').toStdString(),
+              "35200611222222000111550010000246171000471234 DM-1-payload");
+}
