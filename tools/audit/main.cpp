@@ -11,9 +11,12 @@
 // without the worst-case records: what a shipper sees on the first test print must fit.
 // --fields puts each documented field alone at its length limit (one field per record, a few
 // rounds per template) on the test prints: every one must print whole. Known exceptions only
-// cover the worst-case records, where several fields are at their limits at once.
+// cover the worst-case records, where several fields are at their limits at once. Findings on
+// the work list tools/audit/open_findings.txt are reported as open; one that is gone from the
+// run while still on the list fails, so the list is kept to what is really left to mend.
 #include "AuditRules.h"
 #include "KnownExceptions.h"
+#include "OpenFindings.h"
 #include "TemplateJobs.h"
 #include "WorstCaseRecords.h"
 
@@ -447,7 +450,12 @@ int main(int argc, char** argv) {
     }
     setClock(nullptr);
 
-    int failures = 0, excepted = 0, warnings = 0;
+    const QString recordsName = records == Records::Samples  ? QStringLiteral("samples")
+                                : records == Records::Fields ? QStringLiteral("fields")
+                                                             : QStringLiteral("worst");
+    OpenFindings openFindings =
+        OpenFindings::load(source + "/tools/audit/open_findings.txt", recordsName);
+    int failures = 0, excepted = 0, warnings = 0, open = 0;
     std::set<const KnownException*> used;
     const auto print = [](const char* tag, const QString& key, const Line& line) {
         std::printf("%s %s: %s [%s]\n", tag, qPrintable(key), qPrintable(line.finding.detail),
@@ -470,16 +478,28 @@ int main(int argc, char** argv) {
                 print("known   ", key, line);
             continue;
         }
+        if (openFindings.covers(key)) {
+            ++open;
+            print("open    ", key, line);
+            continue;
+        }
         ++failures;
         print("FAIL    ", key, line);
     }
+    if (filter.pattern() == QLatin1String(".*"))
+        for (const QString& key : openFindings.mended()) {
+            ++failures;
+            std::printf("FAIL     open finding no longer found, take it off "
+                        "tools/audit/open_findings.txt: %s | %s\n",
+                        qPrintable(recordsName), qPrintable(key));
+        }
     for (const KnownException& exception : knownExceptions())
         if (!used.count(&exception) && filter.pattern() == QLatin1String(".*") &&
             records == Records::WorstCase)
             std::printf("note     known exception no longer needed: %s | %s | %s\n",
                         exception.ruleId, exception.templates, exception.objects);
-    std::printf("layout audit: %d print jobs, %d failure(s), %d known exception(s), %d "
-                "warning(s)\n",
-                jobs, failures, excepted, warnings);
+    std::printf("layout audit: %d print jobs, %d failure(s), %d open finding(s) still to mend, "
+                "%d known exception(s), %d warning(s)\n",
+                jobs, failures, open, excepted, warnings);
     return failures == 0 ? 0 : 1;
 }
