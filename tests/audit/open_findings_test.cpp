@@ -24,6 +24,7 @@ TEST(OpenFindings, CoversOnlyItsRecordsAndNamesTheLinesNothingMatched) {
     EXPECT_TRUE(samples.covers("text-fit | Ect10x15 | txtEndRem"));
     EXPECT_FALSE(samples.covers("text-fit | Zebra | txtDestinatario"));
     EXPECT_FALSE(samples.covers("text-fit | Ect10x15 | txtEnd"));
+    EXPECT_EQ(samples.measure("text-fit | Ect10x15 | txtEndRem"), "prints 20 of 79 characters");
     EXPECT_EQ(samples.mended(), QStringList{"cep-size | Ect10x15 | BarDest"});
 
     EXPECT_EQ(OpenFindings::load(path, "worst").size(), 0);

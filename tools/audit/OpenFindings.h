@@ -17,6 +17,8 @@ public:
 
     // True when "<rule> | <template> | <object>" is on the list; marks the line as still found.
     bool covers(const QString& key);
+    // The measure written down with a line, to set beside today's.
+    QString measure(const QString& key) const { return measures_.value(key); }
     // The lines no finding matched in this run.
     QStringList mended() const;
     int size() const { return static_cast<int>(measures_.size()); }

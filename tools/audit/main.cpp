@@ -481,6 +481,7 @@ int main(int argc, char** argv) {
         if (openFindings.covers(key)) {
             ++open;
             print("open    ", key, line);
+            std::printf("         written down as: %s\n", qPrintable(openFindings.measure(key)));
             continue;
         }
         ++failures;
