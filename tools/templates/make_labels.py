@@ -343,13 +343,18 @@ def addressee_10x15(g, model):
                     "[des_cid] / [des_uf]", size=8, valign="center", min_size=6)]
         obs_y = bar_y + cep_h
     else:
-        cep_y, cep_h = bar_y - 0.3 - 4.6, 4.6
-        text_bottom = cep_y - 0.1
-        cep = [memo("CepDest", ox + 4, cep_y, 21.5, cep_h, "[des_cep:cep]", size=11, bold=True,
+        # The observations take the height under the CEP line: eight lines of 6 pt (an
+        # 80-character note wraps into three, the agency and the date take one each) need
+        # 20 mm. The address keeps five lines of 8 pt (16.7 mm) and the CEP prints at 10 pt.
+        text_top = y + 5.05
+        cep_h = 4.2
+        cep_y = text_top + 16.75
+        text_bottom = cep_y
+        cep = [memo("CepDest", ox + 4, cep_y, 21.5, cep_h, "[des_cep:cep]", size=10, bold=True,
                     valign="center"),
                memo("txtCepDest", ox + 25.8, cep_y, 70.2, cep_h, "[des_cid] / [des_uf]", size=9,
                     valign="center", min_size=6)]
-        obs_y = bar_y
+        obs_y = cep_y + cep_h
     return neighbour(ox, y, 96) + [
         rect("DivDest", ox + 2, y, 96, h, role="frame"),
         memo("TitDest", ox + 2, y, 36, 5, "DESTINATÁRIO", size=10, bold=True, align="center",
@@ -359,7 +364,7 @@ def addressee_10x15(g, model):
         memo(name, ox + 4, text_top, 92, text_bottom - text_top, addressee_lines(), size=size,
              wrap=True, min_size=ADDRESSEE_MIN_PT)] + cep + [
         barcode("BarDest", ox + 7.5, bar_y, 40, bar_h, "[des_cep:cepDigits]"),
-        memo("ObsDest", side_x, obs_y, side_w, y + h - 0.3 - obs_y,
+        memo("ObsDest", side_x, obs_y, side_w, y + h - (0.3 if g.compact_sender else 0.1) - obs_y,
              ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"], size=6, wrap=True),
     ]
 
