@@ -72,8 +72,8 @@ G_4UP_MERCADO = Geometry(**dict(G_4UP_SHEET.__dict__, cep_across=False, dsth=42.
 # The addressee block is 26 mm: the CEP and the city go under the CEP bars, the closing line
 # beside the sender.
 G_10X10 = Geometry(ox=0, top=1.5, dm=21.5, trk=21.4, bar=25.9, barh=18, rcv=44.3, dst=52.3,
-                   dsth=26, rem=78.5, ext=88.6, compact_sender=True, text_x=28,
-                   tracking_size=11)
+                   dsth=26, rem=78.5, ext=89.9, compact_sender=True, text_x=28,
+                   tracking_size=11, sender_wraps=True)
 # 10x15 with its declaration: a 10x10 label with a smaller 2D symbol and bars over the top 91 mm
 # (the neighbour shift included), the declaration below.
 # The closing line sits beside the sender's name, which gives the addressee 2.8 mm more.
@@ -343,13 +343,18 @@ def addressee_10x15(g, model):
                     "[des_cid] / [des_uf]", size=8, valign="center", min_size=6)]
         obs_y = bar_y + cep_h
     else:
-        cep_y, cep_h = bar_y - 0.3 - 4.6, 4.6
-        text_bottom = cep_y - 0.1
-        cep = [memo("CepDest", ox + 4, cep_y, 21.5, cep_h, "[des_cep:cep]", size=11, bold=True,
+        # The observations take the height under the CEP line: eight lines of 6 pt (an
+        # 80-character note wraps into three, the agency and the date take one each) need
+        # 20 mm. The address keeps five lines of 8 pt (16.7 mm) and the CEP prints at 10 pt.
+        text_top = y + 5.05
+        cep_h = 4.2
+        cep_y = text_top + 16.75
+        text_bottom = cep_y
+        cep = [memo("CepDest", ox + 4, cep_y, 21.5, cep_h, "[des_cep:cep]", size=10, bold=True,
                     valign="center"),
                memo("txtCepDest", ox + 25.8, cep_y, 70.2, cep_h, "[des_cid] / [des_uf]", size=9,
                     valign="center", min_size=6)]
-        obs_y = bar_y
+        obs_y = cep_y + cep_h
     return neighbour(ox, y, 96) + [
         rect("DivDest", ox + 2, y, 96, h, role="frame"),
         memo("TitDest", ox + 2, y, 36, 5, "DESTINATÁRIO", size=10, bold=True, align="center",
@@ -359,7 +364,7 @@ def addressee_10x15(g, model):
         memo(name, ox + 4, text_top, 92, text_bottom - text_top, addressee_lines(), size=size,
              wrap=True, min_size=ADDRESSEE_MIN_PT)] + cep + [
         barcode("BarDest", ox + 7.5, bar_y, 40, bar_h, "[des_cep:cepDigits]"),
-        memo("ObsDest", side_x, obs_y, side_w, y + h - 0.3 - obs_y,
+        memo("ObsDest", side_x, obs_y, side_w, y + h - (0.3 if g.compact_sender else 0.1) - obs_y,
              ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"], size=6, wrap=True),
     ]
 
@@ -586,13 +591,17 @@ def lower_10x10(g, endereco=False):
                      "[des_cid]/[des_uf]", size=7, min_size=6)]
     y = g.rem
     compact = getattr(g, "compact_sender", False)
+    # On the 10x10 a long street or city wraps into a third line of 6 pt beside the closing
+    # line; the observations below give up that line.
+    wraps = getattr(g, "sender_wraps", False)
     out += [memo("TitRem", ox + 2, y + 0.3, 16, 3.4, "Remetente:", size=8, bold=True,
                  frame="top"),
             memo("txtNomRem", ox + 18, y + 0.3, 80, 3.4, "[rem_nom]", size=8, bold=True,
                  min_size=6.5),
-            memo("txtEndRem", ox + 2, y + 3.7, 63 if compact else 96, 6,
+            memo("txtEndRem", ox + 2, y + 3.7, 63 if compact else 96, 7.5 if wraps else 6,
                  ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
-                  "[rem_cep:cep]  [rem_cid] - [rem_uf]"], size=7, min_size=6)]
+                  "[rem_cep:cep]  [rem_cid] - [rem_uf]"], size=7, wrap=wraps or None,
+                 min_size=6)]
     if compact:
         # Two lines of 6 pt beside the sender's address.
         out.append(memo("Fechamento", ox + 66, y + 3.7, 32, 6, FECHAMENTO, size=6, wrap=True,
@@ -609,7 +618,7 @@ def extras_10x10(g, mercado):
            memo("ObsDest", ox + 2, y + 0.4, 48, 98.4 - y - 0.4,
                 ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"], size=7, wrap=True, min_size=6)]
     if mercado:
-        out += mercado_fields(ox + 52, y + 0.4, 46, size=7, three_lines=True)
+        out += mercado_fields(ox + 52, y + 0.4, 46, size=6, three_lines=True)
     else:
         out.append(barcode("CodRast", ox + 55, y + 0.8, 38, 94.8 - y - 0.8, "[cod_rast]"))
     return out
