@@ -177,6 +177,14 @@ void AutomaticPrint::printFetched(const QString& path, int layoutCode, bool endA
             return;
         }
         jobs_.imprimir(path, layoutCode, endAfterPrinting);
+        // A job that failed or printed in part keeps the file; the day log alone reaches no one.
+        if (unattended_ && QFileInfo::exists(path))
+            recordStationNotice(QStringLiteral("A busca automática encontrou ") + lastFound_ +
+                                QStringLiteral(" registros e não imprimiu todos. Os registros "
+                                               "não impressos foram guardados em ") +
+                                path +
+                                QStringLiteral("; abra o arquivo com \"Abrir Arquivo .klb\" "
+                                               "para imprimi-los."));
         return;
     }
     if (!osActions().openDocument(path))
