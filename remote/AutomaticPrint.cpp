@@ -217,16 +217,30 @@ void AutomaticPrint::leaveForTheClerk(const QString& path, int type, int layoutC
                    kept);
 }
 
+namespace {
+
+QString unprintedText(const QString& found, const QString& reason, const QString& kept) {
+    return QStringLiteral("A busca automática encontrou ") + found +
+           QStringLiteral(" registros e não os imprimiu: ") + reason +
+           QStringLiteral(". Os registros foram guardados em ") + kept +
+           (kept.endsWith(QLatin1String(".klb"))
+                ? QStringLiteral("; abra o arquivo com \"Abrir Arquivo .klb\" para imprimi-los.")
+                : QStringLiteral("; abra o PDF para imprimi-los."));
+}
+
+} // namespace
+
 void AutomaticPrint::leaveUnprinted(const QString& reason, const QString& kept) const {
-    const QString text =
-        QStringLiteral("A busca automática encontrou ") + lastFound_ +
-        QStringLiteral(" registros e não os imprimiu: ") + reason +
-        QStringLiteral(". Os registros foram guardados em ") + kept +
-        (kept.endsWith(QLatin1String(".klb"))
-             ? QStringLiteral("; abra o arquivo com \"Abrir Arquivo .klb\" para imprimi-los.")
-             : QStringLiteral("; abra o PDF para imprimi-los."));
+    const QString text = unprintedText(lastFound_, reason, kept);
     appendToUnattendedLog(text);
     recordStationNotice(text);
+}
+
+void AutomaticPrint::leaveUnanswered(const HandedOverAnswer& answer) const {
+    if (QFileInfo::exists(answer.path))
+        recordStationNotice(
+            unprintedText(answer.found, QStringLiteral("a janela do KLB fechou antes de perguntar"),
+                          answer.path));
 }
 
 void AutomaticPrint::answerHandedOver(const HandedOverAnswer& answer) {
