@@ -135,7 +135,10 @@ protected:
         h.sheetJobDone = [this](int nextFreeCell, const QString& pdfFile) {
             sheetJobs.push_back({nextFreeCell, pdfFile});
         };
-        h.dataFileKept = [this](const QString& path) { keptFiles << path; };
+        h.dataFileKept = [this](const QString& path, bool inPart) {
+            keptFiles << path;
+            keptInPart << inPart;
+        };
         return h;
     }
 
@@ -210,6 +213,7 @@ protected:
     };
     std::vector<SheetJob> sheetJobs; // what the status line was told after label-sheet jobs
     QStringList keptFiles;           // what the status line was told of data files that stayed
+    QList<bool> keptInPart;          // and whether each printed in part
     PrintDispatcher dispatcher{components, model, hooks()};
 };
 
