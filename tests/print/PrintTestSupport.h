@@ -150,6 +150,15 @@ protected:
             << target.toStdString();
     }
 
+    // Folder printing on, watching the returned folder ("entrada").
+    QString watchFolder() {
+        const QString watched = dir.filePath("entrada");
+        EXPECT_TRUE(QDir().mkpath(watched));
+        settings.folderPrinting.on = true;
+        settings.folderPrinting.folder = watched;
+        return watched;
+    }
+
     // A data file of `count` records with the given layout code and extra fields.
     QString writeDataFile(int count, int tipRel, const std::map<QString, QString>& extra = {},
                           const QString& name = "job.klb") {

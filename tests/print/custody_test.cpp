@@ -56,13 +56,6 @@ struct Kept {
 
 class CustodyTest : public PrintTest {
 protected:
-    QString watchFolder() {
-        const QString watched = dir.filePath("entrada");
-        EXPECT_TRUE(QDir().mkpath(watched));
-        settings.folderPrinting.on = true;
-        settings.folderPrinting.folder = watched;
-        return watched;
-    }
     void tick() {
         StubWindow window;
         FolderPrinting(window, model, dispatcher).printWatchedFolder();
