@@ -11,8 +11,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <future>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace klb;
 
@@ -137,6 +141,36 @@ TEST(ProgramFolderLockTest, OneHolderAtATime) {
     ProgramFolderLock nowhere;
     EXPECT_EQ(nowhere.acquire(std::chrono::milliseconds(0)),
               ProgramFolderLock::Result::Unavailable);
+    setProgramFolder({});
+}
+
+// The lock file another user made cannot be opened for writing here; it locks all the same.
+TEST(ProgramFolderLockTest, ALockFileOfAnotherUserStillLocks) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root";
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    setProgramFolder(dir.path());
+    const QByteArray lockFile = QFile::encodeName(ProgramFolderLock::lockFilePath());
+    FILE* handle = std::fopen(lockFile.constData(), "w");
+    ASSERT_NE(handle, nullptr);
+    std::fclose(handle);
+    ASSERT_EQ(::chmod(lockFile.constData(), 0644), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        ProgramFolderLock lock;
+        const ProgramFolderLock::Result result = lock.acquire(std::chrono::milliseconds(0));
+        ::_exit(result == ProgramFolderLock::Result::Taken         ? 0
+                : result == ProgramFolderLock::Result::Unavailable ? 1
+                                                                   : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: unavailable, 2: timed out, 3: no other user";
     setProgramFolder({});
 }
 
