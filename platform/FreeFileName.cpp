@@ -68,7 +68,11 @@ QString nextFreeFileName(const QString& path, Numbering numbering) {
 
 std::optional<QString> moveToFreeName(const QString& from, const QString& path, Numbering numbering,
                                       int* error) {
-    const QByteArray source = QFile::encodeName(from);
+    return moveRawToFreeName(QFile::encodeName(from), path, numbering, error);
+}
+
+std::optional<QString> moveRawToFreeName(const QByteArray& source, const QString& path,
+                                         Numbering numbering, int* error) {
     for (int n = 0;; ++n) {
         const QString candidate = numberedFileName(path, n, numbering);
         const int result = renameWithoutReplacing(source, QFile::encodeName(candidate));

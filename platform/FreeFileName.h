@@ -35,6 +35,11 @@ QString nextFreeFileName(const QString& path, Numbering numbering = Numbering::A
 std::optional<QString> moveToFreeName(const QString& from, const QString& path,
                                       Numbering numbering = Numbering::AfterPlainName,
                                       int* error = nullptr);
+// The same for a file known only by the bytes of its name, e.g. one that is not UTF-8 and so
+// has no QString that names it.
+std::optional<QString> moveRawToFreeName(const QByteArray& from, const QString& path,
+                                         Numbering numbering = Numbering::AfterPlainName,
+                                         int* error = nullptr);
 
 // Writes `bytes` whole under a hidden temporary name beside `path` and moves it to the first
 // free candidate (moveToFreeName). Returns the name the file got, or nothing with the clerk's

@@ -74,6 +74,18 @@ TEST(FreeFileNameTest, MovesToTheNextFreeNameWithoutReplacingAnything) {
     int error = 0;
     EXPECT_FALSE(moveToFreeName(dir.filePath("sumiu"), wanted, Numbering::AfterPlainName, &error));
     EXPECT_EQ(error, ENOENT);
+
+    // A name that is not UTF-8 moves by its bytes, past a file that holds the name already.
+    const QByteArray latin1 = QFile::encodeName(dir.path()) + "/S\xE3o.klb";
+    FILE* handle = std::fopen(latin1.constData(), "w");
+    ASSERT_NE(handle, nullptr);
+    std::fputs("latin", handle);
+    std::fclose(handle);
+    writeFile(dir.filePath("São.klb"), "ocupado");
+    EXPECT_EQ(moveRawToFreeName(latin1, dir.filePath("São.klb")), dir.filePath("São_2.klb"));
+    EXPECT_EQ(contentOf(dir.filePath("São.klb")), "ocupado");
+    EXPECT_EQ(contentOf(dir.filePath("São_2.klb")), "latin");
+    EXPECT_NE(::access(latin1.constData(), F_OK), 0);
 }
 
 // Bytes written for a name that is taken go whole to the next free one; where nothing can be
