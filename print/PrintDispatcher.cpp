@@ -670,8 +670,7 @@ void PrintDispatcher::writePdf(const LayoutRow& row, Report& report, bool encerr
                                          "pode estar cheio).")
                               .arg(QDir::toNativeSeparators(wanted)));
     int moveError = 0;
-    const std::optional<QString> placed =
-        moveToFreeName(temporary, wanted, Numbering::AfterPlainName, &moveError);
+    const std::optional<QString> placed = moveToFreeName(temporary, wanted, &moveError);
     if (!placed)
         throw ReportError(QStringLiteral("O arquivo PDF %1 não pôde ser gravado: %2")
                               .arg(QDir::toNativeSeparators(wanted), systemErrorText(moveError)));

@@ -72,8 +72,7 @@ void AutomaticPrint::keepRefusedAnswer(int type, const QByteArray& body) const {
         return;
     }
     QString failure;
-    const std::optional<QString> kept =
-        writeToFreeName(refusedAnswerName(type), body, keptAnswerNumbering, &failure);
+    const std::optional<QString> kept = writeToFreeName(refusedAnswerName(type), body, &failure);
     if (!kept) {
         showError((pdf ? notAPdfText() : notADataFileText()) + QLatin1Char('\r') + failure);
         return;
@@ -119,7 +118,7 @@ bool AutomaticPrint::ImprimirAutomatico(int type) {
     // system has handed out already: it is never written over, whoever else writes TmpArqs.
     QString failure;
     const std::optional<QString> path =
-        writeToFreeName(fetchedAnswerName(type), response.body, keptAnswerNumbering, &failure);
+        writeToFreeName(fetchedAnswerName(type), response.body, &failure);
     if (!path) {
         showError(failure);
         return false;
@@ -203,8 +202,7 @@ bool AutomaticPrint::waitForJobLock(ProgramFolderLock& lock) const {
 
 void AutomaticPrint::leaveForTheClerk(const QString& path, int type, int layoutCode) {
     // Under a side name nothing else writes, whatever happens to the window that is asked.
-    const QString kept =
-        moveToFreeName(path, pendingAnswerName(type), keptAnswerNumbering).value_or(path);
+    const QString kept = moveToFreeName(path, pendingAnswerName(type)).value_or(path);
     if (handOver_({kept, lastFound_, type, layoutCode})) {
         appendToUnattendedLog(QStringLiteral("Foram encontrados ") + lastFound_ +
                               QStringLiteral(" registros; a janela do KLB aberta pergunta se "

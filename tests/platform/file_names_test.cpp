@@ -33,14 +33,12 @@ QByteArray contentOf(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-TEST(FreeFileNameTest, NumbersBeforeTheExtensionAsEachCallerAsks) {
-    EXPECT_EQ(numberedFileName("/p/a.pdf", 0, Numbering::AfterPlainName), "/p/a.pdf");
-    EXPECT_EQ(numberedFileName("/p/a.pdf", 1, Numbering::AfterPlainName), "/p/a_2.pdf");
-    EXPECT_EQ(numberedFileName("/p/TempImp.klb", 0, Numbering::FromZero), "/p/TempImp_0.klb");
-    EXPECT_EQ(numberedFileName("/p/TempImp.klb", 3, Numbering::FromZero), "/p/TempImp_3.klb");
-    EXPECT_EQ(numberedFileName("/p.d/sem", 1, Numbering::AfterPlainName), "/p.d/sem_2");
-    EXPECT_EQ(numberedFileName("/p/x.klb.imprimindo", 1, Numbering::AfterPlainName),
-              "/p/x.klb_2.imprimindo");
+TEST(FreeFileNameTest, NumbersBeforeTheExtension) {
+    EXPECT_EQ(numberedFileName("/p/a.pdf", 0), "/p/a.pdf");
+    EXPECT_EQ(numberedFileName("/p/a.pdf", 1), "/p/a_2.pdf");
+    EXPECT_EQ(numberedFileName("/p/TempImp.klb", 3), "/p/TempImp_4.klb");
+    EXPECT_EQ(numberedFileName("/p.d/sem", 1), "/p.d/sem_2");
+    EXPECT_EQ(numberedFileName("/p/x.klb.imprimindo", 1), "/p/x.klb_2.imprimindo");
 }
 
 // A taken name (a file, or a link that leads nowhere) is never replaced: the file moves to the
@@ -61,18 +59,16 @@ TEST(FreeFileNameTest, MovesToTheNextFreeNameWithoutReplacingAnything) {
     EXPECT_EQ(contentOf(dir.filePath("AR_13122026_103005_3.pdf")), "segundo");
     EXPECT_FALSE(QFile::exists(temporary));
 
-    // The scheduled run's kept answers: TempImp_0, TempImp_1 ...
+    // The scheduled run's kept answers: TempImp, TempImp_2 ...
     writeFile(dir.filePath("novo"), "1");
     writeFile(dir.filePath("outro"), "2");
-    EXPECT_EQ(
-        moveToFreeName(dir.filePath("novo"), dir.filePath("TempImp.klb"), Numbering::FromZero),
-        dir.filePath("TempImp_0.klb"));
-    EXPECT_EQ(
-        moveToFreeName(dir.filePath("outro"), dir.filePath("TempImp.klb"), Numbering::FromZero),
-        dir.filePath("TempImp_1.klb"));
+    EXPECT_EQ(moveToFreeName(dir.filePath("novo"), dir.filePath("TempImp.klb")),
+              dir.filePath("TempImp.klb"));
+    EXPECT_EQ(moveToFreeName(dir.filePath("outro"), dir.filePath("TempImp.klb")),
+              dir.filePath("TempImp_2.klb"));
 
     int error = 0;
-    EXPECT_FALSE(moveToFreeName(dir.filePath("sumiu"), wanted, Numbering::AfterPlainName, &error));
+    EXPECT_FALSE(moveToFreeName(dir.filePath("sumiu"), wanted, &error));
     EXPECT_EQ(error, ENOENT);
 
     // A name that is not UTF-8 moves by its bytes, past a file that holds the name already.
@@ -95,15 +91,14 @@ TEST(FreeFileNameTest, WritesWholeUnderTheNextFreeNameOrLeavesNothing) {
     const QString wanted = dir.filePath("TempImp_7.klb");
     writeFile(wanted, "mantido");
     QString failure;
-    EXPECT_EQ(writeToFreeName(wanted, "novo", Numbering::AfterPlainName, &failure),
-              dir.filePath("TempImp_7_2.klb"));
+    EXPECT_EQ(writeToFreeName(wanted, "novo", &failure), dir.filePath("TempImp_7_2.klb"));
     EXPECT_TRUE(failure.isEmpty());
     EXPECT_EQ(contentOf(wanted), "mantido");
     EXPECT_EQ(contentOf(dir.filePath("TempImp_7_2.klb")), "novo");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 
     const QString nowhere = dir.filePath("nao-existe/TempImp_7.klb");
-    EXPECT_FALSE(writeToFreeName(nowhere, "novo", Numbering::AfterPlainName, &failure));
+    EXPECT_FALSE(writeToFreeName(nowhere, "novo", &failure));
     EXPECT_TRUE(failure.contains(QDir::toNativeSeparators(nowhere))) << failure.toStdString();
     EXPECT_FALSE(failure.contains(".tmp")) << failure.toStdString();
 }
