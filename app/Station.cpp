@@ -83,8 +83,8 @@ PrintHooks Station::makeHooks() const {
     hooks.sheetJobDone = [&window = window_](int nextFreeCell, const QString& pdfFile) {
         window.showSheetJobDone(nextFreeCell, pdfFile);
     };
-    hooks.dataFileKept = [&window = window_](const QString& path) {
-        window.showDataFileKept(path);
+    hooks.dataFileKept = [&window = window_](const QString& path, bool printedInPart) {
+        window.showDataFileKept(path, printedInPart);
     };
     return hooks;
 }

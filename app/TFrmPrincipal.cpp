@@ -778,6 +778,8 @@ void TFrmPrincipal::closeEvent(QCloseEvent* event) {
 
 void TFrmPrincipal::FormCloseQuery() {
     QFile::remove(klb::intermediateFilePath());
+    while (!handedOver_.isEmpty())
+        remote_->automatic().leaveUnanswered(handedOver_.takeFirst());
     // The once-a-day rule is the maintenance station's; the check itself is this window's
     // member, so a window that replaces it is honoured here too.
     maintenance_.updates().checkAtClose([this] { AtualizaAoFechar(); });

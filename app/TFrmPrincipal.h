@@ -131,7 +131,7 @@ public:
     void showSheetJobDone(int nextFreeCell, const QString& pdfFile);
     // Says in the status line where the data file of a job that printed none or only part of its
     // records stays.
-    void showDataFileKept(const QString& path);
+    void showDataFileKept(const QString& path, bool printedInPart);
     void optConfirmarAtivacaoChange();
     // The two label models exclude each other: ticking one unticks the other.
     void chkNovosModelos1Click();

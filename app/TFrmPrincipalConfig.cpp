@@ -202,9 +202,10 @@ void TFrmPrincipal::showSheetJobDone(int nextFreeCell, const QString& pdfFile) {
     panels_[0]->setToolTip(text);
 }
 
-void TFrmPrincipal::showDataFileKept(const QString& path) {
-    const QString text = QStringLiteral("Não impresso: arquivo de dados mantido em ") +
-                         QDir::toNativeSeparators(path);
+void TFrmPrincipal::showDataFileKept(const QString& path, bool printedInPart) {
+    const QString text =
+        (printedInPart ? QStringLiteral("Impresso em parte: ") : QStringLiteral("Não impresso: ")) +
+        QStringLiteral("arquivo de dados mantido em ") + QDir::toNativeSeparators(path);
     panels_[0]->setText(text);
     panels_[0]->setToolTip(text);
 }

@@ -49,10 +49,6 @@ private:
 };
 
 // A name in the folder that nothing uses yet, like `name` (a "_2", "_3" ... before ".klb").
-QString freeNameLike(const QString& folder, const QString& name) {
-    return nextFreeFileName(folder + u'/' + name);
-}
-
 bool processIsRunning(qint64 pid) {
     return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 }
@@ -104,8 +100,8 @@ void renameNamesThatAreNotUtf8(const QString& folder) {
         const QByteArray name(entry->d_name);
         if (!name.toLower().endsWith(".klb") || isUtf8(name))
             continue;
-        const QString target = freeNameLike(folder, QString::fromLatin1(name));
-        ::rename((encodedFolder + name).constData(), QFile::encodeName(target).constData());
+        // Never over a file that took the name meanwhile.
+        moveRawToFreeName(encodedFolder + name, folder + u'/' + QString::fromLatin1(name));
     }
     ::closedir(listing);
 }

@@ -45,10 +45,10 @@ bool nameIsTaken(const QString& path) {
 
 } // namespace
 
-QString numberedFileName(const QString& path, int n, Numbering numbering) {
-    if (numbering == Numbering::AfterPlainName && n == 0)
+QString numberedFileName(const QString& path, int n) {
+    if (n == 0)
         return path;
-    const int number = numbering == Numbering::AfterPlainName ? n + 1 : n;
+    const int number = n + 1;
     const QFileInfo info(path);
     const QString name = info.fileName();
     const qsizetype dot = name.lastIndexOf(u'.');
@@ -58,19 +58,22 @@ QString numberedFileName(const QString& path, int n, Numbering numbering) {
     return folder + stem + u'_' + QString::number(number) + extension;
 }
 
-QString nextFreeFileName(const QString& path, Numbering numbering) {
+QString nextFreeFileName(const QString& path) {
     for (int n = 0;; ++n) {
-        const QString candidate = numberedFileName(path, n, numbering);
+        const QString candidate = numberedFileName(path, n);
         if (!nameIsTaken(candidate))
             return candidate;
     }
 }
 
-std::optional<QString> moveToFreeName(const QString& from, const QString& path, Numbering numbering,
-                                      int* error) {
-    const QByteArray source = QFile::encodeName(from);
+std::optional<QString> moveToFreeName(const QString& from, const QString& path, int* error) {
+    return moveRawToFreeName(QFile::encodeName(from), path, error);
+}
+
+std::optional<QString> moveRawToFreeName(const QByteArray& source, const QString& path,
+                                         int* error) {
     for (int n = 0;; ++n) {
-        const QString candidate = numberedFileName(path, n, numbering);
+        const QString candidate = numberedFileName(path, n);
         const int result = renameWithoutReplacing(source, QFile::encodeName(candidate));
         if (result == 0)
             return candidate;
@@ -83,7 +86,7 @@ std::optional<QString> moveToFreeName(const QString& from, const QString& path, 
 }
 
 std::optional<QString> writeToFreeName(const QString& path, const QByteArray& bytes,
-                                       Numbering numbering, QString* failure) {
+                                       QString* failure) {
     const QString temporary = hiddenTemporaryNameFor(path);
     // The clerk is told about the file asked for, not about its hidden stand-in.
     const auto tell = [&](const QString& text) {
@@ -97,7 +100,7 @@ std::optional<QString> writeToFreeName(const QString& path, const QByteArray& by
         return std::nullopt;
     }
     int error = 0;
-    const std::optional<QString> placed = moveToFreeName(temporary, path, numbering, &error);
+    const std::optional<QString> placed = moveToFreeName(temporary, path, &error);
     if (!placed) {
         QFile::remove(temporary);
         tell(QStringLiteral("Não foi possível gravar o arquivo %1: %2")

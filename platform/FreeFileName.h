@@ -11,21 +11,13 @@ namespace klb {
 // print, answers of the scheduled run). Two jobs, in this process or another, may want the same
 // name in the same second: only a move that refuses to replace settles who gets it.
 
-// How a taken name is numbered.
-enum class Numbering {
-    // "name.ext", then "name_2.ext", "name_3.ext" ...
-    AfterPlainName,
-    // "name_0.ext", "name_1.ext", "name_2.ext" ... (the plain name is never used)
-    FromZero,
-};
-
-// The n-th candidate for `path` (n from 0): for AfterPlainName the plain path, then "_2",
-// "_3" ...; for FromZero "_0", "_1" ... . The number goes before the last extension.
-QString numberedFileName(const QString& path, int n, Numbering numbering);
+// The n-th candidate for `path` (n from 0): the plain path, then "_2", "_3" ... . The number
+// goes before the last extension.
+QString numberedFileName(const QString& path, int n);
 
 // The first candidate for `path` that names nothing at the moment, not even a dangling link.
 // Only a hint: another process may take it before it is used; moveToFreeName() is the sure way.
-QString nextFreeFileName(const QString& path, Numbering numbering = Numbering::AfterPlainName);
+QString nextFreeFileName(const QString& path);
 
 // Moves `from` (a file in the same file system, e.g. a hidden temporary file beside the
 // target) to the first candidate for `path` that is free, without ever replacing an existing
@@ -33,14 +25,17 @@ QString nextFreeFileName(const QString& path, Numbering numbering = Numbering::A
 // the file got, or nothing (with the system's error in `error`, when given) when it could not
 // be moved; `from` is then left where it was.
 std::optional<QString> moveToFreeName(const QString& from, const QString& path,
-                                      Numbering numbering = Numbering::AfterPlainName,
                                       int* error = nullptr);
+// The same for a file known only by the bytes of its name, e.g. one that is not UTF-8 and so
+// has no QString that names it.
+std::optional<QString> moveRawToFreeName(const QByteArray& from, const QString& path,
+                                         int* error = nullptr);
 
 // Writes `bytes` whole under a hidden temporary name beside `path` and moves it to the first
 // free candidate (moveToFreeName). Returns the name the file got, or nothing with the clerk's
 // message naming the file in `failure`; nothing is left behind then.
 std::optional<QString> writeToFreeName(const QString& path, const QByteArray& bytes,
-                                       Numbering numbering, QString* failure);
+                                       QString* failure);
 
 // A hidden name beside `path` for writing it before it is moved into place: "." + file name +
 // a part unique to this process and call + ".tmp".

@@ -17,13 +17,6 @@ bool isWebAddress(const QUrl& url) {
            (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
 }
 
-HttpResponse failed(TransferFailure failure, const QString& reason) {
-    HttpResponse response;
-    response.failure = failure;
-    response.transportError = reason;
-    return response;
-}
-
 // A redirect could hand the request, and with a POST the user's credentials, to anyone. Only a
 // read may move, and only onto an encrypted connection to the host it was sent to.
 bool mayFollow(const QByteArray& method, const QByteArray& body) {

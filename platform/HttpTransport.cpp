@@ -28,6 +28,8 @@ struct Reading {
     bool transferCoded = false;
     bool tooLarge = false;
     bool malformed = false;
+    // A callback could not keep what arrived (memory ran out); nothing may unwind through curl.
+    bool notKept = false;
     QByteArray body;
 };
 
@@ -83,8 +85,7 @@ bool isHeader(QByteArrayView line, QByteArrayView name) {
            line.first(name.size()).compare(name, Qt::CaseInsensitive) == 0;
 }
 
-size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
-    auto& reading = *static_cast<Reading*>(user);
+size_t readHeaderLine(char* data, size_t size, size_t count, Reading& reading) {
     const size_t bytes = size * count;
     const QByteArrayView line(data, qsizetype(bytes));
     reading.anyHeadLine = true;
@@ -114,8 +115,7 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
 
 // Returning short ends the transfer: curl's own size cap does not stop a body without an
 // announced length.
-size_t onBodyBytes(char* data, size_t size, size_t count, void* user) {
-    auto& reading = *static_cast<Reading*>(user);
+size_t readBodyBytes(char* data, size_t size, size_t count, Reading& reading) {
     const size_t bytes = size * count;
     if (qint64(bytes) > reading.maxBodyBytes - reading.body.size()) {
         reading.tooLarge = true;
@@ -123,6 +123,17 @@ size_t onBodyBytes(char* data, size_t size, size_t count, void* user) {
     }
     reading.body.append(data, qsizetype(bytes));
     return bytes;
+}
+
+template <size_t (*read)(char*, size_t, size_t, Reading&)>
+size_t callback(char* data, size_t size, size_t count, void* user) {
+    auto& reading = *static_cast<Reading*>(user);
+    try {
+        return read(data, size, count, reading);
+    } catch (...) {
+        reading.notKept = true;
+        return 0;
+    }
 }
 
 using Easy = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
@@ -174,15 +185,17 @@ Outcome perform(const HttpRequest& request, qint64 maxBodyBytes, int timeoutMs,
     Outcome outcome;
     outcome.reading.maxBodyBytes = maxBodyBytes;
     outcome.reading.headOnly = request.method == "HEAD";
-    Easy easy(curl_easy_init(), curl_easy_cleanup);
-    if (!easy) {
-        outcome.code = CURLE_FAILED_INIT;
-        return outcome;
-    }
-    CURL* curl = easy.get();
+    // Declared before the handle: its cleanup may still touch them.
     char error[CURL_ERROR_SIZE] = {};
     const QByteArray url = request.url.toEncoded(QUrl::RemoveUserInfo | QUrl::RemoveFragment);
     const HeaderList headers = requestHeaders(request);
+    Easy easy(curl_easy_init(), curl_easy_cleanup);
+    if (!easy) {
+        outcome.code = CURLE_FAILED_INIT;
+        outcome.error = curl_easy_strerror(outcome.code);
+        return outcome;
+    }
+    CURL* curl = easy.get();
 
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -209,9 +222,9 @@ Outcome perform(const HttpRequest& request, qint64 maxBodyBytes, int timeoutMs,
     // The transfer runs on a thread of its own; signals would reach the whole process.
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
 
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeaderLine);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, callback<readHeaderLine>);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &outcome.reading);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBodyBytes);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, callback<readBodyBytes>);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &outcome.reading);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
 
@@ -226,9 +239,9 @@ Outcome perform(const HttpRequest& request, qint64 maxBodyBytes, int timeoutMs,
 }
 
 // The global setup must be done once, before any transfer runs on a thread.
-void initialiseCurl() {
+CURLcode initialiseCurl() {
     static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
-    Q_UNUSED(initialised);
+    return initialised;
 }
 
 // Runs work on a worker thread while this thread's event loop keeps windows painted.
@@ -249,13 +262,6 @@ void runWhileWaiting(const std::function<void()>& work) {
     worker.join();
 }
 
-HttpResponse failed(TransferFailure failure, const QString& reason) {
-    HttpResponse response;
-    response.failure = failure;
-    response.transportError = reason;
-    return response;
-}
-
 QString hostOf(const QUrl& url) {
     return url.port() == -1 ? url.host() : QStringLiteral("%1:%2").arg(url.host()).arg(url.port());
 }
@@ -264,6 +270,10 @@ QString hostOf(const QUrl& url) {
 HttpResponse failure(const Outcome& outcome, const QUrl& url, const TransferLimits& limits) {
     const Reading& reading = outcome.reading;
     const QString detail = QString::fromUtf8(outcome.error);
+    if (reading.notKept)
+        return failed(TransferFailure::NoConnection,
+                      QStringLiteral("Não há memória suficiente para receber a resposta do "
+                                     "servidor"));
     if (reading.tooLarge || outcome.code == CURLE_FILESIZE_EXCEEDED)
         return failed(TransferFailure::TooLarge,
                       QStringLiteral("A resposta do servidor passa do limite de %1 bytes")
@@ -285,10 +295,30 @@ HttpResponse failure(const Outcome& outcome, const QUrl& url, const TransferLimi
             TransferFailure::NoConnection,
             QStringLiteral("Não foi possível conectar a %1 (%2)").arg(hostOf(url), detail));
     case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CACERT_BADFILE:
         return failed(TransferFailure::NoConnection,
                       QStringLiteral("O certificado do servidor %1 foi recusado (%2)")
                           .arg(url.host(), detail));
+    case CURLE_SSL_CACERT_BADFILE:
+        return failed(TransferFailure::NoConnection,
+                      QStringLiteral("As autoridades certificadoras desta estação não puderam "
+                                     "ser lidas (%1)")
+                          .arg(detail));
+    // Failures of this station, not of the server or the network: curl's own words say which.
+    case CURLE_FAILED_INIT:
+    case CURLE_OUT_OF_MEMORY:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_NOT_BUILT_IN:
+    case CURLE_UNKNOWN_OPTION:
+    case CURLE_BAD_FUNCTION_ARGUMENT:
+    case CURLE_URL_MALFORMAT:
+        return failed(
+            TransferFailure::NoConnection,
+            QStringLiteral("A conexão não pôde ser preparada nesta estação (%1)").arg(detail));
     case CURLE_SSL_CONNECT_ERROR:
         return failed(
             TransferFailure::NoConnection,
@@ -307,15 +337,27 @@ HttpResponse failure(const Outcome& outcome, const QUrl& url, const TransferLimi
 
 } // namespace
 
+HttpResponse failed(TransferFailure failure, const QString& reason) {
+    HttpResponse response;
+    response.failure = failure;
+    response.transportError = reason;
+    return response;
+}
+
 HttpHop transferOnce(const HttpRequest& request, const TransferLimits& limits, int timeoutMs,
                      const QString& caFile) {
-    initialiseCurl();
+    HttpHop hop;
+    if (const CURLcode initialised = initialiseCurl(); initialised != CURLE_OK) {
+        hop.response = failed(TransferFailure::NoConnection,
+                              QStringLiteral("A conexão não pôde ser preparada nesta estação (%1)")
+                                  .arg(QString::fromUtf8(curl_easy_strerror(initialised))));
+        return hop;
+    }
     Outcome outcome;
     const QByteArray ca = caFile.toLocal8Bit();
     runWhileWaiting(
         [&] { outcome = perform(request, limits.maxBodyBytes, qMax(1, timeoutMs), ca); });
 
-    HttpHop hop;
     // curl takes an answer that ends at its status line, or inside its head, for a whole one.
     if (outcome.code != CURLE_OK || !outcome.reading.headEnded) {
         if (outcome.code == CURLE_OK)

@@ -23,6 +23,9 @@ struct HttpHop {
     QUrl redirectTarget;
 };
 
+// A response that brought nothing, for the reason given in the clerk's language.
+HttpResponse failed(TransferFailure failure, const QString& reason);
+
 // One request through libcurl on a new connection that is closed afterwards, sent exactly once
 // and never followed anywhere: whether a request may be repeated or moved is the caller's
 // decision, never the transport's. The answer is read until it is whole, broken, larger than

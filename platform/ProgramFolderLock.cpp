@@ -1,5 +1,6 @@
 #include "platform/ProgramFolderLock.h"
 
+#include "platform/JobLog.h"
 #include "platform/ProgramFolder.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -25,9 +27,19 @@ struct ThreadLock {
 thread_local ThreadLock threadLock;
 
 int openLockFile(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
     // A link planted in the program folder is not followed.
-    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
-                  0666);
+    int descriptor = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    // The file another user made is not writable here, but flock works on a reading descriptor.
+    if (descriptor < 0 && errno == EACCES)
+        descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (descriptor < 0) {
+        const int error = errno;
+        logJob(QStringLiteral("A trava da pasta do KLB não pôde ser aberta (%1: %2); o trabalho "
+                              "segue sem ela")
+                   .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+    }
+    return descriptor;
 }
 
 bool tryLock(int descriptor) {

@@ -225,6 +225,11 @@ QString PrintDispatcher::keptFileNote() {
                              "Foram Impressos.")
                   .arg(QDir::toNativeSeparators(where))
                   .arg(unprintedRecords_);
+    if (printedStillInFile_ > 0)
+        dataFileNote_ += QStringLiteral(" %1 Dos %2 Registros Já Foram Impressos E O Arquivo Ainda "
+                                        "Os Contém: Retire-os Antes De Imprimi-lo Novamente.")
+                             .arg(printedStillInFile_)
+                             .arg(recordsInFile_);
     return dataFileNote_;
 }
 
@@ -253,12 +258,13 @@ void PrintDispatcher::finishDataFile() {
         logJob(QStringLiteral("Trabalho não impresso por inteiro; arquivo de dados mantido em ") +
                QDir::toNativeSeparators(keptPath_));
         if (hooks_.dataFileKept)
-            hooks_.dataFileKept(keptPath_);
+            hooks_.dataFileKept(keptPath_, printedAny_);
     }
     // A job that ended without a message of ours (a declined question, a preparation that
     // reported itself) tells where the file is only when it is not where the clerk put it, or
     // when it stays in the watched folder for good.
-    if (!toldAlready && (stuck || !QFileInfo::exists(dataFile_)) && !note.isEmpty())
+    if (!toldAlready && (stuck || !QFileInfo::exists(dataFile_) || printedStillInFile_ > 0) &&
+        !note.isEmpty())
         showMessage(QStringLiteral("Informação:"), note, MessageIcon::Information);
 }
 
@@ -313,6 +319,8 @@ void PrintDispatcher::imprimir(const QString& arquivo, int tipoForcado, bool enc
     dataFileNote_.clear();
     keptPath_.clear();
     unprintedRecords_ = -1;
+    printedStillInFile_ = 0;
+    recordsInFile_ = 0;
     printedOnSheets_ = false;
     // Nobody chose a start cell for the unattended run or a file of the watched folder.
     const bool clerksJob =
@@ -662,8 +670,7 @@ void PrintDispatcher::writePdf(const LayoutRow& row, Report& report, bool encerr
                                          "pode estar cheio).")
                               .arg(QDir::toNativeSeparators(wanted)));
     int moveError = 0;
-    const std::optional<QString> placed =
-        moveToFreeName(temporary, wanted, Numbering::AfterPlainName, &moveError);
+    const std::optional<QString> placed = moveToFreeName(temporary, wanted, &moveError);
     if (!placed)
         throw ReportError(QStringLiteral("O arquivo PDF %1 não pôde ser gravado: %2")
                               .arg(QDir::toNativeSeparators(wanted), systemErrorText(moveError)));
@@ -772,6 +779,8 @@ void PrintDispatcher::settleBatchRecords(const BatchPrinter& batches) {
     // The whole file stays: the clerk is told how many records printed, and that the file
     // still holds them.
     logJob(QStringLiteral("Registros não impressos não separados: ") + failure);
+    printedStillInFile_ = batches.printedCount();
+    recordsInFile_ = batches.recordCount();
 }
 
 void PrintDispatcher::showPreviewFailure(const Report& report) {

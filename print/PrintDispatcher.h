@@ -113,6 +113,9 @@ private:
     QString keptPath_;
     // Records left in the data file after batches printed in part; -1 for the whole file.
     int unprintedRecords_ = -1;
+    // Records that printed but could not be cut out of the kept file, of how many it holds.
+    int printedStillInFile_ = 0;
+    int recordsInFile_ = 0;
     // Whether the running job printed on label sheets (SheetCells.h).
     bool printedOnSheets_ = false;
 };

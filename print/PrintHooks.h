@@ -35,8 +35,9 @@ struct PrintHooks {
     // wrote (empty when it printed). Empty: nobody is told.
     std::function<void(int nextFreeCell, const QString& pdfFile)> sheetJobDone;
     // Told where a job's data file stays when the job printed none or only part of it (a preview
-    // closed without printing, a failure), e.g. for the status line. Empty: nobody is told.
-    std::function<void(const QString& path)> dataFileKept;
+    // closed without printing, a failure), and whether some of it printed, e.g. for the status
+    // line. Empty: nobody is told.
+    std::function<void(const QString& path, bool printedInPart)> dataFileKept;
 };
 
 } // namespace klb

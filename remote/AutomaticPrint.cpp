@@ -72,8 +72,7 @@ void AutomaticPrint::keepRefusedAnswer(int type, const QByteArray& body) const {
         return;
     }
     QString failure;
-    const std::optional<QString> kept =
-        writeToFreeName(refusedAnswerName(type), body, keptAnswerNumbering, &failure);
+    const std::optional<QString> kept = writeToFreeName(refusedAnswerName(type), body, &failure);
     if (!kept) {
         showError((pdf ? notAPdfText() : notADataFileText()) + QLatin1Char('\r') + failure);
         return;
@@ -119,7 +118,7 @@ bool AutomaticPrint::ImprimirAutomatico(int type) {
     // system has handed out already: it is never written over, whoever else writes TmpArqs.
     QString failure;
     const std::optional<QString> path =
-        writeToFreeName(fetchedAnswerName(type), response.body, keptAnswerNumbering, &failure);
+        writeToFreeName(fetchedAnswerName(type), response.body, &failure);
     if (!path) {
         showError(failure);
         return false;
@@ -177,6 +176,14 @@ void AutomaticPrint::printFetched(const QString& path, int layoutCode, bool endA
             return;
         }
         jobs_.imprimir(path, layoutCode, endAfterPrinting);
+        // A job that failed or printed in part keeps the file; the day log alone reaches no one.
+        if (unattended_ && QFileInfo::exists(path))
+            recordStationNotice(QStringLiteral("A busca automática encontrou ") + lastFound_ +
+                                QStringLiteral(" registros e não imprimiu todos. Os registros "
+                                               "não impressos foram guardados em ") +
+                                path +
+                                QStringLiteral("; abra o arquivo com \"Abrir Arquivo .klb\" "
+                                               "para imprimi-los."));
         return;
     }
     if (!osActions().openDocument(path))
@@ -195,8 +202,7 @@ bool AutomaticPrint::waitForJobLock(ProgramFolderLock& lock) const {
 
 void AutomaticPrint::leaveForTheClerk(const QString& path, int type, int layoutCode) {
     // Under a side name nothing else writes, whatever happens to the window that is asked.
-    const QString kept =
-        moveToFreeName(path, pendingAnswerName(type), keptAnswerNumbering).value_or(path);
+    const QString kept = moveToFreeName(path, pendingAnswerName(type)).value_or(path);
     if (handOver_({kept, lastFound_, type, layoutCode})) {
         appendToUnattendedLog(QStringLiteral("Foram encontrados ") + lastFound_ +
                               QStringLiteral(" registros; a janela do KLB aberta pergunta se "
@@ -209,16 +215,30 @@ void AutomaticPrint::leaveForTheClerk(const QString& path, int type, int layoutC
                    kept);
 }
 
+namespace {
+
+QString unprintedText(const QString& found, const QString& reason, const QString& kept) {
+    return QStringLiteral("A busca automática encontrou ") + found +
+           QStringLiteral(" registros e não os imprimiu: ") + reason +
+           QStringLiteral(". Os registros foram guardados em ") + kept +
+           (kept.endsWith(QLatin1String(".klb"))
+                ? QStringLiteral("; abra o arquivo com \"Abrir Arquivo .klb\" para imprimi-los.")
+                : QStringLiteral("; abra o PDF para imprimi-los."));
+}
+
+} // namespace
+
 void AutomaticPrint::leaveUnprinted(const QString& reason, const QString& kept) const {
-    const QString text =
-        QStringLiteral("A busca automática encontrou ") + lastFound_ +
-        QStringLiteral(" registros e não os imprimiu: ") + reason +
-        QStringLiteral(". Os registros foram guardados em ") + kept +
-        (kept.endsWith(QLatin1String(".klb"))
-             ? QStringLiteral("; abra o arquivo com \"Abrir Arquivo .klb\" para imprimi-los.")
-             : QStringLiteral("; abra o PDF para imprimi-los."));
+    const QString text = unprintedText(lastFound_, reason, kept);
     appendToUnattendedLog(text);
     recordStationNotice(text);
+}
+
+void AutomaticPrint::leaveUnanswered(const HandedOverAnswer& answer) const {
+    if (QFileInfo::exists(answer.path))
+        recordStationNotice(
+            unprintedText(answer.found, QStringLiteral("a janela do KLB fechou antes de perguntar"),
+                          answer.path));
 }
 
 void AutomaticPrint::answerHandedOver(const HandedOverAnswer& answer) {

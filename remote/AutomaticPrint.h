@@ -60,6 +60,9 @@ public:
     // (the records stay on the remote system). Answers that arrive while the clerk is being
     // asked wait their turn.
     void answerHandedOver(const HandedOverAnswer& answer);
+    // At the window's close: an answer it was handed and never asked about is noticed for the
+    // next start, naming where it is kept.
+    void leaveUnanswered(const HandedOverAnswer& answer) const;
     // At the window's start: what unattended runs found and left, shown once.
     void showPendingNotices();
 

@@ -13,7 +13,6 @@ namespace klb {
 // Kept answers take the first free name after the plain one ("<stem>_2<ext>", "<stem>_3<ext>"
 // ...) through platform/FreeFileName.h, whose moves never replace a file, so no other writer of
 // TmpArqs can make a run lose one.
-inline constexpr Numbering keptAnswerNumbering = Numbering::AfterPlainName;
 
 // The name an answer of print type `type` is fetched under ("TempImp_<type><ext>"), waits for
 // the clerk's decision under ("Pendente_<type><ext>") or is kept under when it was refused as

@@ -67,8 +67,7 @@ bool PrintQueue::keepEarlierDataFile() {
         return true;
     // The plain name counts as taken (it is the file itself), so it goes to "TempImp_2.klb"...
     int error = 0;
-    const std::optional<QString> kept =
-        moveToFreeName(path, path, Numbering::AfterPlainName, &error);
+    const std::optional<QString> kept = moveToFreeName(path, path, &error);
     if (!kept) {
         // Fetching now would write over it: the queue stays for when the file can be kept.
         showError(QStringLiteral("O Arquivo De Dados Não Impresso %1 Não Pôde Ser Guardado Com "

@@ -72,7 +72,12 @@ void QtReportPrinter::print(const ReportPrintJob& job) {
                                       .arg(job.pageCount)
                                       .arg(job.printerName));
     }
-    painter.end();
+    // The job reaches the spooler only as it is closed: a refusal there printed nothing, and
+    // the data file must stay.
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        throw ReportError(QStringLiteral("A impressora \"%1\" recusou o trabalho; nada foi "
+                                         "impresso.")
+                              .arg(job.printerName));
 }
 
 ReportPrinter& reportPrinter() {

@@ -252,3 +252,42 @@ TEST_F(RemoteWiringTest, AnAnswerHandedOverDuringAJobIsAskedAboutAfterIt) {
     EXPECT_FALSE(QFile::exists(kept));
     station->setPrintJobs(&jobs);
 }
+
+// An answer handed over during a job waits for the window to be free; a window closed first
+// leaves it kept and tells the next start where.
+TEST_F(RemoteWiringTest, AnAnswerStillWaitingWhenTheWindowClosesIsNoticedForTheNextStart) {
+    open();
+    QDir().mkpath(downloadFolder());
+    const QString kept = downloadFolder() + "/Pendente_7.klb";
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<klb></klb>");
+    file.close();
+
+    struct HandingOverJob : PrintJobs {
+        QString path;
+        QByteArray reply;
+        void imprimir(const QString&, int, bool) override {
+            QLocalSocket run;
+            run.connectToServer(handOverServerName(programFolder()));
+            run.write(HandedOverAnswer{path, "2", 7, 0}.encoded() + '\n');
+            for (int i = 0; i < 100 && !run.canReadLine(); ++i)
+                QTest::qWait(20);
+            reply = run.readLine().trimmed();
+        }
+    } job;
+    job.path = kept;
+    station->setPrintJobs(&job);
+    dialogs.shown.clear();
+    station->imprimir("lote.klb", 0, false);
+    EXPECT_EQ(job.reply, "OK");
+    station->setPrintJobs(&jobs);
+    station->close();
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_TRUE(QFile::exists(kept));
+    const QStringList notices = takeStationNotices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(kept)) << notices[0].toStdString();
+    EXPECT_TRUE(notices[0].contains(QString::fromUtf8("encontrou 2 registros e não os imprimiu")))
+        << notices[0].toStdString();
+}

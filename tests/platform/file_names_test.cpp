@@ -11,8 +11,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <future>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace klb;
 
@@ -29,14 +33,12 @@ QByteArray contentOf(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-TEST(FreeFileNameTest, NumbersBeforeTheExtensionAsEachCallerAsks) {
-    EXPECT_EQ(numberedFileName("/p/a.pdf", 0, Numbering::AfterPlainName), "/p/a.pdf");
-    EXPECT_EQ(numberedFileName("/p/a.pdf", 1, Numbering::AfterPlainName), "/p/a_2.pdf");
-    EXPECT_EQ(numberedFileName("/p/TempImp.klb", 0, Numbering::FromZero), "/p/TempImp_0.klb");
-    EXPECT_EQ(numberedFileName("/p/TempImp.klb", 3, Numbering::FromZero), "/p/TempImp_3.klb");
-    EXPECT_EQ(numberedFileName("/p.d/sem", 1, Numbering::AfterPlainName), "/p.d/sem_2");
-    EXPECT_EQ(numberedFileName("/p/x.klb.imprimindo", 1, Numbering::AfterPlainName),
-              "/p/x.klb_2.imprimindo");
+TEST(FreeFileNameTest, NumbersBeforeTheExtension) {
+    EXPECT_EQ(numberedFileName("/p/a.pdf", 0), "/p/a.pdf");
+    EXPECT_EQ(numberedFileName("/p/a.pdf", 1), "/p/a_2.pdf");
+    EXPECT_EQ(numberedFileName("/p/TempImp.klb", 3), "/p/TempImp_4.klb");
+    EXPECT_EQ(numberedFileName("/p.d/sem", 1), "/p.d/sem_2");
+    EXPECT_EQ(numberedFileName("/p/x.klb.imprimindo", 1), "/p/x.klb_2.imprimindo");
 }
 
 // A taken name (a file, or a link that leads nowhere) is never replaced: the file moves to the
@@ -57,19 +59,29 @@ TEST(FreeFileNameTest, MovesToTheNextFreeNameWithoutReplacingAnything) {
     EXPECT_EQ(contentOf(dir.filePath("AR_13122026_103005_3.pdf")), "segundo");
     EXPECT_FALSE(QFile::exists(temporary));
 
-    // The scheduled run's kept answers: TempImp_0, TempImp_1 ...
+    // The scheduled run's kept answers: TempImp, TempImp_2 ...
     writeFile(dir.filePath("novo"), "1");
     writeFile(dir.filePath("outro"), "2");
-    EXPECT_EQ(
-        moveToFreeName(dir.filePath("novo"), dir.filePath("TempImp.klb"), Numbering::FromZero),
-        dir.filePath("TempImp_0.klb"));
-    EXPECT_EQ(
-        moveToFreeName(dir.filePath("outro"), dir.filePath("TempImp.klb"), Numbering::FromZero),
-        dir.filePath("TempImp_1.klb"));
+    EXPECT_EQ(moveToFreeName(dir.filePath("novo"), dir.filePath("TempImp.klb")),
+              dir.filePath("TempImp.klb"));
+    EXPECT_EQ(moveToFreeName(dir.filePath("outro"), dir.filePath("TempImp.klb")),
+              dir.filePath("TempImp_2.klb"));
 
     int error = 0;
-    EXPECT_FALSE(moveToFreeName(dir.filePath("sumiu"), wanted, Numbering::AfterPlainName, &error));
+    EXPECT_FALSE(moveToFreeName(dir.filePath("sumiu"), wanted, &error));
     EXPECT_EQ(error, ENOENT);
+
+    // A name that is not UTF-8 moves by its bytes, past a file that holds the name already.
+    const QByteArray latin1 = QFile::encodeName(dir.path()) + "/S\xE3o.klb";
+    FILE* handle = std::fopen(latin1.constData(), "w");
+    ASSERT_NE(handle, nullptr);
+    std::fputs("latin", handle);
+    std::fclose(handle);
+    writeFile(dir.filePath("São.klb"), "ocupado");
+    EXPECT_EQ(moveRawToFreeName(latin1, dir.filePath("São.klb")), dir.filePath("São_2.klb"));
+    EXPECT_EQ(contentOf(dir.filePath("São.klb")), "ocupado");
+    EXPECT_EQ(contentOf(dir.filePath("São_2.klb")), "latin");
+    EXPECT_NE(::access(latin1.constData(), F_OK), 0);
 }
 
 // Bytes written for a name that is taken go whole to the next free one; where nothing can be
@@ -79,15 +91,14 @@ TEST(FreeFileNameTest, WritesWholeUnderTheNextFreeNameOrLeavesNothing) {
     const QString wanted = dir.filePath("TempImp_7.klb");
     writeFile(wanted, "mantido");
     QString failure;
-    EXPECT_EQ(writeToFreeName(wanted, "novo", Numbering::AfterPlainName, &failure),
-              dir.filePath("TempImp_7_2.klb"));
+    EXPECT_EQ(writeToFreeName(wanted, "novo", &failure), dir.filePath("TempImp_7_2.klb"));
     EXPECT_TRUE(failure.isEmpty());
     EXPECT_EQ(contentOf(wanted), "mantido");
     EXPECT_EQ(contentOf(dir.filePath("TempImp_7_2.klb")), "novo");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 
     const QString nowhere = dir.filePath("nao-existe/TempImp_7.klb");
-    EXPECT_FALSE(writeToFreeName(nowhere, "novo", Numbering::AfterPlainName, &failure));
+    EXPECT_FALSE(writeToFreeName(nowhere, "novo", &failure));
     EXPECT_TRUE(failure.contains(QDir::toNativeSeparators(nowhere))) << failure.toStdString();
     EXPECT_FALSE(failure.contains(".tmp")) << failure.toStdString();
 }
@@ -137,6 +148,36 @@ TEST(ProgramFolderLockTest, OneHolderAtATime) {
     ProgramFolderLock nowhere;
     EXPECT_EQ(nowhere.acquire(std::chrono::milliseconds(0)),
               ProgramFolderLock::Result::Unavailable);
+    setProgramFolder({});
+}
+
+// The lock file another user made cannot be opened for writing here; it locks all the same.
+TEST(ProgramFolderLockTest, ALockFileOfAnotherUserStillLocks) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root";
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    setProgramFolder(dir.path());
+    const QByteArray lockFile = QFile::encodeName(ProgramFolderLock::lockFilePath());
+    FILE* handle = std::fopen(lockFile.constData(), "w");
+    ASSERT_NE(handle, nullptr);
+    std::fclose(handle);
+    ASSERT_EQ(::chmod(lockFile.constData(), 0644), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        ProgramFolderLock lock;
+        const ProgramFolderLock::Result result = lock.acquire(std::chrono::milliseconds(0));
+        ::_exit(result == ProgramFolderLock::Result::Taken         ? 0
+                : result == ProgramFolderLock::Result::Unavailable ? 1
+                                                                   : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: unavailable, 2: timed out, 3: no other user";
     setProgramFolder({});
 }
 

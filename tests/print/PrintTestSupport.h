@@ -135,7 +135,10 @@ protected:
         h.sheetJobDone = [this](int nextFreeCell, const QString& pdfFile) {
             sheetJobs.push_back({nextFreeCell, pdfFile});
         };
-        h.dataFileKept = [this](const QString& path) { keptFiles << path; };
+        h.dataFileKept = [this](const QString& path, bool inPart) {
+            keptFiles << path;
+            keptInPart << inPart;
+        };
         return h;
     }
 
@@ -145,6 +148,15 @@ protected:
         QFile::remove(target);
         ASSERT_TRUE(QFile::copy(QString(KLB_FIXTURES) + "/" + fixture, target))
             << target.toStdString();
+    }
+
+    // Folder printing on, watching the returned folder ("entrada").
+    QString watchFolder() {
+        const QString watched = dir.filePath("entrada");
+        EXPECT_TRUE(QDir().mkpath(watched));
+        settings.folderPrinting.on = true;
+        settings.folderPrinting.folder = watched;
+        return watched;
     }
 
     // A data file of `count` records with the given layout code and extra fields.
@@ -210,6 +222,7 @@ protected:
     };
     std::vector<SheetJob> sheetJobs; // what the status line was told after label-sheet jobs
     QStringList keptFiles;           // what the status line was told of data files that stayed
+    QList<bool> keptInPart;          // and whether each printed in part
     PrintDispatcher dispatcher{components, model, hooks()};
 };
 

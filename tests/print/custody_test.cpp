@@ -56,13 +56,6 @@ struct Kept {
 
 class CustodyTest : public PrintTest {
 protected:
-    QString watchFolder() {
-        const QString watched = dir.filePath("entrada");
-        EXPECT_TRUE(QDir().mkpath(watched));
-        settings.folderPrinting.on = true;
-        settings.folderPrinting.folder = watched;
-        return watched;
-    }
     void tick() {
         StubWindow window;
         FolderPrinting(window, model, dispatcher).printWatchedFolder();
@@ -271,6 +264,34 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The clerk who prints from the preview has the records on paper: the file is consumed.
+// Batch 1 printed from its preview; the file was spoilt meanwhile, so it cannot be cut
+// down to the other records: the clerk is told that it still holds the printed ones.
+TEST_F(CustodyTest, AFileThatCannotBeCutDownSaysHowManyOfItsRecordsPrinted) {
+    installTemplate("DeclaracaoConteudo_v2.lrf");
+    settings.printers.batchSize = 2;
+    dialogs.answers = {0, 0, 1};
+    const QString file = writeDataFile(5, 14);
+    previews.onPreview = [&] {
+        previews.printFromPreview = previews.previews == 1;
+        QFile data(file);
+        if (previews.previews == 2 && data.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            data.write("quebrado");
+    };
+    dispatcher.imprimir(file, 0, false);
+    ASSERT_EQ(printers.calls.size(), 1);
+    QStringList messages;
+    for (const Message& message : dialogs.shown)
+        if (message.caption != "Confirme:")
+            messages << message.text;
+    ASSERT_EQ(messages.size(), 1) << messages.join("|").toStdString();
+    EXPECT_TRUE(messages[0].contains("O Arquivo De Dados Foi Mantido Em " + file +
+                                     ". 2 Dos 5 "
+                                     "Registros Já Foram Impressos E O Arquivo Ainda Os Contém"))
+        << messages[0].toStdString();
+    EXPECT_EQ(keptFiles, QStringList{file});
+    EXPECT_EQ(keptInPart, QList<bool>{true});
+}
+
 TEST_F(CustodyTest, APreviewPrintedFromConsumesTheDataFile) {
     installTemplate("AR.lrf");
     previews.printFromPreview = true;

@@ -20,14 +20,6 @@ using enum Component;
 
 class FailingJobsTest : public PrintTest {
 protected:
-    // Folder printing on, watching `watched`.
-    QString watchFolder() {
-        const QString watched = dir.filePath("entrada");
-        EXPECT_TRUE(QDir().mkpath(watched));
-        settings.folderPrinting.on = true;
-        settings.folderPrinting.folder = watched;
-        return watched;
-    }
     // A template whose item rows end at disc_cont_3.
     void installDeclaration(const QString& name) {
         QFile file(templateFolder() + name);

@@ -285,6 +285,22 @@ TEST_F(AutomaticPrintTest, AFileKeptByAFailedJobIsNeverWrittenOver) {
     ASSERT_EQ(jobs.jobs.size(), 1);
     EXPECT_EQ(jobs.jobs[0].file, inProgramFolder("TmpArqs/TempImp_7_2.klb"));
     EXPECT_EQ(jobs.jobs[0].content, forms);
+    // This job kept its file too (the recording dispatcher consumes nothing): the window's next
+    // start names it.
+    automatic().showPendingNotices();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].text.contains(inProgramFolder("TmpArqs/TempImp_7_2.klb")))
+        << dialogs.shown[0].text.toStdString();
+}
+
+TEST_F(AutomaticPrintTest, AJobThatConsumedItsFileLeavesNoNotice) {
+    settings.automatic.printType = 7;
+    jobs.consumeFiles = true;
+    server.answer(automaticPath, {200, "1", forms});
+    automatic().runUnattended();
+    ASSERT_EQ(jobs.jobs.size(), 1);
+    automatic().showPendingNotices();
+    EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
 // Another job of the program folder (another thread waits as another process would) holds the

@@ -236,3 +236,19 @@ TEST(HttpTransferRules, RedirectsOverHttpsStayOnTheHostAndAreFewAndUntrustedCert
     expectNoResponse(request("GET", secure.url("/loop")), TransferFailure::RedirectRefused);
     EXPECT_EQ(secure.requestsTo("/loop").size(), HttpClient::maxRedirects + 1);
 }
+
+// A file of authorities that cannot be read is this station's fault, not the server's.
+TEST(HttpTransferRules, UnreadableAuthoritiesAreToldApartFromARefusedCertificate) {
+    TestServer secure(serverTls());
+    ASSERT_TRUE(secure.isListening());
+    secure.answer("/t", delivered(Delivery::Whole));
+    const QString saved = HttpClient::certificateAuthorities();
+    HttpClient::setCertificateAuthorities(QStringLiteral("/nonexistent/authorities.pem"));
+    const HttpResponse response = request("GET", secure.url("/t"));
+    HttpClient::setCertificateAuthorities(saved);
+    EXPECT_EQ(response.failure, TransferFailure::NoConnection);
+    EXPECT_TRUE(response.transportError.startsWith(
+        QString::fromUtf8("As autoridades certificadoras desta estação não puderam ser lidas")))
+        << response.transportError.toStdString();
+    EXPECT_TRUE(secure.requests().isEmpty());
+}
