@@ -23,6 +23,7 @@
 #include <ZXing/BarcodeFormat.h>
 #include <ZXing/BitMatrix.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace klb {
@@ -90,16 +91,35 @@ QImage withBlackFirst(QImage image) {
 // printer dot. A PDF rasteriser then copies the image dot for dot at the printer's resolution
 // instead of scaling it (which smooths and dithers a 2D symbol's modules until it no longer
 // reads); a printer device draws it unscaled.
+// Each source row is widened once and its bytes copied to the other rows of its dots: a symbol
+// per label makes this a step of every job, and setting every pixel of the output through
+// QImage::setPixel took a fifth of a 1,000-label job's processor time.
 QImage onePixelPerDot(const QImage& symbol, int dots) {
     QImage out(symbol.width() * dots, symbol.height() * dots, symbol.format());
     out.setColorTable(symbol.colorTable());
+    const bool mono = symbol.format() == QImage::Format_Mono;
+    const qsizetype rowBytes = out.bytesPerLine();
     for (int y = 0; y < symbol.height(); ++y) {
-        for (int x = 0; x < symbol.width(); ++x) {
-            const uint index = uint(symbol.pixelIndex(x, y));
-            for (int dy = 0; dy < dots; ++dy)
+        uchar* first = out.scanLine(y * dots);
+        if (mono) {
+            const uchar* source = symbol.constScanLine(y);
+            std::fill_n(first, rowBytes, uchar(0));
+            for (int x = 0; x < symbol.width(); ++x) {
+                if (!(source[x >> 3] & (0x80 >> (x & 7))))
+                    continue;
+                for (int column = x * dots; column < (x + 1) * dots; ++column)
+                    first[column >> 3] |= uchar(0x80 >> (column & 7));
+            }
+        } else {
+            for (int x = 0; x < symbol.width(); ++x) {
+                const uint index = uint(symbol.pixelIndex(x, y));
                 for (int dx = 0; dx < dots; ++dx)
-                    out.setPixel(x * dots + dx, y * dots + dy, index);
+                    out.setPixel(x * dots + dx, y * dots, index);
+            }
+            first = out.scanLine(y * dots);
         }
+        for (int dy = 1; dy < dots; ++dy)
+            std::copy_n(first, rowBytes, out.scanLine(y * dots + dy));
     }
     return out;
 }
