@@ -112,23 +112,26 @@ QPointF TextLayouts::textOrigin(const Layout& laid, const QRectF& rect, int flag
     return QPointF(rect.x(), rect.y() + yoff);
 }
 
-qreal TextLayouts::lineOffset(const QTextLine& line, const QRectF& rect, int flags) {
-    const qreal advance = line.horizontalAdvance();
+namespace {
+
+// Where a run `width` wide starts inside `rect` for the horizontal alignment of `flags`.
+qreal horizontalOffset(qreal width, const QRectF& rect, int flags) {
     if (flags & Qt::AlignRight)
-        return rect.width() - advance;
+        return rect.width() - width;
     if (flags & Qt::AlignHCenter)
-        return (rect.width() - advance) / 2;
+        return (rect.width() - width) / 2;
     return 0;
 }
 
+} // namespace
+
+qreal TextLayouts::lineOffset(const QTextLine& line, const QRectF& rect, int flags) {
+    return horizontalOffset(line.horizontalAdvance(), rect, flags);
+}
+
 bool TextLayouts::clips(const Layout& laid, const QRectF& rect, int flags) {
-    qreal xoff = 0;
-    if (flags & Qt::AlignRight)
-        xoff = rect.width() - laid.width;
-    else if (flags & Qt::AlignHCenter)
-        xoff = (rect.width() - laid.width) / 2;
-    const QRectF bounds(rect.x() + xoff, textOrigin(laid, rect, flags).y(), laid.width,
-                        laid.height);
+    const QRectF bounds(rect.x() + horizontalOffset(laid.width, rect, flags),
+                        textOrigin(laid, rect, flags).y(), laid.width, laid.height);
     return !rect.contains(bounds);
 }
 
