@@ -222,6 +222,14 @@ TEST(AuditRules, DisplayFormatsAndServiceNames) {
     EXPECT_TRUE(ids.contains("cep-display:CepDest"));
     EXPECT_TRUE(ids.contains("tracking-display:txtObjeto"));
     EXPECT_TRUE(ids.contains("service-name:lblservico"));
+    // A code the catalogue does not name gives the record no name to show; one it names must.
+    PageContext unnamed = label10x15();
+    unnamed.serviceNames = {{0, QString()}};
+    EXPECT_FALSE(
+        ruleIds(checkPage(TracedPage{{service}}, unnamed)).contains("service-name:lblservico"));
+    unnamed.serviceNames = {{0, QStringLiteral("PAC")}};
+    EXPECT_TRUE(
+        ruleIds(checkPage(TracedPage{{service}}, unnamed)).contains("service-name:lblservico"));
 
     TracedObject good = memo("CepDest", mmBox(4, 100, 22, 5), "01001-000");
     TracedObject goodTracking = memo("txtObjeto", mmBox(10, 37, 80, 5), "SS 000 000 015 BR");

@@ -605,9 +605,15 @@ private:
         if (!hasServiceObject)
             return;
         for (const auto& [record, seen] : shown)
-            if (!seen)
+            if (!seen && hasServiceName(record))
                 add("service-name", QStringLiteral("lblservico"),
                     QStringLiteral("record %1 prints no service").arg(record + 1));
+    }
+
+    // A service code the catalogue does not name leaves the record nothing to show.
+    bool hasServiceName(int record) const {
+        const auto it = context_.serviceNames.find(record);
+        return it == context_.serviceNames.end() || !it->second.trimmed().isEmpty();
     }
 
     const TracedPage& page_;

@@ -63,6 +63,8 @@ struct PageContext {
     std::vector<QRectF> cells; // label cells (the page itself for a single label)
     QHash<QString, MemoStyle> memoStyles;
     bool serviceNamesKnown = true; // false: the records' services have no catalogue name
+    // Per record: the service name the catalogue gave it (empty: a code it does not name).
+    std::map<int, QString> serviceNames;
     // Per record (its position in the record set): the checked fields' values.
     std::map<int, std::vector<RecordField>> records;
 };

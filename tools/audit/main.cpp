@@ -228,6 +228,7 @@ public:
             findings.push_back(std::move(f));
         for (const TracedPage& page : report->trace().pages) {
             context.records = recordFieldsOf(page);
+            context.serviceNames = serviceNamesOf(context.records);
             for (Finding& f : checkPage(page, context))
                 findings.push_back(std::move(f));
         }
@@ -253,6 +254,17 @@ private:
             for (const QString& name : checkedFields())
                 if (records_ != Records::Fields || name == alone)
                     fields.push_back({name, data.fieldByName(name)});
+        }
+        return out;
+    }
+
+    // The catalogue's service name of each record the page prints.
+    std::map<int, QString> serviceNamesOf(const std::map<int, std::vector<RecordField>>& records) {
+        SdfDataSet& data = station_->components().dataSet();
+        std::map<int, QString> out;
+        for (const auto& [record, fields] : records) {
+            data.moveTo(record);
+            out[record] = data.fieldByName(QStringLiteral("ser_dsc"));
         }
         return out;
     }
