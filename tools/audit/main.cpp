@@ -44,6 +44,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,6 +56,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 using namespace klb;
@@ -386,31 +388,81 @@ void printRules() {
                     rule.text);
 }
 
+// What the command line asks for.
+struct Options {
+    bool rulesOnly = false;
+    QString source;
+    QRegularExpression filter{QStringLiteral(".*")};
+    bool showWarnings = false;
+    Records records = Records::WorstCase;
+};
+
+// Parsed before the application exists: the rule list needs no station (and no display).
+std::optional<Options> parseOptions(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Prints every template and checks its pages."));
+    parser.addPositionalArgument(QStringLiteral("source"),
+                                 QStringLiteral("the source folder (assets/ and tools/audit/)"));
+    const QCommandLineOption only(QStringLiteral("only"),
+                                  QStringLiteral("audit only the templates whose file matches"),
+                                  QStringLiteral("regex"));
+    const QCommandLineOption warnings(QStringLiteral("warnings"),
+                                      QStringLiteral("list the warnings too"));
+    const QCommandLineOption samples(QStringLiteral("samples"),
+                                     QStringLiteral("the station's own test prints as they are"));
+    const QCommandLineOption fields(QStringLiteral("fields"),
+                                    QStringLiteral("each field alone at its length limit"));
+    const QCommandLineOption rules(QStringLiteral("rules"), QStringLiteral("list the rules"));
+    parser.addOptions({only, warnings, samples, fields, rules});
+    const auto usage = [&parser] {
+        // Without an application the parser cannot know the program's name.
+        std::fprintf(stderr, "%s",
+                     qPrintable(parser.helpText().replace(QStringLiteral("<executable_name>"),
+                                                          QStringLiteral("klb_audit"))));
+        return std::nullopt;
+    };
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
+        return usage();
+    }
+    Options options;
+    options.rulesOnly = parser.isSet(rules);
+    if (options.rulesOnly)
+        return options;
+    if (parser.positionalArguments().size() != 1 || (parser.isSet(samples) && parser.isSet(fields)))
+        return usage();
+    options.source = QDir(parser.positionalArguments().first()).absolutePath();
+    if (parser.isSet(only))
+        options.filter.setPattern(parser.value(only));
+    if (!options.filter.isValid()) {
+        std::fprintf(stderr, "--only: %s\n", qPrintable(options.filter.errorString()));
+        return std::nullopt;
+    }
+    options.showWarnings = parser.isSet(warnings);
+    options.records = parser.isSet(samples)  ? Records::Samples
+                      : parser.isSet(fields) ? Records::Fields
+                                             : Records::WorstCase;
+    return options;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    // The rule list needs no station (and no display).
-    for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--rules") == 0) {
-            printRules();
-            return 0;
-        }
-    QApplication app(argc, argv);
-    const QStringList arguments = app.arguments().mid(1);
-    if (arguments.isEmpty() || arguments.first().startsWith(QLatin1String("--"))) {
-        std::fprintf(stderr,
-                     "usage: klb_audit <source folder> [--only <template regex>] [--warnings] "
-                     "[--samples | --fields] [--rules]\n");
+    const std::optional<Options> options = parseOptions(argc, argv);
+    if (!options)
         return 2;
+    if (options->rulesOnly) {
+        printRules();
+        return 0;
     }
-    const QString source = QDir(arguments.first()).absolutePath();
-    const qsizetype only = arguments.indexOf(QStringLiteral("--only"));
-    const QRegularExpression filter(only > 0 && only + 1 < arguments.size() ? arguments.at(only + 1)
-                                                                            : QStringLiteral(".*"));
-    const bool showWarnings = arguments.contains(QStringLiteral("--warnings"));
-    const Records records = arguments.contains(QStringLiteral("--samples"))  ? Records::Samples
-                            : arguments.contains(QStringLiteral("--fields")) ? Records::Fields
-                                                                             : Records::WorstCase;
+    QApplication app(argc, argv);
+    const QString source = options->source;
+    const QRegularExpression& filter = options->filter;
+    const bool showWarnings = options->showWarnings;
+    const Records records = options->records;
 
     QTemporaryDir program;
     if (!copyFolder(source + "/assets/relatorios", program.path() + "/relatorios") ||
