@@ -279,6 +279,35 @@ TEST(LabelAddressee, HoldsItsLinesWrapped) {
     }
 }
 
+TEST(DeclarationText, LongItemsAndCitiesWrapInsteadOfBeingCut) {
+    // The handler fixes the number of item rows, so a long description (119 characters need
+    // 148 mm of 6 pt line) gets two lines of a wide column in its own row; the sender's city
+    // (50 characters) wraps above the place-and-date rule. Arial's line spacing is 1.15 em.
+    constexpr double unitsPerPoint = 96.0 / 72.0;
+    const double twoLines = 2 * 6 * 1.15 * unitsPerPoint;
+    const struct {
+        const char* file;
+        const char* firstItem;
+        int rows;
+    } cases[] = {{"EctCtd4xFolha.lrf", "txtCtd", 10}, {"EctCtt10x15.lrf", "txtCtt", 0}};
+    for (const auto& c : cases) {
+        const auto t = klb::ReportTemplate::load(templatePath(c.file));
+        for (int n = 1; n <= c.rows; ++n) {
+            const QString name = QStringLiteral("%1%2").arg(c.firstItem).arg(n, 2, 10, QChar('0'));
+            const klb::ReportObject* item = t->findObject(name);
+            ASSERT_TRUE(item) << c.file << " " << name.toStdString();
+            EXPECT_TRUE(item->wordWrap()) << name.toStdString();
+            EXPECT_GE(item->geometry().height(), twoLines) << name.toStdString();
+            EXPECT_GE(item->geometry().width(), 75 * unitsPerMm) << name.toStdString();
+            EXPECT_EQ(item->minFontSize(), 6) << name.toStdString();
+        }
+        const klb::ReportObject* city = t->findObject(QStringLiteral("txtCidade"));
+        ASSERT_TRUE(city) << c.file;
+        EXPECT_TRUE(city->wordWrap()) << c.file;
+        EXPECT_GE(city->geometry().height(), twoLines) << c.file;
+    }
+}
+
 TEST(LabelTemplateFiles, AreWhatTheGeneratorWrites) {
     // The templates are written by tools/templates/make_labels.py; a hand edit of one file
     // would be lost at the next run, so the two must agree.
