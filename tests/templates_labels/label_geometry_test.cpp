@@ -264,7 +264,7 @@ TEST(LabelAddressee, HoldsItsLinesWrapped) {
         bool atMinimumSize;
     } cases[] = {{"ZebraLogo.lrf", 4, false},         {"ECT4Folha.lrf", 5, true},
                  {"ECT4Folha.lrf", 4, false},         {"Zebra.lrf", 5, false},
-                 {"ZebraMercadoLivre.lrf", 5, false}, {"EctCtt10x15.lrf", 4, false},
+                 {"ZebraMercadoLivre.lrf", 5, false}, {"EctCtt10x15.lrf", 5, true},
                  {"ECT6Folha.lrf", 4, false},         {"CartaRegistrada6xFolha.lrf", 4, false}};
     constexpr double unitsPerPoint = 96.0 / 72.0;
     for (const auto& c : cases) {

@@ -74,11 +74,12 @@ G_4UP_MERCADO = Geometry(**dict(G_4UP_SHEET.__dict__, cep_across=False, dsth=42.
 G_10X10 = Geometry(ox=0, top=1.5, dm=21.5, trk=21.4, bar=25.9, barh=18, rcv=44.3, dst=52.3,
                    dsth=26, rem=78.5, ext=89.9, compact_sender=True, text_x=28,
                    tracking_size=11, sender_wraps=True)
-# 10x15 with its declaration: a 10x10 label with a smaller 2D symbol and bars over the top 91 mm
-# (the neighbour shift included), the declaration below.
+# 10x15 with its declaration: a 10x10 label with shorter bars over the top 91 mm (the neighbour
+# shift included), the declaration below. The 2D symbol keeps the 10x10's 21.5 mm (4 dots a
+# module at 203 dpi, 6 at 300 dpi); the receiver's line starts right under the tracking bars.
 # The closing line sits beside the sender's name, which gives the addressee 2.8 mm more.
 # Six addressee lines need 6.5 pt there.
-G_INTEGRATED = Geometry(ox=0, top=2, dm=18, trk=21.2, bar=25.6, barh=14, rcv=40, dst=47.8,
+G_INTEGRATED = Geometry(ox=0, top=1.5, dm=21.5, trk=21.4, bar=25.9, barh=14, rcv=40.2, dst=47.8,
                         dsth=21.4, rem=69.4, ext=None, compact_sender=True, addressee_size=6.5)
 # Letters on the 6-up sheet: no 2D symbol, so the top row (logo, service) is 16.5 mm; the reduced
 # indicia reaches down to the tracking bars beside the tracking digits.
@@ -828,7 +829,8 @@ def decl_goods(x, y, w, rows, row_h, item_prefix, size, small, compact, stacked=
     for n in range(1, rows + 1):
         out += [memo(None, x, y, c_item, row_h, str(n), size=small, align="center",
                      valign="center"),
-                # The handler sets the size; a long description wraps and shrinks to 6 pt.
+                # The handler sets the size; a long description wraps (in the rows of two
+                # lines) and shrinks to 6 pt.
                 memo(f"{item_prefix}{n:02d}", x + c_item + 0.8, y, c_desc - 1.6, row_h,
                      f"[disc_cont_{n}]", size=small, valign="center", wrap=stacked or None,
                      min_size=6 if small > 6 else None)]
@@ -1196,16 +1198,16 @@ def lower_across(ox, y, bottom):
     leaves them) with the CEP, the city and the sender beside them."""
     out = neighbour(ox, y, 96) + [
         hline(ox + 2, y, 96, name="DivDest"),
-        memo("TitDest", ox + 2, y + 0.4, 26, 3.4, "DESTINATÁRIO", size=7, bold=True,
+        memo("TitDest", ox + 2, y + 0.4, 26, 3.1, "DESTINATÁRIO", size=7, bold=True,
              align="center", valign="center", fill=BLACK, color=WHITE),
-        memo("Fechamento", ox + 30, y + 0.4, 68, 3.4, FECHAMENTO, size=6, valign="center",
+        memo("Fechamento", ox + 30, y + 0.4, 68, 3.1, FECHAMENTO, size=6, valign="center",
              visible=False)]
     # Name, care-of line, street with complement and district: four lines of 7 pt across the
-    # label.
-    address_h = 4 * line_mm(7) * 1.15 / 1.18 + 0.05
-    out.append(memo("txtDestinatario", ox + 2, y + 4, 96, address_h, addressee_lines(),
+    # label, or five of 6 pt when the care-of and street lines are long.
+    address_h = 5 * line_mm(6) + 0.05
+    out.append(memo("txtDestinatario", ox + 2, y + 3.7, 96, address_h, addressee_lines(),
                     size=7, wrap=True, min_size=6))
-    bar_y = y + 4 + address_h + 0.3
+    bar_y = y + 3.7 + address_h + 0.3
     bar_h = bottom - bar_y
     side_x = ox + 5 + 40 + 5.2
     side_w = ox + 98 - side_x
@@ -1222,9 +1224,9 @@ def lower_across(ox, y, bottom):
     return out
 
 
-# The 10x15 declaration: title, the parties' six lines, five goods rows, totals, the legal text
-# and the signature.
-INTEGRATED_DECLARATION_H = 62.8
+# The 10x15 declaration: title (7 pt), the parties' six lines, five goods rows, totals, the legal
+# text and the signature.
+INTEGRATED_DECLARATION_H = 61.95
 
 
 def integrated_10x15(mercado):
@@ -1235,13 +1237,13 @@ def integrated_10x15(mercado):
     g = G_INTEGRATED
     blocks = top_10x10(g, "r2", volume_object=True)
     blocks += tracking(g.ox, g.trk, g.bar, g.barh, text_size=11, acronym_size=9,
-                       text_x=g.ox + g.dm + 6, text_right=RFX_X - 0.5)
+                       text_x=g.ox + g.dm + 6.5, text_right=RFX_X - 0.5)
     blocks += receiver_line(g.ox, g.rcv)
     decl_top = 150 - 2.8 - INTEGRATED_DECLARATION_H
     # The CEP bars, moved by the neighbour shift, stop short of the rule over the declaration.
-    blocks += lower_across(g.ox, g.rcv + 3.7, decl_top - 0.4 - 9.5 - 0.6)
+    blocks += lower_across(g.ox, g.rcv + 3.5, decl_top - 0.4 - 9.5 - 0.6)
     decl, bottom = declaration(2, decl_top, 96, 5, 2.5, "txtCtt", 6, 6, compact=True,
-                               nf_box=False)
+                               nf_box=False, title_size=7)
     assert bottom <= 147.2, f"10x15 declaration ends at {bottom:.1f} mm"
     blocks += [hline(2, decl_top - 0.4, 96, width=0.5)] + decl
     if mercado:
