@@ -79,7 +79,7 @@ G_10X10 = Geometry(ox=0, top=1.5, dm=21.5, trk=21.4, bar=25.9, barh=18, rcv=44.3
 # module at 203 dpi, 6 at 300 dpi); the receiver's line starts right under the tracking bars.
 # The closing line sits beside the sender's name, which gives the addressee 2.8 mm more.
 # Six addressee lines need 6.5 pt there.
-G_INTEGRATED = Geometry(ox=0, top=1.5, dm=21.5, trk=21.4, bar=25.9, barh=14, rcv=40.2, dst=47.8,
+G_INTEGRATED = Geometry(ox=0, top=1.5, dm=21.5, trk=21.4, bar=25.9, barh=14, rcv=40, dst=47.8,
                         dsth=21.4, rem=69.4, ext=None, compact_sender=True, addressee_size=6.5)
 # Letters on the 6-up sheet: no 2D symbol, so the top row (logo, service) is 16.5 mm; the reduced
 # indicia reaches down to the tracking bars beside the tracking digits.
@@ -757,15 +757,16 @@ def party_box(x, y, w, title, prefix, size, min_size=6):
 
 def party_box_compact(x, y, w, title, prefix, size):
     """The 10x15's REMETENTE or DESTINATÁRIO box: name, address (two lines), CEP with UF and
-    city, and the document, wrapped in six lines of `size`."""
+    city, and the document, wrapped in seven lines of `size` (a 50-character name, street and
+    city take two each)."""
     if prefix == "rem":
         address = "ENDEREÇO: [rem_log], [rem_nro] [rem_cpl] - [rem_brr]"
     else:
         address = "ENDEREÇO: [des_log] [des_cpl] - [des_brr]"
     city = f"CEP: [{prefix}_cep:cep]  UF: [{prefix}_uf]  CIDADE: [{prefix}_cid]"
     lines = [f"NOME: [{prefix}_nom]", address, city, f"CPF/CNPJ: [{prefix}_doc]"]
-    title_h = line_mm(size) + 0.3
-    h = title_h + 6 * line_mm(size) + 0.6
+    title_h = line_mm(size) + 0.1
+    h = title_h + 7 * line_mm(size) + 0.4
     tag = "Rem" if prefix == "rem" else "Des"
     return [memo(f"lbl{tag}Decl", x, y, w, title_h, title, size=size, bold=True, align="center",
                  valign="center", fill=BLACK, color=WHITE),
@@ -785,11 +786,14 @@ def decl_heading(x, y, w, size, compact, stacked=False, title_size=None):
         rem, box_h = party_box(x, y, w, "REMETENTE", "rem", size)
         des, _ = party_box(x, y + box_h + 1, w, "DESTINATÁRIO", "des", size)
         return out + rem + des, y + 2 * box_h + 1.6
-    half = (w - 1) / 2
+    # The compact boxes give the addressee, whose street line is the longer (its complement
+    # comes on top of the number), a little more of the width.
+    rem_w = (w - 1) * (0.45 if compact else 0.5)
     box = party_box_compact if compact else party_box
-    rem, box_h = box(x, y, half, "REMETENTE", "rem", size)
-    des, _ = box(x + half + 1, y, half, "DESTINATÁRIO", "des", size)
-    return out + rem + des, y + box_h + 0.6
+    rem, box_h = box(x, y, rem_w, "REMETENTE", "rem", size)
+    des, _ = box(x + rem_w + 1, y, w - 1 - rem_w, "DESTINATÁRIO", "des", size)
+    # The compact forms keep every gap to a hairline: their lines need the room.
+    return out + rem + des, y + box_h + (0.3 if compact else 0.6)
 
 
 def decl_goods(x, y, w, rows, row_h, item_prefix, size, small, compact, stacked=False):
@@ -798,7 +802,7 @@ def decl_goods(x, y, w, rows, row_h, item_prefix, size, small, compact, stacked=
     `stacked` puts the quantity over the value in one column, so that the description gets
     the width for two lines of a long item (119 characters at 6 pt need 148 mm of line)."""
     out = []
-    head_h = line_mm(size) + 0.4
+    head_h = line_mm(size) + (0.2 if compact else 0.4)
     if not compact:
         out.append(memo("lblBens", x, y, w, head_h, "IDENTIFICAÇÃO DOS BENS", size=size,
                         bold=True, align="center", valign="center", fill=BLACK, color=WHITE))
@@ -872,7 +876,7 @@ def decl_goods(x, y, w, rows, row_h, item_prefix, size, small, compact, stacked=
                 memo(None, qty_x, y, w - (qty_x - x), head_h, "[disc_total_peso]",
                      size=size, bold=True, align="center", valign="center", frame="all")]
         y += head_h
-    return out, y + 0.6
+    return out, y + (0.3 if compact else 0.6)
 
 
 def decl_closing(x, y, w, size, small, compact, legal=None, observation=None):
@@ -895,7 +899,7 @@ def decl_closing(x, y, w, size, small, compact, legal=None, observation=None):
                 memo("txtDeclaracao", x, y + head_h + 0.3, w, text_h, DECLARACAO, size=legal,
                      align="justify", wrap=True)]
         y += head_h + 0.3
-    y += text_h + 0.5
+    y += text_h + (0.3 if compact else 0.5)
     sign_w = 30 if compact else min(62.5, w * 0.45)
     sign_h = sign_w * 40 / 250
     date_size = small if compact else size
@@ -917,7 +921,7 @@ def decl_closing(x, y, w, size, small, compact, legal=None, observation=None):
                  "Assinatura do Declarante/Remetente", size=6, align="center"),
             memo(None, x, y + sign_h + 0.1, w - sign_w - 3, line_mm(6),
                  "Local e data", size=6, align="center")]
-    y += sign_h + line_mm(6) + 0.4
+    y += sign_h + line_mm(6) + (0.2 if compact else 0.4)
     if observation if observation is not None else not compact:
         obs_h = text_height(OBSERVACAO, legal, w - 24)
         out += [memo("lblObservacao", x, y, 24, obs_h, "OBSERVAÇÃO:", size=legal, bold=True),
@@ -1224,9 +1228,9 @@ def lower_across(ox, y, bottom):
     return out
 
 
-# The 10x15 declaration: title (7 pt), the parties' six lines, five goods rows, totals, the legal
+# The 10x15 declaration: title (7 pt), the parties' seven lines, five goods rows, totals, the legal
 # text and the signature.
-INTEGRATED_DECLARATION_H = 61.95
+INTEGRATED_DECLARATION_H = 62.65
 
 
 def integrated_10x15(mercado):
@@ -1241,7 +1245,7 @@ def integrated_10x15(mercado):
     blocks += receiver_line(g.ox, g.rcv)
     decl_top = 150 - 2.8 - INTEGRATED_DECLARATION_H
     # The CEP bars, moved by the neighbour shift, stop short of the rule over the declaration.
-    blocks += lower_across(g.ox, g.rcv + 3.5, decl_top - 0.4 - 9.5 - 0.6)
+    blocks += lower_across(g.ox, g.rcv + 3.4, decl_top - 0.4 - 9.5 - 0.2)
     decl, bottom = declaration(2, decl_top, 96, 5, 2.5, "txtCtt", 6, 6, compact=True,
                                nf_box=False, title_size=7)
     assert bottom <= 147.2, f"10x15 declaration ends at {bottom:.1f} mm"
