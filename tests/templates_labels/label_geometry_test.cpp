@@ -282,7 +282,8 @@ TEST(LabelAddressee, HoldsItsLinesWrapped) {
 TEST(DeclarationText, LongItemsAndCitiesWrapInsteadOfBeingCut) {
     // The handler fixes the number of item rows, so a long description (119 characters need
     // 148 mm of 6 pt line) gets two lines of a wide column in its own row; the sender's city
-    // (50 characters) wraps above the place-and-date rule. Arial's line spacing is 1.15 em.
+    // (50 characters) wraps above the place-and-date rule, and the parties' boxes hold every
+    // line of both addresses. Arial's line spacing is 1.15 em.
     constexpr double unitsPerPoint = 96.0 / 72.0;
     const double twoLines = 2 * 6 * 1.15 * unitsPerPoint;
     const struct {
@@ -300,6 +301,14 @@ TEST(DeclarationText, LongItemsAndCitiesWrapInsteadOfBeingCut) {
             EXPECT_GE(item->geometry().height(), twoLines) << name.toStdString();
             EXPECT_GE(item->geometry().width(), 75 * unitsPerMm) << name.toStdString();
             EXPECT_EQ(item->minFontSize(), 6) << name.toStdString();
+        }
+        // Each party box of the declaration holds seven lines: a long name, street and city
+        // take two each.
+        for (const char* party : {"txtRemDecl", "txtDesDecl"}) {
+            const klb::ReportObject* box = t->findObject(QLatin1String(party));
+            ASSERT_TRUE(box) << c.file << " " << party;
+            EXPECT_TRUE(box->wordWrap()) << c.file << " " << party;
+            EXPECT_GE(box->geometry().height(), 7 * 6 * 1.15 * unitsPerPoint) << c.file << party;
         }
         const klb::ReportObject* city = t->findObject(QStringLiteral("txtCidade"));
         ASSERT_TRUE(city) << c.file;
