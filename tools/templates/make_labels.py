@@ -810,7 +810,9 @@ def decl_goods(x, y, w, rows, row_h, item_prefix, size, small, compact, stacked=
     if stacked:
         c_item, c_qty, c_val = 6.5, 0, 13.5
     else:
-        c_item, c_qty, c_val = (7, 11, 16) if compact else (10, 16, 24)
+        # The compact columns are as narrow as their bold captions: the description gets the
+        # rest.
+        c_item, c_qty, c_val = (6.5, 9, 12) if compact else (10, 16, 24)
     c_desc = w - c_item - c_qty - c_val
     content = "IDENTIFICAÇÃO DOS BENS - CONTEÚDO" if compact else "CONTEÚDO"
     table_h = 2 * head_h if stacked else head_h
