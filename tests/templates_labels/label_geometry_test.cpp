@@ -264,7 +264,7 @@ TEST(LabelAddressee, HoldsItsLinesWrapped) {
         bool atMinimumSize;
     } cases[] = {{"ZebraLogo.lrf", 4, false},         {"ECT4Folha.lrf", 5, true},
                  {"ECT4Folha.lrf", 4, false},         {"Zebra.lrf", 5, false},
-                 {"ZebraMercadoLivre.lrf", 5, false}, {"EctCtt10x15.lrf", 4, false},
+                 {"ZebraMercadoLivre.lrf", 5, false}, {"EctCtt10x15.lrf", 5, true},
                  {"ECT6Folha.lrf", 4, false},         {"CartaRegistrada6xFolha.lrf", 4, false}};
     constexpr double unitsPerPoint = 96.0 / 72.0;
     for (const auto& c : cases) {
@@ -276,6 +276,44 @@ TEST(LabelAddressee, HoldsItsLinesWrapped) {
         ASSERT_GT(size, 0) << c.file;
         const double needed = c.lines * size * 1.15 * unitsPerPoint;
         EXPECT_GE(addressee->geometry().height(), needed) << c.file;
+    }
+}
+
+TEST(DeclarationText, LongItemsAndCitiesWrapInsteadOfBeingCut) {
+    // The handler fixes the number of item rows, so a long description (119 characters need
+    // 148 mm of 6 pt line) gets two lines of a wide column in its own row; the sender's city
+    // (50 characters) wraps above the place-and-date rule, and the parties' boxes hold every
+    // line of both addresses. Arial's line spacing is 1.15 em.
+    constexpr double unitsPerPoint = 96.0 / 72.0;
+    const double twoLines = 2 * 6 * 1.15 * unitsPerPoint;
+    const struct {
+        const char* file;
+        const char* firstItem;
+        int rows;
+    } cases[] = {{"EctCtd4xFolha.lrf", "txtCtd", 10}, {"EctCtt10x15.lrf", "txtCtt", 0}};
+    for (const auto& c : cases) {
+        const auto t = klb::ReportTemplate::load(templatePath(c.file));
+        for (int n = 1; n <= c.rows; ++n) {
+            const QString name = QStringLiteral("%1%2").arg(c.firstItem).arg(n, 2, 10, QChar('0'));
+            const klb::ReportObject* item = t->findObject(name);
+            ASSERT_TRUE(item) << c.file << " " << name.toStdString();
+            EXPECT_TRUE(item->wordWrap()) << name.toStdString();
+            EXPECT_GE(item->geometry().height(), twoLines) << name.toStdString();
+            EXPECT_GE(item->geometry().width(), 75 * unitsPerMm) << name.toStdString();
+            EXPECT_EQ(item->minFontSize(), 6) << name.toStdString();
+        }
+        // Each party box of the declaration holds seven lines: a long name, street and city
+        // take two each.
+        for (const char* party : {"txtRemDecl", "txtDesDecl"}) {
+            const klb::ReportObject* box = t->findObject(QLatin1String(party));
+            ASSERT_TRUE(box) << c.file << " " << party;
+            EXPECT_TRUE(box->wordWrap()) << c.file << " " << party;
+            EXPECT_GE(box->geometry().height(), 7 * 6 * 1.15 * unitsPerPoint) << c.file << party;
+        }
+        const klb::ReportObject* city = t->findObject(QStringLiteral("txtCidade"));
+        ASSERT_TRUE(city) << c.file;
+        EXPECT_TRUE(city->wordWrap()) << c.file;
+        EXPECT_GE(city->geometry().height(), twoLines) << c.file;
     }
 }
 

@@ -74,11 +74,12 @@ G_4UP_MERCADO = Geometry(**dict(G_4UP_SHEET.__dict__, cep_across=False, dsth=42.
 G_10X10 = Geometry(ox=0, top=1.5, dm=21.5, trk=21.4, bar=25.9, barh=18, rcv=44.3, dst=52.3,
                    dsth=26, rem=78.5, ext=89.9, compact_sender=True, text_x=28,
                    tracking_size=11, sender_wraps=True)
-# 10x15 with its declaration: a 10x10 label with a smaller 2D symbol and bars over the top 91 mm
-# (the neighbour shift included), the declaration below.
+# 10x15 with its declaration: a 10x10 label with shorter bars over the top 91 mm (the neighbour
+# shift included), the declaration below. The 2D symbol keeps the 10x10's 21.5 mm (4 dots a
+# module at 203 dpi, 6 at 300 dpi); the receiver's line starts right under the tracking bars.
 # The closing line sits beside the sender's name, which gives the addressee 2.8 mm more.
 # Six addressee lines need 6.5 pt there.
-G_INTEGRATED = Geometry(ox=0, top=2, dm=18, trk=21.2, bar=25.6, barh=14, rcv=40, dst=47.8,
+G_INTEGRATED = Geometry(ox=0, top=1.5, dm=21.5, trk=21.4, bar=25.9, barh=14, rcv=40, dst=47.8,
                         dsth=21.4, rem=69.4, ext=None, compact_sender=True, addressee_size=6.5)
 # Letters on the 6-up sheet: no 2D symbol, so the top row (logo, service) is 16.5 mm; the reduced
 # indicia reaches down to the tracking bars beside the tracking digits.
@@ -326,7 +327,9 @@ def addressee_10x15(g, model):
         # wrap into two each) above the CEP and the city, which take the block's whole width so
         # that a 50-character city prints whole; the observations get the height of the bars.
         bar_h = 18
-        bar_y = y + h - 0.2 - bar_h
+        # `obs_lift` raises the bars off the block's foot, so that the observations beside
+        # them get that much more height (eight lines of 6 pt need 19.6 mm).
+        bar_y = y + h - 0.2 - bar_h - getattr(g, "obs_lift", 0)
         cep_h = 3.4
         text_top, text_bottom = y + 5, bar_y - cep_h
         cep = [memo("CepDest", ox + 4, text_bottom, 16, cep_h, "[des_cep:cep]", size=8,
@@ -754,15 +757,16 @@ def party_box(x, y, w, title, prefix, size, min_size=6):
 
 def party_box_compact(x, y, w, title, prefix, size):
     """The 10x15's REMETENTE or DESTINATÁRIO box: name, address (two lines), CEP with UF and
-    city, and the document, wrapped in six lines of `size`."""
+    city, and the document, wrapped in seven lines of `size` (a 50-character name, street and
+    city take two each)."""
     if prefix == "rem":
         address = "ENDEREÇO: [rem_log], [rem_nro] [rem_cpl] - [rem_brr]"
     else:
         address = "ENDEREÇO: [des_log] [des_cpl] - [des_brr]"
     city = f"CEP: [{prefix}_cep:cep]  UF: [{prefix}_uf]  CIDADE: [{prefix}_cid]"
     lines = [f"NOME: [{prefix}_nom]", address, city, f"CPF/CNPJ: [{prefix}_doc]"]
-    title_h = line_mm(size) + 0.3
-    h = title_h + 6 * line_mm(size) + 0.6
+    title_h = line_mm(size) + 0.1
+    h = title_h + 7 * line_mm(size) + 0.4
     tag = "Rem" if prefix == "rem" else "Des"
     return [memo(f"lbl{tag}Decl", x, y, w, title_h, title, size=size, bold=True, align="center",
                  valign="center", fill=BLACK, color=WHITE),
@@ -782,74 +786,107 @@ def decl_heading(x, y, w, size, compact, stacked=False, title_size=None):
         rem, box_h = party_box(x, y, w, "REMETENTE", "rem", size)
         des, _ = party_box(x, y + box_h + 1, w, "DESTINATÁRIO", "des", size)
         return out + rem + des, y + 2 * box_h + 1.6
-    half = (w - 1) / 2
+    # The compact boxes give the addressee, whose street line is the longer (its complement
+    # comes on top of the number), a little more of the width.
+    rem_w = (w - 1) * (0.45 if compact else 0.5)
     box = party_box_compact if compact else party_box
-    rem, box_h = box(x, y, half, "REMETENTE", "rem", size)
-    des, _ = box(x + half + 1, y, half, "DESTINATÁRIO", "des", size)
-    return out + rem + des, y + box_h + 0.6
+    rem, box_h = box(x, y, rem_w, "REMETENTE", "rem", size)
+    des, _ = box(x + rem_w + 1, y, w - 1 - rem_w, "DESTINATÁRIO", "des", size)
+    # The compact forms keep every gap to a hairline: their lines need the room.
+    return out + rem + des, y + box_h + (0.3 if compact else 0.6)
 
 
-def decl_goods(x, y, w, rows, row_h, item_prefix, size, small, compact):
-    """The goods table with its totals."""
+def decl_goods(x, y, w, rows, row_h, item_prefix, size, small, compact, stacked=False):
+    """The goods table with its totals.
+
+    `stacked` puts the quantity over the value in one column, so that the description gets
+    the width for two lines of a long item (119 characters at 6 pt need 148 mm of line)."""
     out = []
-    head_h = line_mm(size) + 0.4
+    head_h = line_mm(size) + (0.2 if compact else 0.4)
     if not compact:
         out.append(memo("lblBens", x, y, w, head_h, "IDENTIFICAÇÃO DOS BENS", size=size,
                         bold=True, align="center", valign="center", fill=BLACK, color=WHITE))
         y += head_h
-    c_item, c_qty, c_val = (7, 11, 16) if compact else (10, 16, 24)
+    if stacked:
+        c_item, c_qty, c_val = 6.5, 0, 13.5
+    else:
+        # The compact columns are as narrow as their bold captions: the description gets the
+        # rest.
+        c_item, c_qty, c_val = (6.5, 9, 12) if compact else (10, 16, 24)
     c_desc = w - c_item - c_qty - c_val
     content = "IDENTIFICAÇÃO DOS BENS - CONTEÚDO" if compact else "CONTEÚDO"
-    cols = [(x, c_item, "ITEM"), (x + c_item, c_desc, content),
-            (x + c_item + c_desc, c_qty, "QUANT."), (x + w - c_val, c_val, "VALOR")]
+    table_h = 2 * head_h if stacked else head_h
+    cols = [(x, c_item, "ITEM"), (x + c_item, c_desc, content)]
+    if not stacked:
+        cols += [(x + c_item + c_desc, c_qty, "QUANT."), (x + w - c_val, c_val, "VALOR")]
     for cx, cw, caption in cols:
-        out.append(memo(None, cx, y, cw, head_h, caption, size=size, bold=True, align="center",
+        out.append(memo(None, cx, y, cw, table_h, caption, size=size, bold=True, align="center",
                         valign="center", frame="all"))
-    y += head_h
+    if stacked:
+        out += [memo(None, x + w - c_val, y, c_val, head_h, "QUANT.", size=size, bold=True,
+                     align="center", valign="center", frame="all"),
+                memo(None, x + w - c_val, y + head_h, c_val, head_h, "VALOR", size=size,
+                     bold=True, align="center", valign="center", frame="all")]
+        cols.append((x + w - c_val, c_val, None))
+    y += table_h
     table_top = y
+    # The quantity and the value each take one of the two lines of a stacked row.
+    number_size = 6 if stacked else small
     for n in range(1, rows + 1):
         out += [memo(None, x, y, c_item, row_h, str(n), size=small, align="center",
                      valign="center"),
-                # The handler sets 7-8 pt; a long description shrinks to 6 pt on its line.
+                # The handler sets the size; a long description wraps (in the rows of two
+                # lines) and shrinks to 6 pt.
                 memo(f"{item_prefix}{n:02d}", x + c_item + 0.8, y, c_desc - 1.6, row_h,
-                     f"[disc_cont_{n}]", size=small, valign="center",
-                     min_size=6 if small > 6 else None),
-                memo(None, x + c_item + c_desc, y, c_qty, row_h, f"[disc_qntd_{n}]", size=small,
-                     align="center", valign="center"),
-                memo(None, x + w - c_val, y, c_val - 1, row_h, f"[disc_valor_{n}]", size=small,
-                     align="right", valign="center"),
-                hline(x, y + row_h, w, width=0.5)]
+                     f"[disc_cont_{n}]", size=small, valign="center", wrap=stacked or None,
+                     min_size=6 if small > 6 else None)]
+        if stacked:
+            out += [memo(None, x + w - c_val, y, c_val - 1, row_h / 2, f"[disc_qntd_{n}]",
+                         size=number_size, align="right", valign="center"),
+                    memo(None, x + w - c_val, y + row_h / 2, c_val - 1, row_h / 2,
+                         f"[disc_valor_{n}]", size=number_size, align="right",
+                         valign="center")]
+        else:
+            out += [memo(None, x + c_item + c_desc, y, c_qty, row_h, f"[disc_qntd_{n}]",
+                         size=small, align="center", valign="center"),
+                    memo(None, x + w - c_val, y, c_val - 1, row_h, f"[disc_valor_{n}]",
+                         size=small, align="right", valign="center")]
+        out.append(hline(x, y + row_h, w, width=0.5))
         y += row_h
     out += [vline(x, table_top, y - table_top), vline(x + w, table_top, y - table_top)]
     for cx, _, _ in cols[1:]:
         out.append(vline(cx, table_top, y - table_top, width=0.5))
+    # The totals: a stacked table gives the total quantity the end of the description column.
+    qty_x, qty_w = (x + w - c_val - 12, 12) if stacked else (x + c_item + c_desc, c_qty)
     if compact:
         out += [memo(None, x, y, c_item + c_desc * 0.45, head_h, "PESO TOTAL (kg): "
                      "[disc_total_peso]", size=size, bold=True, valign="center", frame="all"),
-                memo(None, x + c_item + c_desc * 0.45, y, c_desc * 0.55, head_h, "TOTAIS",
-                     size=size, bold=True, align="right", valign="center", frame="all")]
+                memo(None, x + c_item + c_desc * 0.45, y, qty_x - x - c_item - c_desc * 0.45,
+                     head_h, "TOTAIS", size=size, bold=True, align="right", valign="center",
+                     frame="all")]
     else:
-        out.append(memo(None, x, y, c_item + c_desc, head_h, "TOTAIS", size=size, bold=True,
+        out.append(memo(None, x, y, qty_x - x, head_h, "TOTAIS", size=size, bold=True,
                         align="right", valign="center", frame="all"))
-    out += [memo(None, x + c_item + c_desc, y, c_qty, head_h, "[disc_total_qntd]", size=size,
+    out += [memo(None, qty_x, y, qty_w, head_h, "[disc_total_qntd]", size=size,
                  bold=True, align="center", valign="center", frame="all"),
             memo(None, x + w - c_val, y, c_val, head_h, "[disc_total_valor]", size=size,
                  bold=True, align="right", valign="center", frame="all")]
     y += head_h
     if not compact:
-        out += [memo(None, x, y, c_item + c_desc, head_h, "PESO TOTAL (kg)", size=size,
+        out += [memo(None, x, y, qty_x - x, head_h, "PESO TOTAL (kg)", size=size,
                      bold=True, align="right", valign="center", frame="all"),
-                memo(None, x + c_item + c_desc, y, c_qty + c_val, head_h, "[disc_total_peso]",
+                memo(None, qty_x, y, w - (qty_x - x), head_h, "[disc_total_peso]",
                      size=size, bold=True, align="center", valign="center", frame="all")]
         y += head_h
-    return out, y + 0.6
+    return out, y + (0.3 if compact else 0.6)
 
 
-def decl_closing(x, y, w, size, small, compact):
-    """Declaration text, place and date, signature, and the observation."""
+def decl_closing(x, y, w, size, small, compact, legal=None, observation=None):
+    """Declaration text, place and date, signature, and the observation (left out of the
+    compact form unless `observation` asks for it)."""
     out = []
     head_h = line_mm(size) + 0.4
-    legal = 5 if compact else max(6, size - 1)
+    legal = legal or (5 if compact else max(6, size - 1))
     if compact:
         # The 10x15 has no line to spare: the estimate already counts a full last line (the
         # text prints in six of the seven lines it gives).
@@ -864,14 +901,20 @@ def decl_closing(x, y, w, size, small, compact):
                 memo("txtDeclaracao", x, y + head_h + 0.3, w, text_h, DECLARACAO, size=legal,
                      align="justify", wrap=True)]
         y += head_h + 0.3
-    y += text_h + 0.5
+    y += text_h + (0.3 if compact else 0.5)
     sign_w = 30 if compact else min(62.5, w * 0.45)
     sign_h = sign_w * 40 / 250
     date_size = small if compact else size
     line_h = line_mm(date_size)
-    out += [memo("txtCidade", x, y + sign_h - line_h, w - sign_w - 28, line_h, "[rem_cid],",
-                 size=date_size, align="right"),
-            memo("txtDia", x + w - sign_w - 27, y + sign_h - line_h, 24, line_h, "[dta_ar]",
+    # The date ("31/12/2026") keeps its width; a long city wraps into the lines above it, down
+    # to 6 pt, within the signature's height.
+    date_w = 2.1 * date_size
+    city_w = w - sign_w - 3 - date_w - 1
+    city_h = max(line_h, min(sign_h + 0.5, 3 * line_mm(6)))
+    out += [memo("txtCidade", x, y + sign_h - city_h, city_w, city_h, "[rem_cid],",
+                 size=date_size, align="right", valign="bottom", wrap=True,
+                 min_size=6 if date_size > 6 else None),
+            memo("txtDia", x + city_w + 1, y + sign_h - line_h, date_w, line_h, "[dta_ar]",
                  size=date_size),
             hline(x, y + sign_h, w - sign_w - 3, width=0.5),
             picture("PicAssinatura", x + w - sign_w, y, sign_w, sign_h),
@@ -880,8 +923,8 @@ def decl_closing(x, y, w, size, small, compact):
                  "Assinatura do Declarante/Remetente", size=6, align="center"),
             memo(None, x, y + sign_h + 0.1, w - sign_w - 3, line_mm(6),
                  "Local e data", size=6, align="center")]
-    y += sign_h + line_mm(6) + 0.4
-    if not compact:
+    y += sign_h + line_mm(6) + (0.2 if compact else 0.4)
+    if observation if observation is not None else not compact:
         obs_h = text_height(OBSERVACAO, legal, w - 24)
         out += [memo("lblObservacao", x, y, 24, obs_h, "OBSERVAÇÃO:", size=legal, bold=True),
                 memo("txtObservacao", x + 24, y, w - 24, obs_h, OBSERVACAO, size=legal,
@@ -1097,14 +1140,32 @@ def sheet(grid, blocks, band_height=0):
     return page
 
 
+# The label beside its declaration on Letter: the 4-up cell, with the sender's street wrapping
+# into a third line and the CEP with the city across the addressee block, so that a
+# 50-character city or street prints whole.
+# The closer receiver rows give the addressee block 2.5 mm, the bottom of the label area 1.8 mm
+# more on the sheet of one: the observations get it beside the CEP bars.
+G_DECL_LETTER = Geometry(**dict(G_4UP.__dict__, sender_wraps=True, cep_across=True,
+                                receiver_pitch=3.7, rcv=58.8, dst=66.1, dsth=47.7, rem=113.85,
+                                ext=135.3, obs_lift=1.8))
+# Two records a sheet: the agent's line ends 3 mm above the next record's 2D symbol.
+G_DECL_LETTER_HALF = Geometry(**dict(G_DECL_LETTER.__dict__, dsth=45.9, rem=112.05, ext=133.5))
+
+
 def integrated_letter(rows, four_up):
     """A label with its content declaration on a Letter sheet."""
-    label = correios_10x15_blocks(G_4UP, "r2")
+    label = correios_10x15_blocks(G_DECL_LETTER_HALF if four_up else G_DECL_LETTER, "r2")
     if four_up:
         # Two records per sheet: the label in the left cell, the declaration in the right.
         # The parties' boxes hold every line of both addresses: the title gives them 1 mm.
-        decl, bottom = declaration(CELL_4UP + 4, 3, CELL_4UP - 8, rows, 3.4, "txtCtd", 7, 8,
-                                   title_size=10)
+        # Every item row has two lines for a long description; the room comes from the
+        # compact totals and the legal text at 5 pt.
+        x, w = CELL_4UP + 4, CELL_4UP - 8
+        decl, y = decl_heading(x, 3, w, 7, False, title_size=10)
+        goods, y = decl_goods(x, y, w, rows, 5.0, "txtCtd", 7, 8, True, stacked=True)
+        closing, y = decl_closing(x, y, w, 7, 8, True, legal=5, observation=True)
+        box, bottom = decl_invoice_box(x, y, w, 7, 8)
+        decl += goods + closing + box
         # The invoice bars keep 5 mm from the cell's lower edge.
         assert bottom <= 133.5, f"declaration cell ends at {bottom:.1f} mm"
         return sheet((215.9, 279.4, 1, 2, (1.59, 1.59, 1.59, 1.59), 0),
@@ -1143,16 +1204,16 @@ def lower_across(ox, y, bottom):
     leaves them) with the CEP, the city and the sender beside them."""
     out = neighbour(ox, y, 96) + [
         hline(ox + 2, y, 96, name="DivDest"),
-        memo("TitDest", ox + 2, y + 0.4, 26, 3.4, "DESTINATÁRIO", size=7, bold=True,
+        memo("TitDest", ox + 2, y + 0.4, 26, 3.1, "DESTINATÁRIO", size=7, bold=True,
              align="center", valign="center", fill=BLACK, color=WHITE),
-        memo("Fechamento", ox + 30, y + 0.4, 68, 3.4, FECHAMENTO, size=6, valign="center",
+        memo("Fechamento", ox + 30, y + 0.4, 68, 3.1, FECHAMENTO, size=6, valign="center",
              visible=False)]
     # Name, care-of line, street with complement and district: four lines of 7 pt across the
-    # label.
-    address_h = 4 * line_mm(7) * 1.15 / 1.18 + 0.05
-    out.append(memo("txtDestinatario", ox + 2, y + 4, 96, address_h, addressee_lines(),
+    # label, or five of 6 pt when the care-of and street lines are long.
+    address_h = 5 * line_mm(6) + 0.05
+    out.append(memo("txtDestinatario", ox + 2, y + 3.7, 96, address_h, addressee_lines(),
                     size=7, wrap=True, min_size=6))
-    bar_y = y + 4 + address_h + 0.3
+    bar_y = y + 3.7 + address_h + 0.3
     bar_h = bottom - bar_y
     side_x = ox + 5 + 40 + 5.2
     side_w = ox + 98 - side_x
@@ -1169,9 +1230,9 @@ def lower_across(ox, y, bottom):
     return out
 
 
-# The 10x15 declaration: title, the parties' six lines, five goods rows, totals, the legal text
-# and the signature.
-INTEGRATED_DECLARATION_H = 62.8
+# The 10x15 declaration: title (7 pt), the parties' seven lines, five goods rows, totals, the legal
+# text and the signature.
+INTEGRATED_DECLARATION_H = 62.65
 
 
 def integrated_10x15(mercado):
@@ -1182,13 +1243,13 @@ def integrated_10x15(mercado):
     g = G_INTEGRATED
     blocks = top_10x10(g, "r2", volume_object=True)
     blocks += tracking(g.ox, g.trk, g.bar, g.barh, text_size=11, acronym_size=9,
-                       text_x=g.ox + g.dm + 6, text_right=RFX_X - 0.5)
+                       text_x=g.ox + g.dm + 6.5, text_right=RFX_X - 0.5)
     blocks += receiver_line(g.ox, g.rcv)
     decl_top = 150 - 2.8 - INTEGRATED_DECLARATION_H
     # The CEP bars, moved by the neighbour shift, stop short of the rule over the declaration.
-    blocks += lower_across(g.ox, g.rcv + 3.7, decl_top - 0.4 - 9.5 - 0.6)
+    blocks += lower_across(g.ox, g.rcv + 3.4, decl_top - 0.4 - 9.5 - 0.2)
     decl, bottom = declaration(2, decl_top, 96, 5, 2.5, "txtCtt", 6, 6, compact=True,
-                               nf_box=False)
+                               nf_box=False, title_size=7)
     assert bottom <= 147.2, f"10x15 declaration ends at {bottom:.1f} mm"
     blocks += [hline(2, decl_top - 0.4, 96, width=0.5)] + decl
     if mercado:
