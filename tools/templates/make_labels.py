@@ -67,13 +67,10 @@ G_4UP_SHEET = Geometry(**dict(G_4UP.__dict__, sender_wraps=True, cep_across=True
 # the city stay beside the CEP bars and the address keeps five lines of 8 pt.
 G_4UP_MERCADO = Geometry(**dict(G_4UP_SHEET.__dict__, cep_across=False, dsth=42.15, rem=108.3,
                                 ext=129.7, mercado_line=2.5))
-# 10x10 label and 6-up cell follow the smaller Correios layout; the 10x10 extras sit low so
-# that the addressee gets six lines.
-# The addressee block is 26 mm: the CEP and the city go under the CEP bars, the closing line
-# beside the sender.
+# 10x10 label and 6-up cell follow the smaller Correios layout. The 10x10 lays the address
+# across the label (see lower_10x10_across), so G_10X10 only places the blocks above it.
 G_10X10 = Geometry(ox=0, top=1.5, dm=21.5, trk=21.4, bar=25.9, barh=18, rcv=44.3, dst=52.3,
-                   dsth=26, rem=78.5, ext=89.9, compact_sender=True, text_x=28,
-                   tracking_size=11, sender_wraps=True)
+                   text_x=28, tracking_size=11, ext=None)
 # 10x15 with its declaration: a 10x10 label with a smaller 2D symbol and bars over the top 91 mm
 # (the neighbour shift included), the declaration below.
 # The closing line sits beside the sender's name, which gives the addressee 2.8 mm more.
@@ -612,6 +609,74 @@ def lower_10x10(g, endereco=False):
     return out
 
 
+def lower_10x10_across(g, endereco=False, mercado=False):
+    """The 10x10 under the receiver lines: the address across the label (a 50-character name
+    or street takes one line of 8 pt, a long district wraps into a fourth), the CEP and the city
+    in one line under it, the CEP bars beside the observations (an 80-character note wraps into
+    three lines of 6 pt) and the shipper's code or the marketplace lines, then the sender
+    across the foot.
+
+    The sender's street, district, CEP and city run on as one text: a 50-character district or
+    city then still fits the two lines of 6 pt, where a street line of its own would need a
+    third. The closing authorisation takes the last line, so that it never lands on a long
+    sender line."""
+    ox, y = g.ox, g.dst
+    size, min_size = 9, ADDRESSEE_MIN_PT
+    text_x, text_w = ox + 6.3, 91.7
+    text_top = y + 0.15
+    # Four lines of the 8 pt minimum; the model with the name apart gives it one line of 9 pt
+    # and the street three.
+    name_h = 3.7
+    address_h = name_h + 3 * line_mm(min_size) + 0.1
+    cep_y, cep_h = text_top + address_h, 3.1
+    bar_x, bar_y, bar_h = ox + 55, cep_y + cep_h + 0.05, 18
+    obs_h = 12.5  # five lines of 6 pt
+    out = [hline(ox + 2, y, 96, name="DivDest"),
+           memo("TitDest", ox + 2, y + 0.4, 3.6, bar_y + obs_h - y - 0.4, "DESTINATÁRIO", size=7,
+                bold=True, align="center", valign="center", fill=BLACK, color=WHITE,
+                rotation=90)]
+    if endereco:
+        out += [memo("txtNomeDest", text_x, text_top, text_w, name_h, "[des_nom]", size=size,
+                     bold=True, min_size=min_size),
+                memo("txtendereco", text_x, text_top + name_h, text_w, address_h - name_h,
+                     ["[des_log] [des_cpl] [des_brr]"], size=size, wrap=True,
+                     min_size=min_size)]
+    else:
+        out.append(memo("txtDestinatario", text_x, text_top, text_w, address_h,
+                        addressee_lines(), size=size, wrap=True, min_size=min_size))
+    out += [memo("CepDest", text_x, cep_y, 16.5, cep_h, "[des_cep:cep]", size=8, bold=True,
+                 valign="center"),
+            memo("txtCepDest", text_x + 16.8, cep_y, text_w - 16.8, cep_h, "[des_cid]/[des_uf]",
+                 size=7, valign="center", min_size=6),
+            barcode("BarDest", bar_x, bar_y, 40, bar_h, "[des_cep:cepDigits]"),
+            # The observations keep the CEP bars' 5 mm quiet zone.
+            memo("ObsDest", text_x, bar_y, bar_x - 5 - text_x, obs_h,
+                 ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"], size=7, wrap=True, min_size=6)]
+    low_y = bar_y + obs_h + 0.3
+    if mercado:
+        # The codes and the buyer on one line, the content (the longest) on the next.
+        line = 2.5
+        out += [memo("mlivre_sku", ox + 2, low_y, 17, line, "SKU: [mlivre_sku]", size=6),
+                memo("mlivre_quantidade", ox + 19, low_y, 9, line, "Qtd: [mlivre_quantidade]",
+                     size=6),
+                memo("mlivre_des_nick_email", ox + 28, low_y, bar_x - 5 - ox - 28, line,
+                     "[mlivre_des_nick_email]", size=6),
+                memo("mlivre_conteudo", ox + 2, low_y + line, bar_x - 5 - ox - 2, line,
+                     "[mlivre_conteudo]", size=6)]
+    else:
+        out.append(barcode("CodRast", ox + 5, low_y, 38, bar_y + bar_h - low_y, "[cod_rast]"))
+    y = bar_y + bar_h + 0.15
+    return out + [
+        hline(ox + 2, y, 96),
+        memo("TitRem", ox + 2, y + 0.1, 16, 3.2, "Remetente:", size=8, bold=True),
+        memo("txtNomRem", ox + 18, y + 0.1, 80, 3.2, "[rem_nom]", size=8, bold=True,
+             min_size=6),
+        memo("txtEndRem", ox + 2, y + 3.3, 96, 5,
+             "[rem_log], [rem_nro] [rem_cpl] - [rem_brr] - [rem_cep:cep]  [rem_cid] - [rem_uf]",
+             size=7, wrap=True, min_size=6),
+        memo("Fechamento", ox + 2, y + 8.35, 96, 2.45, FECHAMENTO, size=6, visible=False)]
+
+
 def extras_10x10(g, mercado):
     ox, y = g.ox, g.ext
     out = [hline(ox + 2, y, 96),
@@ -629,6 +694,8 @@ def correios_10x10_blocks(g, model, mercado=False, datamatrix=True, endereco=Fal
     out += tracking(g.ox, g.trk, g.bar, g.barh, text_size=g.tracking_size, acronym_size=9,
                     text_x=g.text_x, text_right=RFX_X - 0.5)
     out += receiver(g.ox, g.rcv, size=8)
+    if g is G_10X10:
+        return out + lower_10x10_across(g, endereco, mercado)
     out += lower_10x10(g, endereco)
     if g.ext is not None:
         out += extras_10x10(g, mercado)
