@@ -28,6 +28,9 @@ FECHAMENTO = "Fechamento Autorizado. Pode Ser Aberto Pelos Correios"
 RFX_X = 73
 # The addressee asks the documents' 9-11 pt and shrinks to no less than this for long lines.
 ADDRESSEE_MIN_PT = 8
+# The sender's street, district, CEP and city as one text, wrapped where it must: a
+# 50-character district or city then needs no line of its own.
+SENDER_RUN_ON = "[rem_log], [rem_nro] [rem_cpl] - [rem_brr] - [rem_cep:cep]  [rem_cid] - [rem_uf]"
 SYMBOLS = [("premium", "Premium.png"), ("expressa", "Expressa.png"),
            ("standard", "Standard.png"), ("economico", "Economico.png")]
 
@@ -79,22 +82,29 @@ G_INTEGRATED = Geometry(ox=0, top=2, dm=18, trk=21.2, bar=25.6, barh=14, rcv=40,
                         dsth=21.4, rem=69.4, ext=None, compact_sender=True, addressee_size=6.5)
 # Letters on the 6-up sheet: no 2D symbol, so the top row (logo, service) is 16.5 mm; the reduced
 # indicia reaches down to the tracking bars beside the tracking digits.
-# The 6-up cells end the sender 0.1 mm inside the cell and give the addressee the rest: its
-# whole address beside the CEP bars, the CEP and the city under them (`cep_under_bars`).
-G_6UP_CARTA = Geometry(ox=0.8, top=1.3, dm=16.5, trk=17.8, bar=22.3, barh=18, rcv=40.4,
-                       dst=48.25, dsth=26.6, rem=74.85, ext=None, compact_sender=True, text_x=26,
-                       tracking_size=10, cep_under_bars=True)
+# The 6-up cells end the sender 0.05 mm inside the cell and give the addressee the rest: its
+# whole address beside the CEP bars, the CEP and the city under them (`cep_under_bars`). The
+# sender's address runs on in three lines (`sender_run_on`).
+# The receiver rows are 3.9 mm apart there, and the letters' tracking digits (10 pt) take
+# 4.1 mm: the address keeps eight lines of 8 pt.
+G_6UP_CARTA = Geometry(ox=0.8, top=1.3, dm=16.5, trk=17.8, bar=21.9, barh=18, rcv=40,
+                       receiver_pitch=3.9, dst=47.35, dsth=26.65, rem=74, ext=None,
+                       compact_sender=True, text_x=26, tracking_size=10, cep_under_bars=True,
+                       sender_run_on=True)
 # The 6-up cells with a 2D symbol: it starts 1.3 mm from the top and the symbol box is the
 # Correios 17 x 20 mm, so that the reverse-logistics index and the tracking digits end above bars
 # 3 mm under the symbol. The sender ends 3 mm above the next cell's symbol.
 G_6UP = Geometry(ox=0.8, top=1.3, dm=21.5, symbol_h=20, trk=21.3, bar=25.8, barh=18, rcv=43.9,
                  dst=51.75, dsth=21.6, rem=73.35, ext=None, compact_sender=True, text_x=28,
                  tracking_size=10, cep_under_bars=True)
-# The 6-up cells with the customer's logo in the 2D place: the bars start under the logo, and the
-# sender ends at the cell's foot.
-G_6UP_LOGO = Geometry(ox=0.8, top=1.3, dm=21.5, symbol_h=20, trk=20.4, bar=24.9, barh=18,
-                      rcv=43, dst=50.85, dsth=24, rem=74.85, ext=None, compact_sender=True,
-                      text_x=28, tracking_size=10, cep_under_bars=True)
+# The 6-up cells with the customer's logo in the 2D place: the bars start under the logo (the
+# tracking digits take 4.1 mm beside it), and the sender (its address run on in three lines)
+# ends at the cell's foot; the receiver rows are 3.9 mm apart, so that the address keeps seven
+# lines of 8 pt.
+G_6UP_LOGO = Geometry(ox=0.8, top=1.3, dm=21.5, symbol_h=20, trk=20.4, bar=24.5, barh=18,
+                      rcv=42.6, receiver_pitch=3.9, dst=49.95, dsth=24.05, rem=74, ext=None,
+                      compact_sender=True, text_x=28, tracking_size=10, cep_under_bars=True,
+                      sender_run_on=True)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -587,26 +597,24 @@ def lower_10x10(g, endereco=False):
                 memo("txtCepDest", text_x + 16.8, y + h - 3.5, text_w - 16.8, 3.4,
                      "[des_cid]/[des_uf]", size=7, min_size=6)]
     y = g.rem
-    compact = getattr(g, "compact_sender", False)
-    # On the 10x10 a long street or city wraps into a third line of 6 pt beside the closing
-    # line; the observations below give up that line.
-    wraps = getattr(g, "sender_wraps", False)
-    out += [memo("TitRem", ox + 2, y + 0.3, 16, 3.4, "Remetente:", size=8, bold=True,
-                 frame="top"),
-            memo("txtNomRem", ox + 18, y + 0.3, 80, 3.4, "[rem_nom]", size=8, bold=True,
-                 min_size=6.5),
-            memo("txtEndRem", ox + 2, y + 3.7, 63 if compact else 96, 7.5 if wraps else 6,
-                 ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
-                  "[rem_cep:cep]  [rem_cid] - [rem_uf]"], size=7, wrap=wraps or None,
-                 min_size=6)]
-    if compact:
+    # Where the cell has the room, the sender's address runs on in three lines of 6 pt beside
+    # the closing line: street, district and city at their limits then print whole.
+    run_on = getattr(g, "sender_run_on", False)
+    title_y, title_h = (y + 0.1, 3.2) if run_on else (y + 0.3, 3.4)
+    address_y = title_y + title_h
+    address = SENDER_RUN_ON if run_on else ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
+                                            "[rem_cep:cep]  [rem_cid] - [rem_uf]"]
+    address_h = 7.35 if run_on else 6
+    return out + [
+        memo("TitRem", ox + 2, title_y, 16, title_h, "Remetente:", size=8, bold=True,
+             frame="top"),
+        memo("txtNomRem", ox + 18, title_y, 80, title_h, "[rem_nom]", size=8, bold=True,
+             min_size=6.5),
+        memo("txtEndRem", ox + 2, address_y, 63, address_h, address, size=7,
+             wrap=run_on or None, min_size=6),
         # Two lines of 6 pt beside the sender's address.
-        out.append(memo("Fechamento", ox + 66, y + 3.7, 32, 6, FECHAMENTO, size=6, wrap=True,
-                        visible=False))
-    else:
-        out.append(memo("Fechamento", ox + 2, y + 9.8, 96, 2.8, FECHAMENTO, size=6,
-                        visible=False))
-    return out
+        memo("Fechamento", ox + 66, address_y, 32, address_h, FECHAMENTO, size=6, wrap=True,
+             visible=False)]
 
 
 def lower_10x10_across(g, endereco=False, mercado=False):
@@ -671,9 +679,8 @@ def lower_10x10_across(g, endereco=False, mercado=False):
         memo("TitRem", ox + 2, y + 0.1, 16, 3.2, "Remetente:", size=8, bold=True),
         memo("txtNomRem", ox + 18, y + 0.1, 80, 3.2, "[rem_nom]", size=8, bold=True,
              min_size=6),
-        memo("txtEndRem", ox + 2, y + 3.3, 96, 5,
-             "[rem_log], [rem_nro] [rem_cpl] - [rem_brr] - [rem_cep:cep]  [rem_cid] - [rem_uf]",
-             size=7, wrap=True, min_size=6),
+        memo("txtEndRem", ox + 2, y + 3.3, 96, 5, SENDER_RUN_ON, size=7, wrap=True,
+             min_size=6),
         memo("Fechamento", ox + 2, y + 8.35, 96, 2.45, FECHAMENTO, size=6, visible=False)]
 
 
@@ -693,7 +700,7 @@ def correios_10x10_blocks(g, model, mercado=False, datamatrix=True, endereco=Fal
     out = top_10x10(g, model, datamatrix)
     out += tracking(g.ox, g.trk, g.bar, g.barh, text_size=g.tracking_size, acronym_size=9,
                     text_x=g.text_x, text_right=RFX_X - 0.5)
-    out += receiver(g.ox, g.rcv, size=8)
+    out += receiver(g.ox, g.rcv, size=8, pitch=getattr(g, "receiver_pitch", 4.2))
     if g is G_10X10:
         return out + lower_10x10_across(g, endereco, mercado)
     out += lower_10x10(g, endereco)
@@ -738,7 +745,7 @@ def carta_6up_blocks(g):
     out += indicia(indicia_x, t, 25, g.bar - 0.2 - t)
     out += tracking(ox, g.trk, g.bar, g.barh, text_size=g.tracking_size, acronym_size=9,
                     text_x=g.text_x, text_right=indicia_x - ox - 0.5)
-    out += receiver(ox, g.rcv, size=8)
+    out += receiver(ox, g.rcv, size=8, pitch=getattr(g, "receiver_pitch", 4.2))
     out += lower_10x10(g)
     return out
 
