@@ -93,10 +93,12 @@ G_6UP_CARTA = Geometry(ox=0.8, top=1.3, dm=16.5, trk=17.8, bar=21.9, barh=18, rc
                        sender_run_on=True)
 # The 6-up cells with a 2D symbol: it starts 1.3 mm from the top and the symbol box is the
 # Correios 17 x 20 mm, so that the reverse-logistics index and the tracking digits end above bars
-# 3 mm under the symbol. The sender ends 3 mm above the next cell's symbol.
+# 3 mm under the symbol. The sender (its address run on in three lines) ends 3 mm above the next
+# cell's symbol; the receiver rows are 3.8 mm apart, so that the addressee keeps its height.
 G_6UP = Geometry(ox=0.8, top=1.3, dm=21.5, symbol_h=20, trk=21.3, bar=25.8, barh=18, rcv=43.9,
-                 dst=51.75, dsth=21.6, rem=73.35, ext=None, compact_sender=True, text_x=28,
-                 tracking_size=10, cep_under_bars=True)
+                 receiver_pitch=3.8, dst=51.15, dsth=21.25, rem=72.4, ext=None,
+                 compact_sender=True, text_x=28, tracking_size=10, cep_under_bars=True,
+                 sender_run_on=True)
 # The 6-up cells with the customer's logo in the 2D place: the bars start under the logo (the
 # tracking digits take 4.1 mm beside it), and the sender (its address run on in three lines)
 # ends at the cell's foot; the receiver rows are 3.9 mm apart, so that the address keeps seven
