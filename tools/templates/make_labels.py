@@ -73,7 +73,7 @@ G_4UP_MERCADO = Geometry(**dict(G_4UP_SHEET.__dict__, cep_across=False, dsth=42.
 # 10x10 label and 6-up cell follow the smaller Correios layout. The 10x10 lays the address
 # across the label (see lower_10x10_across), so G_10X10 only places the blocks above it.
 G_10X10 = Geometry(ox=0, top=1.5, dm=21.5, trk=21.4, bar=25.9, barh=18, rcv=44.3, dst=52.3,
-                   text_x=28, tracking_size=11, ext=None)
+                   text_x=28, tracking_size=11, address_across=True)
 # 10x15 with its declaration: a 10x10 label with a smaller 2D symbol and bars over the top 91 mm
 # (the neighbour shift included), the declaration below.
 # The closing line sits beside the sender's name, which gives the addressee 2.8 mm more.
@@ -83,30 +83,27 @@ G_INTEGRATED = Geometry(ox=0, top=2, dm=18, trk=21.2, bar=25.6, barh=14, rcv=40,
 # Letters on the 6-up sheet: no 2D symbol, so the top row (logo, service) is 16.5 mm; the reduced
 # indicia reaches down to the tracking bars beside the tracking digits.
 # The 6-up cells end the sender 0.05 mm inside the cell and give the addressee the rest: its
-# whole address beside the CEP bars, the CEP and the city under them (`cep_under_bars`). The
-# sender's address runs on in three lines (`sender_run_on`).
+# whole address beside the CEP bars, the CEP and the city under them, and the sender's address
+# runs on in three lines.
 # The receiver rows are 3.9 mm apart there, and the letters' tracking digits (10 pt) take
 # 4.1 mm: the address keeps eight lines of 8 pt.
 G_6UP_CARTA = Geometry(ox=0.8, top=1.3, dm=16.5, trk=17.8, bar=21.9, barh=18, rcv=40,
-                       receiver_pitch=3.9, dst=47.35, dsth=26.65, rem=74, ext=None,
-                       compact_sender=True, text_x=26, tracking_size=10, cep_under_bars=True,
-                       sender_run_on=True)
+                       receiver_pitch=3.9, dst=47.35, dsth=26.65, rem=74,
+                       text_x=26, tracking_size=10)
 # The 6-up cells with a 2D symbol: it starts 1.3 mm from the top and the symbol box is the
 # Correios 17 x 20 mm, so that the reverse-logistics index and the tracking digits end above bars
 # 3 mm under the symbol. The sender (its address run on in three lines) ends 3 mm above the next
 # cell's symbol; the receiver rows are 3.8 mm apart, so that the addressee keeps its height.
 G_6UP = Geometry(ox=0.8, top=1.3, dm=21.5, symbol_h=20, trk=21.3, bar=25.8, barh=18, rcv=43.9,
-                 receiver_pitch=3.8, dst=51.15, dsth=21.25, rem=72.4, ext=None,
-                 compact_sender=True, text_x=28, tracking_size=10, cep_under_bars=True,
-                 sender_run_on=True)
+                 receiver_pitch=3.8, dst=51.15, dsth=21.25, rem=72.4,
+                 text_x=28, tracking_size=10)
 # The 6-up cells with the customer's logo in the 2D place: the bars start under the logo (the
 # tracking digits take 4.1 mm beside it), and the sender (its address run on in three lines)
 # ends at the cell's foot; the receiver rows are 3.9 mm apart, so that the address keeps seven
 # lines of 8 pt.
 G_6UP_LOGO = Geometry(ox=0.8, top=1.3, dm=21.5, symbol_h=20, trk=20.4, bar=24.5, barh=18,
-                      rcv=42.6, receiver_pitch=3.9, dst=49.95, dsth=24.05, rem=74, ext=None,
-                      compact_sender=True, text_x=28, tracking_size=10, cep_under_bars=True,
-                      sender_run_on=True)
+                      rcv=42.6, receiver_pitch=3.9, dst=49.95, dsth=24.05, rem=74,
+                      text_x=28, tracking_size=10)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -543,36 +540,29 @@ def top_10x10(g, model, datamatrix=True, volume_object=False):
 
 
 def lower_10x10(g, endereco=False):
-    """DESTINATÁRIO with the CEP barcode on the right, and the sender. A geometry with
-    `compact_sender` puts the closing authorisation beside the sender's address, so that the
-    block is one line shorter and the addressee gets that line.
+    """The 6-up cells under the receiver lines: DESTINATÁRIO with the CEP bars on the right,
+    and the sender with the closing authorisation beside its address.
 
-    The address asks 9 pt and may shrink to 8 pt (ADDRESSEE_MIN_PT) for long lines; where the
-    block is tall enough for the CEP bars and a line under them (the 10x10 label), the CEP and
-    the city stand under the bars and the address gets the whole column beside them."""
+    The address asks 9 pt and may shrink to 8 pt (ADDRESSEE_MIN_PT) for long lines; it has the
+    block's whole height beside the bars, and the CEP and the city (up to three lines of 6 pt
+    for a long city) stand under the bars."""
     ox, y, h = g.ox, g.dst, g.dsth
     # CEP bars 40 x 18 mm on the right; the address keeps their 5 mm quiet zone free.
-    bar_x, bar_h = ox + 55, 18
+    bar_x, bar_y, bar_h = ox + 55, y + 0.2, 18
     size = getattr(g, "addressee_size", 9)
     min_size = min(size, ADDRESSEE_MIN_PT)
-    # The 6-up cells put the CEP and the city (two lines of 6 pt for a long city) in the 4.9 mm
-    # under the bars, so that the address has the block's whole height beside them.
-    tight = getattr(g, "cep_under_bars", False)
-    cep_under_bars = tight or h >= 1 + bar_h + 7
-    bar_y = y + 0.2 if tight else y + 1
     # The title reads up the left edge, so that the address has the whole height beside the
-    # bars (down to the CEP line where that is not under the bars).
-    text_x, text_top = ox + 6.3, y + (0.15 if tight else 0.35)
-    text_bottom = y + h - (0.1 if tight else 0.2 if cep_under_bars else 3.6)
+    # bars.
+    text_x, text_top, text_bottom = ox + 6.3, y + 0.15, y + h - 0.1
     out = [hline(ox + 2, y, 96, name="DivDest"),
            memo("TitDest", ox + 2, y + 0.4, 3.6, h - 0.6, "DESTINATÁRIO", size=7, bold=True,
                 align="center", valign="center", fill=BLACK, color=WHITE, rotation=90)]
     text_w = bar_x - 5.5 - text_x
     if endereco:
-        # On the 6-up cells a long name wraps into a second line of the 8 pt minimum.
-        name_h = 2 * line_mm(ADDRESSEE_MIN_PT) + 0.1 if tight else 3.7
+        # A long name wraps into a second line of the 8 pt minimum.
+        name_h = 2 * line_mm(ADDRESSEE_MIN_PT) + 0.1
         out += [memo("txtNomeDest", text_x, text_top, text_w, name_h, "[des_nom]", size=size,
-                     bold=True, min_size=min_size, wrap=tight or None),
+                     bold=True, min_size=min_size, wrap=True),
                 memo("txtendereco", text_x, text_top + name_h, text_w,
                      text_bottom - text_top - name_h,
                      ["[des_log] [des_cpl] [des_brr]"], size=size, wrap=True,
@@ -582,38 +572,21 @@ def lower_10x10(g, endereco=False):
         # attention or joined street line wraps.
         out.append(memo("txtDestinatario", text_x, text_top, text_w, text_bottom - text_top,
                         addressee_lines(), size=size, wrap=True, min_size=min_size))
-    out.append(barcode("BarDest", bar_x, bar_y, 40, bar_h, "[des_cep:cepDigits]"))
-    if tight:
-        cep_y = bar_y + bar_h + 0.1
-        out += [memo("CepDest", bar_x, cep_y, 16.5, 3.4, "[des_cep:cep]", size=8, bold=True),
-                memo("txtCepDest", bar_x + 16.8, cep_y, ox + 98 - bar_x - 16.8, y + h - cep_y,
-                     "[des_cid]/[des_uf]", size=7, wrap=True, min_size=6)]
-    elif cep_under_bars:
-        out += [memo("CepDest", bar_x, y + 1 + bar_h + 0.2, 40, 3.9, "[des_cep:cep]", size=9,
-                     bold=True),
-                memo("txtCepDest", bar_x, y + 1 + bar_h + 4.1, 43, h - bar_h - 5.2,
-                     "[des_cid]/[des_uf]", size=7, min_size=6)]
-    else:
-        out += [memo("CepDest", text_x, y + h - 3.5, 16.5, 3.4, "[des_cep:cep]", size=8,
-                     bold=True),
-                memo("txtCepDest", text_x + 16.8, y + h - 3.5, text_w - 16.8, 3.4,
-                     "[des_cid]/[des_uf]", size=7, min_size=6)]
+    cep_y = bar_y + bar_h + 0.1
+    out += [barcode("BarDest", bar_x, bar_y, 40, bar_h, "[des_cep:cepDigits]"),
+            memo("CepDest", bar_x, cep_y, 16.5, 3.4, "[des_cep:cep]", size=8, bold=True),
+            memo("txtCepDest", bar_x + 16.8, cep_y, ox + 98 - bar_x - 16.8, y + h - cep_y,
+                 "[des_cid]/[des_uf]", size=7, wrap=True, min_size=6)]
+    # The sender's address runs on in three lines of 6 pt beside the closing line: street,
+    # district and city at their limits print whole.
     y = g.rem
-    # Where the cell has the room, the sender's address runs on in three lines of 6 pt beside
-    # the closing line: street, district and city at their limits then print whole.
-    run_on = getattr(g, "sender_run_on", False)
-    title_y, title_h = (y + 0.1, 3.2) if run_on else (y + 0.3, 3.4)
-    address_y = title_y + title_h
-    address = SENDER_RUN_ON if run_on else ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
-                                            "[rem_cep:cep]  [rem_cid] - [rem_uf]"]
-    address_h = 7.35 if run_on else 6
+    address_y, address_h = y + 3.3, 7.35
     return out + [
-        memo("TitRem", ox + 2, title_y, 16, title_h, "Remetente:", size=8, bold=True,
-             frame="top"),
-        memo("txtNomRem", ox + 18, title_y, 80, title_h, "[rem_nom]", size=8, bold=True,
+        memo("TitRem", ox + 2, y + 0.1, 16, 3.2, "Remetente:", size=8, bold=True, frame="top"),
+        memo("txtNomRem", ox + 18, y + 0.1, 80, 3.2, "[rem_nom]", size=8, bold=True,
              min_size=6.5),
-        memo("txtEndRem", ox + 2, address_y, 63, address_h, address, size=7,
-             wrap=run_on or None, min_size=6),
+        memo("txtEndRem", ox + 2, address_y, 63, address_h, SENDER_RUN_ON, size=7, wrap=True,
+             min_size=6),
         # Two lines of 6 pt beside the sender's address.
         memo("Fechamento", ox + 66, address_y, 32, address_h, FECHAMENTO, size=6, wrap=True,
              visible=False)]
@@ -686,29 +659,14 @@ def lower_10x10_across(g, endereco=False, mercado=False):
         memo("Fechamento", ox + 2, y + 8.35, 96, 2.45, FECHAMENTO, size=6, visible=False)]
 
 
-def extras_10x10(g, mercado):
-    ox, y = g.ox, g.ext
-    out = [hline(ox + 2, y, 96),
-           memo("ObsDest", ox + 2, y + 0.4, 48, 98.4 - y - 0.4,
-                ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"], size=7, wrap=True, min_size=6)]
-    if mercado:
-        out += mercado_fields(ox + 52, y + 0.4, 46, size=6, three_lines=True)
-    else:
-        out.append(barcode("CodRast", ox + 55, y + 0.8, 38, 94.8 - y - 0.8, "[cod_rast]"))
-    return out
-
-
 def correios_10x10_blocks(g, model, mercado=False, datamatrix=True, endereco=False):
     out = top_10x10(g, model, datamatrix)
     out += tracking(g.ox, g.trk, g.bar, g.barh, text_size=g.tracking_size, acronym_size=9,
                     text_x=g.text_x, text_right=RFX_X - 0.5)
     out += receiver(g.ox, g.rcv, size=8, pitch=getattr(g, "receiver_pitch", 4.2))
-    if g is G_10X10:
+    if getattr(g, "address_across", False):
         return out + lower_10x10_across(g, endereco, mercado)
-    out += lower_10x10(g, endereco)
-    if g.ext is not None:
-        out += extras_10x10(g, mercado)
-    return out
+    return out + lower_10x10(g, endereco)
 
 
 # ---------------------------------------------------------------------------------------------
