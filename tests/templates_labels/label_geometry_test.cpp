@@ -256,16 +256,18 @@ TEST(LabelAddressee, HoldsItsLinesWrapped) {
     // than its lines cuts the last one in half. Arial's line spacing is 1.15 em. The 10x15 block
     // closes the address with the CEP line above the bars (a wrapped fifth line shrinks to
     // 8 pt); the 4-up sheets put the CEP line across the block under the address, whose five
-    // lines take the 8 pt minimum; beside the 40 x 18 mm CEP bars of the 10x10 and 6-up cells
-    // there is room for fewer; the layout audit checks the laid-out text of real records.
+    // lines take the 8 pt minimum; the 10x10 lays the address across the label, where a line
+    // of 50 capitals is one line of 8 pt, in four lines of that minimum; beside the 40 x 18 mm
+    // CEP bars of the 6-up cells there is room for fewer; the layout audit checks the laid-out
+    // text of real records.
     const struct {
         const char* file;
         int lines;
         bool atMinimumSize;
-    } cases[] = {{"ZebraLogo.lrf", 4, false},         {"ECT4Folha.lrf", 5, true},
-                 {"ECT4Folha.lrf", 4, false},         {"Zebra.lrf", 5, false},
-                 {"ZebraMercadoLivre.lrf", 5, false}, {"EctCtt10x15.lrf", 5, true},
-                 {"ECT6Folha.lrf", 4, false},         {"CartaRegistrada6xFolha.lrf", 4, false}};
+    } cases[] = {{"ZebraLogo.lrf", 4, false},        {"ECT4Folha.lrf", 5, true},
+                 {"ECT4Folha.lrf", 4, false},        {"Zebra.lrf", 4, true},
+                 {"ZebraMercadoLivre.lrf", 4, true}, {"EctCtt10x15.lrf", 5, true},
+                 {"ECT6Folha.lrf", 4, false},        {"CartaRegistrada6xFolha.lrf", 4, false}};
     constexpr double unitsPerPoint = 96.0 / 72.0;
     for (const auto& c : cases) {
         const auto t = klb::ReportTemplate::load(templatePath(c.file));

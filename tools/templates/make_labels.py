@@ -28,6 +28,9 @@ FECHAMENTO = "Fechamento Autorizado. Pode Ser Aberto Pelos Correios"
 RFX_X = 73
 # The addressee asks the documents' 9-11 pt and shrinks to no less than this for long lines.
 ADDRESSEE_MIN_PT = 8
+# The sender's street, district, CEP and city as one text, wrapped where it must: a
+# 50-character district or city then needs no line of its own.
+SENDER_RUN_ON = "[rem_log], [rem_nro] [rem_cpl] - [rem_brr] - [rem_cep:cep]  [rem_cid] - [rem_uf]"
 SYMBOLS = [("premium", "Premium.png"), ("expressa", "Expressa.png"),
            ("standard", "Standard.png"), ("economico", "Economico.png")]
 
@@ -67,13 +70,10 @@ G_4UP_SHEET = Geometry(**dict(G_4UP.__dict__, sender_wraps=True, cep_across=True
 # the city stay beside the CEP bars and the address keeps five lines of 8 pt.
 G_4UP_MERCADO = Geometry(**dict(G_4UP_SHEET.__dict__, cep_across=False, dsth=42.15, rem=108.3,
                                 ext=129.7, mercado_line=2.5))
-# 10x10 label and 6-up cell follow the smaller Correios layout; the 10x10 extras sit low so
-# that the addressee gets six lines.
-# The addressee block is 26 mm: the CEP and the city go under the CEP bars, the closing line
-# beside the sender.
+# 10x10 label and 6-up cell follow the smaller Correios layout. The 10x10 lays the address
+# across the label (see lower_10x10_across), so G_10X10 only places the blocks above it.
 G_10X10 = Geometry(ox=0, top=1.5, dm=21.5, trk=21.4, bar=25.9, barh=18, rcv=44.3, dst=52.3,
-                   dsth=26, rem=78.5, ext=89.9, compact_sender=True, text_x=28,
-                   tracking_size=11, sender_wraps=True)
+                   text_x=28, tracking_size=11, address_across=True)
 # 10x15 with its declaration: a 10x10 label with shorter bars over the top 91 mm (the neighbour
 # shift included), the declaration below. The 2D symbol keeps the 10x10's 21.5 mm (4 dots a
 # module at 203 dpi, 6 at 300 dpi); the receiver's line starts right under the tracking bars.
@@ -83,22 +83,28 @@ G_INTEGRATED = Geometry(ox=0, top=1.5, dm=21.5, trk=21.4, bar=25.9, barh=14, rcv
                         dsth=21.4, rem=69.4, ext=None, compact_sender=True, addressee_size=6.5)
 # Letters on the 6-up sheet: no 2D symbol, so the top row (logo, service) is 16.5 mm; the reduced
 # indicia reaches down to the tracking bars beside the tracking digits.
-# The 6-up cells end the sender 0.1 mm inside the cell and give the addressee the rest: its
-# whole address beside the CEP bars, the CEP and the city under them (`cep_under_bars`).
-G_6UP_CARTA = Geometry(ox=0.8, top=1.3, dm=16.5, trk=17.8, bar=22.3, barh=18, rcv=40.4,
-                       dst=48.25, dsth=26.6, rem=74.85, ext=None, compact_sender=True, text_x=26,
-                       tracking_size=10, cep_under_bars=True)
+# The 6-up cells end the sender 0.05 mm inside the cell and give the addressee the rest: its
+# whole address beside the CEP bars, the CEP and the city under them, and the sender's address
+# runs on in three lines.
+# The receiver rows are 3.9 mm apart there, and the letters' tracking digits (10 pt) take
+# 4.1 mm: the address keeps eight lines of 8 pt.
+G_6UP_CARTA = Geometry(ox=0.8, top=1.3, dm=16.5, trk=17.8, bar=21.9, barh=18, rcv=40,
+                       receiver_pitch=3.9, dst=47.35, dsth=26.65, rem=74,
+                       text_x=26, tracking_size=10)
 # The 6-up cells with a 2D symbol: it starts 1.3 mm from the top and the symbol box is the
 # Correios 17 x 20 mm, so that the reverse-logistics index and the tracking digits end above bars
-# 3 mm under the symbol. The sender ends 3 mm above the next cell's symbol.
+# 3 mm under the symbol. The sender (its address run on in three lines) ends 3 mm above the next
+# cell's symbol; the receiver rows are 3.8 mm apart, so that the addressee keeps its height.
 G_6UP = Geometry(ox=0.8, top=1.3, dm=21.5, symbol_h=20, trk=21.3, bar=25.8, barh=18, rcv=43.9,
-                 dst=51.75, dsth=21.6, rem=73.35, ext=None, compact_sender=True, text_x=28,
-                 tracking_size=10, cep_under_bars=True)
-# The 6-up cells with the customer's logo in the 2D place: the bars start under the logo, and the
-# sender ends at the cell's foot.
-G_6UP_LOGO = Geometry(ox=0.8, top=1.3, dm=21.5, symbol_h=20, trk=20.4, bar=24.9, barh=18,
-                      rcv=43, dst=50.85, dsth=24, rem=74.85, ext=None, compact_sender=True,
-                      text_x=28, tracking_size=10, cep_under_bars=True)
+                 receiver_pitch=3.8, dst=51.15, dsth=21.25, rem=72.4,
+                 text_x=28, tracking_size=10)
+# The 6-up cells with the customer's logo in the 2D place: the bars start under the logo (the
+# tracking digits take 4.1 mm beside it), and the sender (its address run on in three lines)
+# ends at the cell's foot; the receiver rows are 3.9 mm apart, so that the address keeps seven
+# lines of 8 pt.
+G_6UP_LOGO = Geometry(ox=0.8, top=1.3, dm=21.5, symbol_h=20, trk=20.4, bar=24.5, barh=18,
+                      rcv=42.6, receiver_pitch=3.9, dst=49.95, dsth=24.05, rem=74,
+                      text_x=28, tracking_size=10)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -537,36 +543,29 @@ def top_10x10(g, model, datamatrix=True, volume_object=False):
 
 
 def lower_10x10(g, endereco=False):
-    """DESTINATÁRIO with the CEP barcode on the right, and the sender. A geometry with
-    `compact_sender` puts the closing authorisation beside the sender's address, so that the
-    block is one line shorter and the addressee gets that line.
+    """The 6-up cells under the receiver lines: DESTINATÁRIO with the CEP bars on the right,
+    and the sender with the closing authorisation beside its address.
 
-    The address asks 9 pt and may shrink to 8 pt (ADDRESSEE_MIN_PT) for long lines; where the
-    block is tall enough for the CEP bars and a line under them (the 10x10 label), the CEP and
-    the city stand under the bars and the address gets the whole column beside them."""
+    The address asks 9 pt and may shrink to 8 pt (ADDRESSEE_MIN_PT) for long lines; it has the
+    block's whole height beside the bars, and the CEP and the city (up to three lines of 6 pt
+    for a long city) stand under the bars."""
     ox, y, h = g.ox, g.dst, g.dsth
     # CEP bars 40 x 18 mm on the right; the address keeps their 5 mm quiet zone free.
-    bar_x, bar_h = ox + 55, 18
+    bar_x, bar_y, bar_h = ox + 55, y + 0.2, 18
     size = getattr(g, "addressee_size", 9)
     min_size = min(size, ADDRESSEE_MIN_PT)
-    # The 6-up cells put the CEP and the city (two lines of 6 pt for a long city) in the 4.9 mm
-    # under the bars, so that the address has the block's whole height beside them.
-    tight = getattr(g, "cep_under_bars", False)
-    cep_under_bars = tight or h >= 1 + bar_h + 7
-    bar_y = y + 0.2 if tight else y + 1
     # The title reads up the left edge, so that the address has the whole height beside the
-    # bars (down to the CEP line where that is not under the bars).
-    text_x, text_top = ox + 6.3, y + (0.15 if tight else 0.35)
-    text_bottom = y + h - (0.1 if tight else 0.2 if cep_under_bars else 3.6)
+    # bars.
+    text_x, text_top, text_bottom = ox + 6.3, y + 0.15, y + h - 0.1
     out = [hline(ox + 2, y, 96, name="DivDest"),
            memo("TitDest", ox + 2, y + 0.4, 3.6, h - 0.6, "DESTINATÁRIO", size=7, bold=True,
                 align="center", valign="center", fill=BLACK, color=WHITE, rotation=90)]
     text_w = bar_x - 5.5 - text_x
     if endereco:
-        # On the 6-up cells a long name wraps into a second line of the 8 pt minimum.
-        name_h = 2 * line_mm(ADDRESSEE_MIN_PT) + 0.1 if tight else 3.7
+        # A long name wraps into a second line of the 8 pt minimum.
+        name_h = 2 * line_mm(ADDRESSEE_MIN_PT) + 0.1
         out += [memo("txtNomeDest", text_x, text_top, text_w, name_h, "[des_nom]", size=size,
-                     bold=True, min_size=min_size, wrap=tight or None),
+                     bold=True, min_size=min_size, wrap=True),
                 memo("txtendereco", text_x, text_top + name_h, text_w,
                      text_bottom - text_top - name_h,
                      ["[des_log] [des_cpl] [des_brr]"], size=size, wrap=True,
@@ -576,66 +575,101 @@ def lower_10x10(g, endereco=False):
         # attention or joined street line wraps.
         out.append(memo("txtDestinatario", text_x, text_top, text_w, text_bottom - text_top,
                         addressee_lines(), size=size, wrap=True, min_size=min_size))
-    out.append(barcode("BarDest", bar_x, bar_y, 40, bar_h, "[des_cep:cepDigits]"))
-    if tight:
-        cep_y = bar_y + bar_h + 0.1
-        out += [memo("CepDest", bar_x, cep_y, 16.5, 3.4, "[des_cep:cep]", size=8, bold=True),
-                memo("txtCepDest", bar_x + 16.8, cep_y, ox + 98 - bar_x - 16.8, y + h - cep_y,
-                     "[des_cid]/[des_uf]", size=7, wrap=True, min_size=6)]
-    elif cep_under_bars:
-        out += [memo("CepDest", bar_x, y + 1 + bar_h + 0.2, 40, 3.9, "[des_cep:cep]", size=9,
-                     bold=True),
-                memo("txtCepDest", bar_x, y + 1 + bar_h + 4.1, 43, h - bar_h - 5.2,
-                     "[des_cid]/[des_uf]", size=7, min_size=6)]
-    else:
-        out += [memo("CepDest", text_x, y + h - 3.5, 16.5, 3.4, "[des_cep:cep]", size=8,
-                     bold=True),
-                memo("txtCepDest", text_x + 16.8, y + h - 3.5, text_w - 16.8, 3.4,
-                     "[des_cid]/[des_uf]", size=7, min_size=6)]
+    cep_y = bar_y + bar_h + 0.1
+    out += [barcode("BarDest", bar_x, bar_y, 40, bar_h, "[des_cep:cepDigits]"),
+            memo("CepDest", bar_x, cep_y, 16.5, 3.4, "[des_cep:cep]", size=8, bold=True),
+            memo("txtCepDest", bar_x + 16.8, cep_y, ox + 98 - bar_x - 16.8, y + h - cep_y,
+                 "[des_cid]/[des_uf]", size=7, wrap=True, min_size=6)]
+    # The sender's address runs on in three lines of 6 pt beside the closing line: street,
+    # district and city at their limits print whole.
     y = g.rem
-    compact = getattr(g, "compact_sender", False)
-    # On the 10x10 a long street or city wraps into a third line of 6 pt beside the closing
-    # line; the observations below give up that line.
-    wraps = getattr(g, "sender_wraps", False)
-    out += [memo("TitRem", ox + 2, y + 0.3, 16, 3.4, "Remetente:", size=8, bold=True,
-                 frame="top"),
-            memo("txtNomRem", ox + 18, y + 0.3, 80, 3.4, "[rem_nom]", size=8, bold=True,
-                 min_size=6.5),
-            memo("txtEndRem", ox + 2, y + 3.7, 63 if compact else 96, 7.5 if wraps else 6,
-                 ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
-                  "[rem_cep:cep]  [rem_cid] - [rem_uf]"], size=7, wrap=wraps or None,
-                 min_size=6)]
-    if compact:
+    address_y, address_h = y + 3.3, 7.35
+    return out + [
+        memo("TitRem", ox + 2, y + 0.1, 16, 3.2, "Remetente:", size=8, bold=True, frame="top"),
+        memo("txtNomRem", ox + 18, y + 0.1, 80, 3.2, "[rem_nom]", size=8, bold=True,
+             min_size=6.5),
+        memo("txtEndRem", ox + 2, address_y, 63, address_h, SENDER_RUN_ON, size=7, wrap=True,
+             min_size=6),
         # Two lines of 6 pt beside the sender's address.
-        out.append(memo("Fechamento", ox + 66, y + 3.7, 32, 6, FECHAMENTO, size=6, wrap=True,
-                        visible=False))
+        memo("Fechamento", ox + 66, address_y, 32, address_h, FECHAMENTO, size=6, wrap=True,
+             visible=False)]
+
+
+def lower_10x10_across(g, endereco=False, mercado=False):
+    """The 10x10 under the receiver lines: the address across the label (a 50-character name
+    or street takes one line of 8 pt, a long district wraps into a fourth), the CEP and the city
+    in one line under it, the CEP bars beside the observations (an 80-character note wraps into
+    three lines of 6 pt) and the shipper's code or the marketplace lines, then the sender
+    across the foot.
+
+    The sender's street, district, CEP and city run on as one text: a 50-character district or
+    city then still fits the two lines of 6 pt, where a street line of its own would need a
+    third. The closing authorisation takes the last line, so that it never lands on a long
+    sender line."""
+    ox, y = g.ox, g.dst
+    size, min_size = 9, ADDRESSEE_MIN_PT
+    text_x, text_w = ox + 6.3, 91.7
+    text_top = y + 0.15
+    # Four lines of the 8 pt minimum; the model with the name apart gives it one line of 9 pt
+    # and the street three.
+    name_h = 3.7
+    address_h = name_h + 3 * line_mm(min_size) + 0.1
+    cep_y, cep_h = text_top + address_h, 3.1
+    bar_x, bar_y, bar_h = ox + 55, cep_y + cep_h + 0.05, 18
+    obs_h = 12.5  # five lines of 6 pt
+    out = [hline(ox + 2, y, 96, name="DivDest"),
+           memo("TitDest", ox + 2, y + 0.4, 3.6, bar_y + obs_h - y - 0.4, "DESTINATÁRIO", size=7,
+                bold=True, align="center", valign="center", fill=BLACK, color=WHITE,
+                rotation=90)]
+    if endereco:
+        out += [memo("txtNomeDest", text_x, text_top, text_w, name_h, "[des_nom]", size=size,
+                     bold=True, min_size=min_size),
+                memo("txtendereco", text_x, text_top + name_h, text_w, address_h - name_h,
+                     ["[des_log] [des_cpl] [des_brr]"], size=size, wrap=True,
+                     min_size=min_size)]
     else:
-        out.append(memo("Fechamento", ox + 2, y + 9.8, 96, 2.8, FECHAMENTO, size=6,
-                        visible=False))
-    return out
-
-
-def extras_10x10(g, mercado):
-    ox, y = g.ox, g.ext
-    out = [hline(ox + 2, y, 96),
-           memo("ObsDest", ox + 2, y + 0.4, 48, 98.4 - y - 0.4,
-                ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"], size=7, wrap=True, min_size=6)]
+        out.append(memo("txtDestinatario", text_x, text_top, text_w, address_h,
+                        addressee_lines(), size=size, wrap=True, min_size=min_size))
+    out += [memo("CepDest", text_x, cep_y, 16.5, cep_h, "[des_cep:cep]", size=8, bold=True,
+                 valign="center"),
+            memo("txtCepDest", text_x + 16.8, cep_y, text_w - 16.8, cep_h, "[des_cid]/[des_uf]",
+                 size=7, valign="center", min_size=6),
+            barcode("BarDest", bar_x, bar_y, 40, bar_h, "[des_cep:cepDigits]"),
+            # The observations keep the CEP bars' 5 mm quiet zone.
+            memo("ObsDest", text_x, bar_y, bar_x - 5 - text_x, obs_h,
+                 ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"], size=7, wrap=True, min_size=6)]
+    low_y = bar_y + obs_h + 0.3
     if mercado:
-        out += mercado_fields(ox + 52, y + 0.4, 46, size=6, three_lines=True)
+        # The codes and the buyer on one line, the content (the longest) on the next.
+        line = 2.5
+        out += [memo("mlivre_sku", ox + 2, low_y, 17, line, "SKU: [mlivre_sku]", size=6),
+                memo("mlivre_quantidade", ox + 19, low_y, 9, line, "Qtd: [mlivre_quantidade]",
+                     size=6),
+                memo("mlivre_des_nick_email", ox + 28, low_y, bar_x - 5 - ox - 28, line,
+                     "[mlivre_des_nick_email]", size=6),
+                memo("mlivre_conteudo", ox + 2, low_y + line, bar_x - 5 - ox - 2, line,
+                     "[mlivre_conteudo]", size=6)]
     else:
-        out.append(barcode("CodRast", ox + 55, y + 0.8, 38, 94.8 - y - 0.8, "[cod_rast]"))
-    return out
+        out.append(barcode("CodRast", ox + 5, low_y, 38, bar_y + bar_h - low_y, "[cod_rast]"))
+    y = bar_y + bar_h + 0.15
+    return out + [
+        hline(ox + 2, y, 96),
+        memo("TitRem", ox + 2, y + 0.1, 16, 3.2, "Remetente:", size=8, bold=True),
+        memo("txtNomRem", ox + 18, y + 0.1, 80, 3.2, "[rem_nom]", size=8, bold=True,
+             min_size=6),
+        memo("txtEndRem", ox + 2, y + 3.3, 96, 5, SENDER_RUN_ON, size=7, wrap=True,
+             min_size=6),
+        memo("Fechamento", ox + 2, y + 8.35, 96, 2.45, FECHAMENTO, size=6, visible=False)]
 
 
 def correios_10x10_blocks(g, model, mercado=False, datamatrix=True, endereco=False):
     out = top_10x10(g, model, datamatrix)
     out += tracking(g.ox, g.trk, g.bar, g.barh, text_size=g.tracking_size, acronym_size=9,
                     text_x=g.text_x, text_right=RFX_X - 0.5)
-    out += receiver(g.ox, g.rcv, size=8)
-    out += lower_10x10(g, endereco)
-    if g.ext is not None:
-        out += extras_10x10(g, mercado)
-    return out
+    out += receiver(g.ox, g.rcv, size=8, pitch=getattr(g, "receiver_pitch", 4.2))
+    if getattr(g, "address_across", False):
+        return out + lower_10x10_across(g, endereco, mercado)
+    return out + lower_10x10(g, endereco)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -674,7 +708,7 @@ def carta_6up_blocks(g):
     out += indicia(indicia_x, t, 25, g.bar - 0.2 - t)
     out += tracking(ox, g.trk, g.bar, g.barh, text_size=g.tracking_size, acronym_size=9,
                     text_x=g.text_x, text_right=indicia_x - ox - 0.5)
-    out += receiver(ox, g.rcv, size=8)
+    out += receiver(ox, g.rcv, size=8, pitch=getattr(g, "receiver_pitch", 4.2))
     out += lower_10x10(g)
     return out
 
