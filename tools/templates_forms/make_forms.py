@@ -555,6 +555,11 @@ SMALL_SYMBOL = 16.0
 # The addressee's lines under the title: four lines of 6-6.5 pt (name, care-of line, street,
 # complement and district) across the label.
 ADDRESS_NEED = 4 * 2.6
+# The addressee whole with one field at its limit: five lines of 6 pt (name, care-of line in
+# two, street with complement and district in two).
+ADDRESS_WHOLE = 5 * 2.45
+# The CEP and the city on a line across the label.
+CITY_ROW = 2.8
 # Beside the CEP bars: the CEP and city, the sender's name, street and CEP lines.
 CEP_BARS_MIN = 3.6 + 2.7 + 2 * 2.5
 # Title, address and CEP bars with their gaps.
@@ -585,7 +590,9 @@ def label_short(t, w, h, neighbour=False):
         t.memo("txtAdicionais", 91, y, w - 93.5, tracking_h, "[ect_adc]", size=9, bold=True,
                wrap=True, min_size=6)
     y += tracking_h + 0.4
-    if h - y - 7.6 >= LOWER_MIN + 8:
+    # The receiver's captions get a line each only where the address keeps its whole height,
+    # the CEP and city line and the 18 mm CEP bars under them.
+    if h - y - 7.6 >= 4.0 + ADDRESS_WHOLE + CITY_ROW + 18.0 + 0.6:
         recipient_rows(t, 3, y, w - 6, 7)
         y += 7.6
     else:
@@ -608,7 +615,11 @@ def label_lower(t, w, y, bottom, neighbour):
     room = bottom - y - 4.0 - 0.6
     cep_h = min(18.0, max(CEP_BARS_MIN, room - ADDRESS_NEED))
     address_h = room - cep_h
-    t.memo("txtDestinatario", 3, y + 4.0, w - 6, address_h,
+    # Where the address has the room, the CEP and the city (50 characters: 69 mm at 6 pt) take
+    # a line of their own across the label and the sender the column beside the bars.
+    city_row = address_h >= ADDRESS_WHOLE + CITY_ROW
+    text_h = address_h - CITY_ROW if city_row else address_h
+    t.memo("txtDestinatario", 3, y + 4.0, w - 6, text_h,
            ["[des_nom]", "[des_log] [des_cpl] - [des_brr]"], size=7.5, wrap=True, min_size=6)
     bars_y = y + 4.0 + address_h + 0.3
     # The CEP bars 5 mm from the label's edge; the CEP line and the sender beyond their
@@ -616,19 +627,29 @@ def label_lower(t, w, y, bottom, neighbour):
     t.barcode("BarDest", 5.5, bars_y, 40, cep_h, "[des_cep:cepDigits]")
     side_x = 5.5 + 40 + 5.2
     side_w = w - 2.5 - side_x
-    t.memo("CepDest", side_x, bars_y, 16, 3.4, "[des_cep:cep]", size=8, bold=True)
-    t.memo("txtCepDest", side_x + 16.3, bars_y, side_w - 16.3, 3.4, "[des_cid] - [des_uf]",
-           size=7, min_size=6)
     sender = ["[rem_log] [rem_nro] [rem_cpl] - [rem_brr]", "[rem_cep:cep] [rem_cid]-[rem_uf]"]
-    if side_w >= 40 and cep_h < 3.6 + 2.7 + 3 * 2.5:
-        # Short bars: the name follows the caption (a name of 50 characters does not fit).
-        t.memo("TitRem", side_x, bars_y + 3.6, side_w, 2.7, "Remetente: [rem_nom]", size=6,
-               bold=True, min_size=6)
-    else:  # the name on lines of its own, wrapped
-        t.memo("TitRem", side_x, bars_y + 3.6, side_w, 2.7, "Remetente:", size=6, bold=True)
-        sender.insert(0, "[rem_nom]")
-    t.memo("txtEndRem", side_x, bars_y + 6.3, side_w, cep_h - 6.3, sender, size=6.5,
-           wrap=True, min_size=6)
+    if city_row:
+        cep_y = y + 4.0 + text_h
+        t.memo("CepDest", 3, cep_y, 12.6, CITY_ROW, "[des_cep:cep]", size=7, bold=True)
+        t.memo("txtCepDest", 15.8, cep_y, w - 18.3, CITY_ROW, "[des_cid] - [des_uf]", size=7,
+               min_size=6)
+        # Name, street and city a line each, wrapping where they are long: six lines of 6 pt.
+        t.memo("TitRem", side_x, bars_y, side_w, 2.7, "Remetente:", size=6, bold=True)
+        t.memo("txtEndRem", side_x, bars_y + 2.7, side_w, cep_h - 2.7, ["[rem_nom]"] + sender,
+               size=6.5, wrap=True, min_size=6)
+    else:
+        t.memo("CepDest", side_x, bars_y, 16, 3.4, "[des_cep:cep]", size=8, bold=True)
+        t.memo("txtCepDest", side_x + 16.3, bars_y, side_w - 16.3, 3.4, "[des_cid] - [des_uf]",
+               size=7, min_size=6)
+        if side_w >= 40 and cep_h < 3.6 + 2.7 + 3 * 2.5:
+            # Short bars: the name follows the caption (a name of 50 characters does not fit).
+            t.memo("TitRem", side_x, bars_y + 3.6, side_w, 2.7, "Remetente: [rem_nom]",
+                   size=6, bold=True, min_size=6)
+        else:  # the name on lines of its own, wrapped
+            t.memo("TitRem", side_x, bars_y + 3.6, side_w, 2.7, "Remetente:", size=6, bold=True)
+            sender.insert(0, "[rem_nom]")
+        t.memo("txtEndRem", side_x, bars_y + 6.3, side_w, cep_h - 6.3, sender, size=6.5,
+               wrap=True, min_size=6)
     if not neighbour:
         t.hline(0.5, bars_y + cep_h + 0.3, w - 1, 0.8)
 
@@ -1031,24 +1052,27 @@ def danfe_protocol(t, w, y, h):
 
 
 def danfe_strip(t, w, h, items):
-    """The DANFE in the least height: 37.5 mm without items, 2.5 mm more per item."""
-    row = 2.6
+    """The DANFE in the least height: 37 mm without items. With items, rows of 2.5 mm and the
+    thinner gaps leave the item list 2.5 mm more: nine lines of 6 pt on a 59 mm strip."""
+    row, gap = (2.5, 0.2) if items else (2.6, 0.3)
     t.rect("", 0.8, 0.8, w - 1.6, h - 1.6, frame_width=1.2)
-    t.memo("", 2, 1.2, w - 4, 3.6, "DANFE SIMPLIFICADO - ETIQUETA", size=8, bold=True)
+    title_h, title_size = (3.2, 7.5) if items else (3.6, 8)
+    t.memo("", 2, 1.2, w - 4, title_h, "DANFE SIMPLIFICADO - ETIQUETA", size=title_size,
+           bold=True)
     key_w, key_h = 69.0, 10.0
-    y = 5.0
+    y = 1.4 + title_h
     t.barcode("CodBarChave", w - key_w - 5.8, y, key_w, key_h, "[chave_acesso]")
     # The box ends before the key bars' quiet zone (10 modules of 0.25 mm); a long invoice
     # number wraps under "Nº" (four lines of 6 pt fill the 10 mm).
     t.memo("txtNFeResumo", 2.5, y, w - key_w - 11.3, key_h,
            ["NF-e", "Nº [not_num]", "Série [not_ser]"], size=6, bold=True, wrap=True)
-    y += key_h + 0.3
+    y += key_h + gap
     t.caption(2.5, y, 21, "CHAVE DE ACESSO", size=6, h=3)
     t.memo("txtChaveAcesso", 23.5, y, w - 25.5, 3, "[chave_acesso:key]", size=7, bold=True,
            align="right")
     y += 3
     danfe_protocol(t, w, y, row)
-    y += row + 0.3
+    y += row + gap
     t.hline(1, y, w - 2)
     t.memo("txtEmitente", 2.5, y + 0.2, w - 5, row * 2,
            ["EMITENTE: [rem_nom] - [rem_uf]", "CNPJ: [rem_doc]   IE: [rem_ie]"], size=6,
@@ -1057,7 +1081,7 @@ def danfe_strip(t, w, h, items):
     t.memo("txtDadosNF", 2.5, y, w - 5, row,
            "TIPO: 1 - SAÍDA   SÉRIE: [not_ser]   NÚMERO: [not_num]   EMISSÃO: "
            "[data_notafiscal]", size=6, bold=True)
-    y += row + 0.3
+    y += row + gap
     t.hline(1, y, w - 2)
     t.memo("txtDanfeDest", 2.5, y + 0.2, w - 5, row, "DESTINATÁRIO: [des_nom] - [des_uf]", size=6)
     t.memo("", 2.5, y + 0.2 + row, w - 45, row, "CPF/CNPJ: [des_doc]", size=6)
@@ -1065,18 +1089,30 @@ def danfe_strip(t, w, h, items):
            size=6, bold=True, align="right")
     if not items:
         return
-    y += row * 2 + 0.5
+    y += row * 2 + 0.3
     t.hline(1, y, w - 2)
-    danfe_items(t, w, y, h - 1.2, items)
+    danfe_item_list(t, w, y, h - 1.0, items)
+
+
+def danfe_item_list(t, w, y, bottom, items):
+    """The items of the strip as one text, an item after the other: rows of their own would
+    give every item the lines of the longest, and the strip beside a label has room for about
+    eight lines of 6 pt. A short item takes one line, a long one wraps under itself; the
+    station refuses a record with more items than the list names."""
+    t.memo("", 2.5, y + 0.3, w - 5, 2.5, "QTD   DESCRIÇÃO   VALOR", size=6, bold=True)
+    y += 2.8
+    t.memo("txtItens", 2.5, y, w - 5, bottom - y,
+           ["[disc_qntd_%d]   [disc_cont_%d]   [disc_valor_%d]" % (n, n, n)
+            for n in range(1, items + 1)], size=6, wrap=True)
 
 
 def danfe_items(t, w, y, bottom, items, item_lines=1):
     """QTD / DESCRIÇÃO / VALOR rows from the first content items, between y and bottom; rows of
     item_lines lines of 6 pt, and as many of them as fit when items is 0."""
-    # A narrow quantity and value leave the description 70 mm: three lines of 6 pt hold the
-    # test prints' 119 characters.
-    desc_x, value_w = 10.5, 16.5
-    t.memo("", 2.5, y + 0.4, 8, 2.6, "QTD", size=6, bold=True)
+    # A narrow quantity and value leave the description 75 mm: two lines of 6 pt hold the
+    # test prints' 119 characters (three, any description of up to 160).
+    desc_x, value_w = 8.0, 13.5
+    t.memo("", 2.5, y + 0.4, desc_x - 2.5, 2.6, "QTD", size=6, bold=True)
     t.memo("", desc_x, y + 0.4, w - desc_x - value_w - 3, 2.6, "DESCRIÇÃO", size=6, bold=True)
     t.memo("", w - value_w - 2.5, y + 0.4, value_w, 2.6, "VALOR", size=6, bold=True,
            align="right")
@@ -1088,7 +1124,7 @@ def danfe_items(t, w, y, bottom, items, item_lines=1):
     assert step >= row, "no room for %d DANFE items" % items
     for n in range(1, items + 1):
         ry = y + (n - 1) * step
-        t.memo("", 2.5, ry, 8, step, "[disc_qntd_%d]" % n, size=6)
+        t.memo("", 2.5, ry, desc_x - 2.5, step, "[disc_qntd_%d]" % n, size=6)
         t.memo("txtItem%02d" % n, desc_x, ry, w - desc_x - value_w - 3, step,
                "[disc_cont_%d]" % n, size=6, wrap=item_lines > 1)
         t.memo("", w - value_w - 2.5, ry, value_w, step, "[disc_valor_%d]" % n, size=6,
@@ -1161,8 +1197,9 @@ def make_ar():
     # Integrated electronic AR: a small label for the object beside the card.
     # The label's tracking bars (78 mm) and their quiet zones take 88 mm of the band.
     t = letter(rows=3)
-    # The CEP bars end 5 mm above the band's lower edge.
-    label_short(t.origin(4, 3), 88, 84.5)
+    # The CEP bars end 5 mm above the band's lower edge; the label starts 2 mm below its top
+    # edge, so the address has the room for the CEP and city on a line of their own.
+    label_short(t.origin(4, 2), 88, 86)
     t.origin(0, 0).dashed_vline(95, 2, 89)
     ar_card(t.origin(97, 4), 115, 85, "electronic", "txtDestinatario1")
     t.write("ARe3xFolhaIntegrado.lrf")
@@ -1259,8 +1296,10 @@ def make_danfes():
     t.write("MiniDanfeIntegradoItens10x15.lrf")
 
     t = letter4()
-    label_short(t.origin(3, 1.5), 100.36, 94.6, neighbour=True)
-    danfe(t.origin(2, 96.6), 102.36, 40)
+    # The DANFE strip in its least height (37 mm) leaves the label the room for the CEP and
+    # city on a line of their own.
+    label_short(t.origin(3, 1.5), 100.36, 97.6, neighbour=True)
+    danfe(t.origin(2, 99.6), 102.36, 37)
     t.write("MiniDanfeIntegrado4xFolha.lrf")
 
     # Eight items: the label keeps the address whole with the neighbour box's room.
