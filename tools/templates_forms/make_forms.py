@@ -783,16 +783,23 @@ WARNING = ("Constitui crime contra a ordem tributária suprimir ou reduzir tribu
            "desacordo com a legislação (Lei 8.137/90, art. 1º, V).")
 
 
-def title_bar(size):
-    """Height of a grey title bar: one line of size + 1 pt with a little air."""
+def title_bar(size, tight=False):
+    """Height of a grey title bar: one line of size + 1 pt with a little air (tight: of size
+    pt with less air)."""
+    if tight:
+        return round(size * 25.4 / 72 * 1.15 + 0.3, 1)
     return round((size + 1) * 25.4 / 72 * 1.15 + 0.5, 1)
 
 
-def party_box(t, x, y, w, h, title, prefix, size, address_rows=2):
+def bar_caption(t, x, y, w, h, text, size, tight, frame):
+    t.memo("", x, y, w, h, text, size=size if tight else size + 1, bold=True, fill="#d9d9d9",
+           align="center", valign="center", frame=frame)
+
+
+def party_box(t, x, y, w, h, title, prefix, size, address_rows=2, tight=False):
     t.rect("", x, y, w, h)
-    head = title_bar(size)
-    t.memo("", x, y, w, head, title, size=size + 1, bold=True, fill="#d9d9d9", align="center",
-           valign="center", frame="bottom")
+    head = title_bar(size, tight)
+    bar_caption(t, x, y, w, head, title, size, tight, "bottom")
     street = "[des_log] [des_cpl]" if prefix == "des" else "[rem_log] [rem_nro] [rem_cpl]"
     rows = (("NOME:", "[%s_nom]" % prefix), ("ENDEREÇO:", street + " - [%s_brr]" % prefix),
             ("CIDADE:", "[%s_cid]" % prefix), ("CPF/CNPJ:", "[%s_doc]" % prefix))
@@ -821,12 +828,11 @@ def party_box(t, x, y, w, h, title, prefix, size, address_rows=2):
 
 
 def goods_table(t, x, y, w, rows, row_h, name, size, start=1, total_h=None,
-                one_total_row=False, shares=(0.08, 0.62, 0.12, 0.18)):
+                one_total_row=False, shares=(0.08, 0.62, 0.12, 0.18), tight=False):
     """IDENTIFICAÇÃO DOS BENS: one row per item from the disc_* fields, then the totals;
     shares: the widths of the item, content, quantity and value columns."""
-    head = title_bar(size)
-    t.memo("", x, y, w, head, "IDENTIFICAÇÃO DOS BENS", size=size + 1, bold=True,
-           fill="#d9d9d9", align="center", valign="center", frame="all")
+    head = title_bar(size, tight)
+    bar_caption(t, x, y, w, head, "IDENTIFICAÇÃO DOS BENS", size, tight, "all")
     cols = tuple(zip(("ITEM", "CONTEÚDO", "QUANT.", "VALOR"), shares))
     cx = x
     y += head
@@ -883,21 +889,21 @@ def goods_table(t, x, y, w, rows, row_h, name, size, start=1, total_h=None,
     return y + row_h
 
 
-def boxed_text(t, name, x, y, w, h, title, lines, size):
+def boxed_text(t, name, x, y, w, h, title, lines, size, tight=False):
     """A grey title bar over a framed, justified text."""
-    head = title_bar(size)
-    t.memo("", x, y, w, head, title, size=size + 1, bold=True, fill="#d9d9d9", align="center",
-           valign="center", frame="all")
+    head = title_bar(size, tight)
+    bar_caption(t, x, y, w, head, title, size, tight, "all")
     t.rect("", x, y + head, w, h)
     t.memo(name, x + 1, y + head + 0.6, w - 2, h - 1, lines, size=size, align="justify",
            wrap=True)
     return y + head + h
 
 
-def declaration_text(t, x, y, w, size, text_h, sign_h, obs_h):
+def declaration_text(t, x, y, w, size, text_h, sign_h, obs_h, tight=False):
     """DECLARAÇÃO, place and date, signature picture and rule, OBSERVAÇÃO; returns the
     bottom."""
-    y = boxed_text(t, "txtDeclaracao", x, y, w, text_h, "DECLARAÇÃO", DECLARATION, size) + 1
+    y = boxed_text(t, "txtDeclaracao", x, y, w, text_h, "DECLARAÇÃO", DECLARATION, size,
+                   tight) + 1
     place_w = w * 0.45
     base = y + sign_h
     # The city (up to 50 characters) over the date: one line of 6 pt is 65 mm.
@@ -919,7 +925,7 @@ def declaration_text(t, x, y, w, size, text_h, sign_h, obs_h):
            align="center")
     y = base + 4
     return boxed_text(t, "txtObsDec", x, y, w, obs_h, "OBSERVAÇÃO",
-                      [WARNING, "[vol_obs1] [vol_obs2] [vol_obs3]"], max(6, size - 1))
+                      [WARNING, "[vol_obs1] [vol_obs2] [vol_obs3]"], max(6, size - 1), tight)
 
 
 def declaration_full(t, w, rows, row_h=5.0):
@@ -937,25 +943,40 @@ def declaration_full(t, w, rows, row_h=5.0):
 
 def declaration_compact(t, w, h):
     """The five-line declaration of the thermal and four-per-sheet models, w x h mm."""
-    t.memo("", 0, 0, w, 6, "DECLARAÇÃO DE CONTEÚDO", size=12, bold=True, align="center",
-           valign="center")
-    t.memo("txtObjetoDec", 0, 5.5, w, 3, "Objeto: [ect_reg:tracking]", size=6, align="center")
+    # The thermal page gives its item rows three lines of 6 pt (a description of up to 160
+    # characters; the station prints nothing under 6 pt, so a long one wraps): the title and
+    # the object share a row and the title bars are one line of 6 pt.
+    tight = h >= 140
+    if tight:
+        t.memo("", 0, 0, w, 4.7, "DECLARAÇÃO DE CONTEÚDO", size=11, bold=True, valign="center")
+        t.memo("txtObjetoDec", w - 36, 1.2, 36, 3, "Objeto: [ect_reg:tracking]", size=6,
+               align="right")
+        top = 5.0
+    else:
+        t.memo("", 0, 0, w, 6, "DECLARAÇÃO DE CONTEÚDO", size=12, bold=True, align="center",
+               valign="center")
+        t.memo("txtObjetoDec", 0, 5.5, w, 3, "Objeto: [ect_reg:tracking]", size=6,
+               align="center")
+        top = 8.5
     # Party rows of 2.5 mm: one line of 6 pt is 2.4 mm.
     # The thermal page has room for a third address line (street, complement and district at
     # their limits).
     address_rows = 3 if h >= 140 else 2
-    party_h = title_bar(6) + 1 + (3 + address_rows) * (2.5 if address_rows == 2 else 2.45)
+    head = title_bar(6, tight)
+    party_h = head + 1 + (3 + address_rows) * (2.5 if address_rows == 2 else 2.45)
     party_h += 0.15 if address_rows == 3 else 0
-    party_box(t, 0, 8.5, w, party_h, "REMETENTE", "rem", 6, address_rows)
-    party_box(t, 0, 9.5 + party_h, w, party_h, "DESTINATÁRIO", "des", 6, address_rows)
-    # Item rows hold two lines of 6 pt: a description of up to 90 characters.
-    y = goods_table(t, 0, 11 + 2 * party_h, w, 5, 5.0, "txtCtt", 6, total_h=3.4,
-                    one_total_row=True)
-    free = h - (y + 1) - 2 * title_bar(6) - 9 - 4 - 1
+    party_box(t, 0, top, w, party_h, "REMETENTE", "rem", 6, address_rows, tight)
+    party_box(t, 0, top + 1 + party_h, w, party_h, "DESTINATÁRIO", "des", 6, address_rows,
+              tight)
+    # Item rows of two lines of 6 pt hold a description of up to 90 characters.
+    row_h, total_h = (7.4, 2.8) if tight else (5.0, 3.4)
+    y = goods_table(t, 0, top + 2.5 + 2 * party_h, w, 5, row_h, "txtCtt", 6, total_h=total_h,
+                    one_total_row=True, tight=tight)
+    free = h - (y + 1) - 2 * head - 9 - 4 - 1
     # The declaration's legal text is 17-18 mm at 6 pt on these widths; the rest goes to the
     # observation box, which holds the legal warning and three observations.
-    text_h = 18.3 if w > 95 else 19.0
-    return declaration_text(t, 0, y + 1, w, 6, text_h, 9, free - text_h)
+    text_h = 18.4 if tight else (18.3 if w > 95 else 19.0)
+    return declaration_text(t, 0, y + 1, w, 6, text_h, 9, free - text_h, tight)
 
 
 def extras(t, w):
