@@ -523,17 +523,25 @@ def label_tall(t, w, h, extras_right=False, handler=True):
     t.memo("NomAcf", 52, top + 39.3, w - 55, 5.5, "[nom_acf]", size=6, wrap=True)
     # Sender: the closing note shares the title's line.
     top = 114.0 if handler else 114.0 + address_extra
-    text_w = w - 46 if extras_right else w - 6
+    text_w = w - 44 if extras_right else w - 6
     t.memo("TitRem", 3, top, 22, 4.5, "Remetente:", size=10, bold=True)
     # The closing note beside the title, in two lines where the extras narrow the block.
     t.memo("Fechamento", 25, top + 0.2, text_w - 22, 5.0,
            "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6.5, wrap=True,
            min_size=6, visible=False)
+    sender = ["[rem_log] [rem_nro] [rem_cpl] - [rem_brr]", "[rem_cep:cep]  [rem_cid] - [rem_uf]"]
+    if extras_right:
+        # Beside the extras a long name wraps (two lines of 6 pt) and the street takes three:
+        # the sender ends 1.9 mm lower, and the neighbour shift moves it to 141 mm.
+        t.memo("txtNomRem", 3, top + 5.2, text_w, 5.0, "[rem_nom]", size=9, wrap=True,
+               min_size=6)
+        t.memo("txtEndRem", 3, top + 10.2, text_w, 7.4, sender, size=7.5, wrap=True,
+               min_size=6)
+        return
     t.memo("txtNomRem", 3, top + 5.2, text_w, 4, "[rem_nom]", size=9, min_size=6.5)
     # A long street wraps under itself; the CEP line stays.
-    t.memo("txtEndRem", 3, top + 9.2, text_w, 6.5 + sender_extra,
-           ["[rem_log] [rem_nro] [rem_cpl] - [rem_brr]", "[rem_cep:cep]  [rem_cid] - [rem_uf]"],
-           size=7.5, wrap=True, min_size=6)
+    t.memo("txtEndRem", 3, top + 9.2, text_w, 6.5 + sender_extra, sender, size=7.5, wrap=True,
+           min_size=6)
 
 
 NEIGHBOUR_SHIFT = 36 / UNITS_PER_MM
@@ -943,10 +951,12 @@ def declaration_full(t, w, rows, row_h=5.0):
 
 def declaration_compact(t, w, h):
     """The five-line declaration of the thermal and four-per-sheet models, w x h mm."""
-    # The thermal page gives its item rows three lines of 6 pt (a description of up to 160
-    # characters; the station prints nothing under 6 pt, so a long one wraps): the title and
-    # the object share a row and the title bars are one line of 6 pt.
-    tight = h >= 140
+    # The title and the object share a row and the title bars are one line of 6 pt; on the
+    # thermal page that gives the item rows three lines of 6 pt (a description of up to 160
+    # characters; the station prints nothing under 6 pt, so a long one wraps). The quadrant
+    # under a label keeps rows of two lines: three would need 12 mm it does not have.
+    tight = h >= 130
+    three_lines = h >= 140
     if tight:
         t.memo("", 0, 0, w, 4.7, "DECLARAÇÃO DE CONTEÚDO", size=11, bold=True, valign="center")
         t.memo("txtObjetoDec", w - 36, 1.2, 36, 3, "Objeto: [ect_reg:tracking]", size=6,
@@ -969,13 +979,13 @@ def declaration_compact(t, w, h):
     party_box(t, 0, top + 1 + party_h, w, party_h, "DESTINATÁRIO", "des", 6, address_rows,
               tight)
     # Item rows of two lines of 6 pt hold a description of up to 90 characters.
-    row_h, total_h = (7.4, 2.8) if tight else (5.0, 3.4)
+    row_h, total_h = (7.4 if three_lines else 5.0, 2.8) if tight else (5.0, 3.4)
     y = goods_table(t, 0, top + 2.5 + 2 * party_h, w, 5, row_h, "txtCtt", 6, total_h=total_h,
                     one_total_row=True, tight=tight)
     free = h - (y + 1) - 2 * head - 9 - 4 - 1
     # The declaration's legal text is 17-18 mm at 6 pt on these widths; the rest goes to the
     # observation box, which holds the legal warning and three observations.
-    text_h = 18.4 if tight else (18.3 if w > 95 else 19.0)
+    text_h = 18.4 if tight and w < 95 else (18.3 if w > 95 else 19.0)
     return declaration_text(t, 0, y + 1, w, 6, text_h, 9, free - text_h, tight)
 
 
@@ -1248,9 +1258,9 @@ def make_declarations():
     t = letter(rows=1, columns=2, margins=(1.59, 1.59, 1.59, 1.59))
     label_tall(t.origin(0, 0), 106.36, 138, extras_right=True)
     extras(t.origin(0, 0), 106.36)
-    # The neighbour shift moves the sender down to 139 mm.
-    t.dashed_hline(2, 139.6, 102)
-    declaration_compact(t.origin(5, 141.6), 96.36, 134)
+    # The neighbour shift moves the sender down to 141 mm.
+    t.dashed_hline(2, 141.4, 102)
+    declaration_compact(t.origin(5, 143.0), 96.36, 134)
     t.write("DeclaracaoConteudoIntegrado4Folha.lrf")
 
     # Mercado Envios: the label at the top left, the buyer and the parties beside it, the
@@ -1268,8 +1278,9 @@ def make_declarations():
     t.memo("mlivre_conteudo", 112, 22.5, 92, 18, "[mlivre_conteudo]", size=8, wrap=True)
     party_box(t, 110, 45, 95.9, 44, "REMETENTE", "rem", 8)
     party_box(t, 110, 92, 95.9, 44, "DESTINATÁRIO", "des", 8)
-    t.dashed_hline(0, 140, 205.9)
-    declaration_under_label(t.origin(0, 142), 205.9, 129.4)
+    # The neighbour shift moves the sender down to 141 mm.
+    t.dashed_hline(0, 141.4, 205.9)
+    declaration_under_label(t.origin(0, 143.2), 205.9, 128.2)
     t.write("DeclaracaoConteudoIntegradoMercadoLivre.lrf")
 
 
