@@ -509,7 +509,9 @@ def label_tall(t, w, h, extras_right=False, handler=True):
            ["[des_nom]", "[des_log]", "[des_cpl] [des_brr]"], size=9, wrap=True, min_size=7)
     top += address_extra
     if handler:
-        t.memo("ObsDest", w - 34, top + 6.3 - address_extra, 31, 14.2 + address_extra,
+        # From the title bar's top, right of the Correios logo: three observations of 80
+        # characters need nine lines of 6 pt.
+        t.memo("ObsDest", w - 34, top + 0.8 - address_extra, 31, 19.7 + address_extra,
                ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"], size=7, wrap=True, min_size=6)
     else:
         t.memo("ObsDest", 52, top + 25.8, w - 55, 12.8,
