@@ -200,12 +200,14 @@ AR_ADDRESSEE = ["[des_nom]", "[des_log] [des_cpl] [des_brr]",
                 "[des_cep:cep]  -  [des_cid] - [des_uf]"]
 
 
-def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="txtData", digits=3):
+def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="txtData", digits=3,
+            return_lines=4):
     """The return-receipt card, w x h mm from the current origin: glue strip on the left, header,
     three columns (addressee/tracking/return address, delivery attempts and reasons, dates and
     stamp) and the receiver's rows. kind: common, digital, electronic or label2d (common with
     the label's 2D symbol). The digital models show the symbol (3 characters) or the Box
-    (2 characters) until the handler decides."""
+    (2 characters) until the handler decides. return_lines: the lines of 6 pt the return address
+    has (a long street or city wraps)."""
     t.rect("shpMolduraAR", 0, 0, w, h, frame_width=1.5)
     glue = 9.0
     t.dashed_vline(glue, 0, h)
@@ -271,7 +273,7 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     # Name, a care-of line and the street may each wrap: the CEP line must still show above
     # the tracking code, so the block takes what the tracking code and four lines of the
     # return address (a long street or city wraps) leave of the column.
-    return_h = 3.6 + 4 * 2.45 + 0.3
+    return_h = 3.6 + return_lines * 2.45 + 0.3
     code_h = 4.4 + AR_CODE_HEIGHT + 1.0
     # A tenth of a millimetre to spare: the two boxes are rounded apart.
     addressee_h = body_bottom - y - 3.2 - code_h - return_h - 0.1
@@ -1234,7 +1236,9 @@ def make_ar():
     # edge, so the address has the room for the CEP and city on a line of their own.
     label_short(t.origin(4, 2), 88, 86)
     t.origin(0, 0).dashed_vline(95, 2, 89)
-    ar_card(t.origin(97, 4), 115, 85, "electronic", "txtDestinatario1")
+    # Beside the label the card's return address has 44 mm: a street of 50 characters takes
+    # three lines of it, so the card is 3 mm taller than the others and gives it five.
+    ar_card(t.origin(97, 3), 115, 88, "electronic", "txtDestinatario1", return_lines=5)
     t.write("ARe3xFolhaIntegrado.lrf")
 
     t = thermal(100, 150, "landscape")
