@@ -657,11 +657,14 @@ def label_lower(t, w, y, bottom, neighbour):
             # Short bars: the name follows the caption (a name of 50 characters does not fit).
             t.memo("TitRem", side_x, bars_y + 3.6, side_w, 2.7, "Remetente: [rem_nom]",
                    size=6, bold=True, min_size=6)
-        else:  # the name on lines of its own, wrapped
-            t.memo("TitRem", side_x, bars_y + 3.6, side_w, 2.7, "Remetente:", size=6, bold=True)
-            sender.insert(0, "[rem_nom]")
-        t.memo("txtEndRem", side_x, bars_y + 6.3, side_w, cep_h - 6.3, sender, size=6.5,
-               wrap=True, min_size=6)
+            t.memo("txtEndRem", side_x, bars_y + 6.3, side_w, cep_h - 6.3, sender, size=6.5,
+                   wrap=True, min_size=6)
+        else:
+            # The name on lines of its own, wrapped; the caption close under the CEP leaves
+            # the sender five lines of 6 pt (a street of 50 characters takes three).
+            t.memo("TitRem", side_x, bars_y + 3.1, side_w, 2.5, "Remetente:", size=6, bold=True)
+            t.memo("txtEndRem", side_x, bars_y + 5.6, side_w, cep_h - 5.6, ["[rem_nom]"] + sender,
+                   size=6.5, wrap=True, min_size=6)
     if not neighbour:
         t.hline(0.5, bars_y + cep_h + 0.3, w - 1, 0.8)
 
