@@ -200,12 +200,14 @@ AR_ADDRESSEE = ["[des_nom]", "[des_log] [des_cpl] [des_brr]",
                 "[des_cep:cep]  -  [des_cid] - [des_uf]"]
 
 
-def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="txtData", digits=3):
+def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="txtData", digits=3,
+            return_lines=4):
     """The return-receipt card, w x h mm from the current origin: glue strip on the left, header,
     three columns (addressee/tracking/return address, delivery attempts and reasons, dates and
     stamp) and the receiver's rows. kind: common, digital, electronic or label2d (common with
     the label's 2D symbol). The digital models show the symbol (3 characters) or the Box
-    (2 characters) until the handler decides."""
+    (2 characters) until the handler decides. return_lines: the lines of 6 pt the return address
+    has (a long street or city wraps)."""
     t.rect("shpMolduraAR", 0, 0, w, h, frame_width=1.5)
     glue = 9.0
     t.dashed_vline(glue, 0, h)
@@ -271,7 +273,7 @@ def ar_card(t, w, h, kind="common", addressee="txtDestinatarioAR", date_name="tx
     # Name, a care-of line and the street may each wrap: the CEP line must still show above
     # the tracking code, so the block takes what the tracking code and four lines of the
     # return address (a long street or city wraps) leave of the column.
-    return_h = 3.6 + 4 * 2.45 + 0.3
+    return_h = 3.6 + return_lines * 2.45 + 0.3
     code_h = 4.4 + AR_CODE_HEIGHT + 1.0
     # A tenth of a millimetre to spare: the two boxes are rounded apart.
     addressee_h = body_bottom - y - 3.2 - code_h - return_h - 0.1
@@ -509,7 +511,9 @@ def label_tall(t, w, h, extras_right=False, handler=True):
            ["[des_nom]", "[des_log]", "[des_cpl] [des_brr]"], size=9, wrap=True, min_size=7)
     top += address_extra
     if handler:
-        t.memo("ObsDest", w - 34, top + 6.3 - address_extra, 31, 14.2 + address_extra,
+        # From the title bar's top, right of the Correios logo: three observations of 80
+        # characters need nine lines of 6 pt.
+        t.memo("ObsDest", w - 34, top + 0.8 - address_extra, 31, 19.7 + address_extra,
                ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"], size=7, wrap=True, min_size=6)
     else:
         t.memo("ObsDest", 52, top + 25.8, w - 55, 12.8,
@@ -523,17 +527,25 @@ def label_tall(t, w, h, extras_right=False, handler=True):
     t.memo("NomAcf", 52, top + 39.3, w - 55, 5.5, "[nom_acf]", size=6, wrap=True)
     # Sender: the closing note shares the title's line.
     top = 114.0 if handler else 114.0 + address_extra
-    text_w = w - 46 if extras_right else w - 6
+    text_w = w - 44 if extras_right else w - 6
     t.memo("TitRem", 3, top, 22, 4.5, "Remetente:", size=10, bold=True)
     # The closing note beside the title, in two lines where the extras narrow the block.
     t.memo("Fechamento", 25, top + 0.2, text_w - 22, 5.0,
            "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6.5, wrap=True,
            min_size=6, visible=False)
+    sender = ["[rem_log] [rem_nro] [rem_cpl] - [rem_brr]", "[rem_cep:cep]  [rem_cid] - [rem_uf]"]
+    if extras_right:
+        # Beside the extras a long name wraps (two lines of 6 pt) and the street takes three:
+        # the sender ends 1.9 mm lower, and the neighbour shift moves it to 141 mm.
+        t.memo("txtNomRem", 3, top + 5.2, text_w, 5.0, "[rem_nom]", size=9, wrap=True,
+               min_size=6)
+        t.memo("txtEndRem", 3, top + 10.2, text_w, 7.4, sender, size=7.5, wrap=True,
+               min_size=6)
+        return
     t.memo("txtNomRem", 3, top + 5.2, text_w, 4, "[rem_nom]", size=9, min_size=6.5)
     # A long street wraps under itself; the CEP line stays.
-    t.memo("txtEndRem", 3, top + 9.2, text_w, 6.5 + sender_extra,
-           ["[rem_log] [rem_nro] [rem_cpl] - [rem_brr]", "[rem_cep:cep]  [rem_cid] - [rem_uf]"],
-           size=7.5, wrap=True, min_size=6)
+    t.memo("txtEndRem", 3, top + 9.2, text_w, 6.5 + sender_extra, sender, size=7.5, wrap=True,
+           min_size=6)
 
 
 NEIGHBOUR_SHIFT = 36 / UNITS_PER_MM
@@ -555,6 +567,11 @@ SMALL_SYMBOL = 16.0
 # The addressee's lines under the title: four lines of 6-6.5 pt (name, care-of line, street,
 # complement and district) across the label.
 ADDRESS_NEED = 4 * 2.6
+# The addressee whole with one field at its limit: five lines of 6 pt (name, care-of line in
+# two, street with complement and district in two).
+ADDRESS_WHOLE = 5 * 2.45
+# The CEP and the city on a line across the label.
+CITY_ROW = 2.8
 # Beside the CEP bars: the CEP and city, the sender's name, street and CEP lines.
 CEP_BARS_MIN = 3.6 + 2.7 + 2 * 2.5
 # Title, address and CEP bars with their gaps.
@@ -585,7 +602,9 @@ def label_short(t, w, h, neighbour=False):
         t.memo("txtAdicionais", 91, y, w - 93.5, tracking_h, "[ect_adc]", size=9, bold=True,
                wrap=True, min_size=6)
     y += tracking_h + 0.4
-    if h - y - 7.6 >= LOWER_MIN + 8:
+    # The receiver's captions get a line each only where the address keeps its whole height,
+    # the CEP and city line and the 18 mm CEP bars under them.
+    if h - y - 7.6 >= 4.0 + ADDRESS_WHOLE + CITY_ROW + 18.0 + 0.6:
         recipient_rows(t, 3, y, w - 6, 7)
         y += 7.6
     else:
@@ -608,7 +627,11 @@ def label_lower(t, w, y, bottom, neighbour):
     room = bottom - y - 4.0 - 0.6
     cep_h = min(18.0, max(CEP_BARS_MIN, room - ADDRESS_NEED))
     address_h = room - cep_h
-    t.memo("txtDestinatario", 3, y + 4.0, w - 6, address_h,
+    # Where the address has the room, the CEP and the city (50 characters: 69 mm at 6 pt) take
+    # a line of their own across the label and the sender the column beside the bars.
+    city_row = address_h >= ADDRESS_WHOLE + CITY_ROW
+    text_h = address_h - CITY_ROW if city_row else address_h
+    t.memo("txtDestinatario", 3, y + 4.0, w - 6, text_h,
            ["[des_nom]", "[des_log] [des_cpl] - [des_brr]"], size=7.5, wrap=True, min_size=6)
     bars_y = y + 4.0 + address_h + 0.3
     # The CEP bars 5 mm from the label's edge; the CEP line and the sender beyond their
@@ -616,19 +639,32 @@ def label_lower(t, w, y, bottom, neighbour):
     t.barcode("BarDest", 5.5, bars_y, 40, cep_h, "[des_cep:cepDigits]")
     side_x = 5.5 + 40 + 5.2
     side_w = w - 2.5 - side_x
-    t.memo("CepDest", side_x, bars_y, 16, 3.4, "[des_cep:cep]", size=8, bold=True)
-    t.memo("txtCepDest", side_x + 16.3, bars_y, side_w - 16.3, 3.4, "[des_cid] - [des_uf]",
-           size=7, min_size=6)
     sender = ["[rem_log] [rem_nro] [rem_cpl] - [rem_brr]", "[rem_cep:cep] [rem_cid]-[rem_uf]"]
-    if side_w >= 40 and cep_h < 3.6 + 2.7 + 3 * 2.5:
-        # Short bars: the name follows the caption (a name of 50 characters does not fit).
-        t.memo("TitRem", side_x, bars_y + 3.6, side_w, 2.7, "Remetente: [rem_nom]", size=6,
-               bold=True, min_size=6)
-    else:  # the name on lines of its own, wrapped
-        t.memo("TitRem", side_x, bars_y + 3.6, side_w, 2.7, "Remetente:", size=6, bold=True)
-        sender.insert(0, "[rem_nom]")
-    t.memo("txtEndRem", side_x, bars_y + 6.3, side_w, cep_h - 6.3, sender, size=6.5,
-           wrap=True, min_size=6)
+    if city_row:
+        cep_y = y + 4.0 + text_h
+        t.memo("CepDest", 3, cep_y, 12.6, CITY_ROW, "[des_cep:cep]", size=7, bold=True)
+        t.memo("txtCepDest", 15.8, cep_y, w - 18.3, CITY_ROW, "[des_cid] - [des_uf]", size=7,
+               min_size=6)
+        # Name, street and city a line each, wrapping where they are long: six lines of 6 pt.
+        t.memo("TitRem", side_x, bars_y, side_w, 2.7, "Remetente:", size=6, bold=True)
+        t.memo("txtEndRem", side_x, bars_y + 2.7, side_w, cep_h - 2.7, ["[rem_nom]"] + sender,
+               size=6.5, wrap=True, min_size=6)
+    else:
+        t.memo("CepDest", side_x, bars_y, 16, 3.4, "[des_cep:cep]", size=8, bold=True)
+        t.memo("txtCepDest", side_x + 16.3, bars_y, side_w - 16.3, 3.4, "[des_cid] - [des_uf]",
+               size=7, min_size=6)
+        if side_w >= 40 and cep_h < 3.6 + 2.7 + 3 * 2.5:
+            # Short bars: the name follows the caption (a name of 50 characters does not fit).
+            t.memo("TitRem", side_x, bars_y + 3.6, side_w, 2.7, "Remetente: [rem_nom]",
+                   size=6, bold=True, min_size=6)
+            t.memo("txtEndRem", side_x, bars_y + 6.3, side_w, cep_h - 6.3, sender, size=6.5,
+                   wrap=True, min_size=6)
+        else:
+            # The name on lines of its own, wrapped; the caption close under the CEP leaves
+            # the sender five lines of 6 pt (a street of 50 characters takes three).
+            t.memo("TitRem", side_x, bars_y + 3.1, side_w, 2.5, "Remetente:", size=6, bold=True)
+            t.memo("txtEndRem", side_x, bars_y + 5.6, side_w, cep_h - 5.6, ["[rem_nom]"] + sender,
+                   size=6.5, wrap=True, min_size=6)
     if not neighbour:
         t.hline(0.5, bars_y + cep_h + 0.3, w - 1, 0.8)
 
@@ -762,16 +798,23 @@ WARNING = ("Constitui crime contra a ordem tributária suprimir ou reduzir tribu
            "desacordo com a legislação (Lei 8.137/90, art. 1º, V).")
 
 
-def title_bar(size):
-    """Height of a grey title bar: one line of size + 1 pt with a little air."""
+def title_bar(size, tight=False):
+    """Height of a grey title bar: one line of size + 1 pt with a little air (tight: of size
+    pt with less air)."""
+    if tight:
+        return round(size * 25.4 / 72 * 1.15 + 0.3, 1)
     return round((size + 1) * 25.4 / 72 * 1.15 + 0.5, 1)
 
 
-def party_box(t, x, y, w, h, title, prefix, size, address_rows=2):
+def bar_caption(t, x, y, w, h, text, size, tight, frame):
+    t.memo("", x, y, w, h, text, size=size if tight else size + 1, bold=True, fill="#d9d9d9",
+           align="center", valign="center", frame=frame)
+
+
+def party_box(t, x, y, w, h, title, prefix, size, address_rows=2, tight=False):
     t.rect("", x, y, w, h)
-    head = title_bar(size)
-    t.memo("", x, y, w, head, title, size=size + 1, bold=True, fill="#d9d9d9", align="center",
-           valign="center", frame="bottom")
+    head = title_bar(size, tight)
+    bar_caption(t, x, y, w, head, title, size, tight, "bottom")
     street = "[des_log] [des_cpl]" if prefix == "des" else "[rem_log] [rem_nro] [rem_cpl]"
     rows = (("NOME:", "[%s_nom]" % prefix), ("ENDEREÇO:", street + " - [%s_brr]" % prefix),
             ("CIDADE:", "[%s_cid]" % prefix), ("CPF/CNPJ:", "[%s_doc]" % prefix))
@@ -800,12 +843,11 @@ def party_box(t, x, y, w, h, title, prefix, size, address_rows=2):
 
 
 def goods_table(t, x, y, w, rows, row_h, name, size, start=1, total_h=None,
-                one_total_row=False, shares=(0.08, 0.62, 0.12, 0.18)):
+                one_total_row=False, shares=(0.08, 0.62, 0.12, 0.18), tight=False):
     """IDENTIFICAÇÃO DOS BENS: one row per item from the disc_* fields, then the totals;
     shares: the widths of the item, content, quantity and value columns."""
-    head = title_bar(size)
-    t.memo("", x, y, w, head, "IDENTIFICAÇÃO DOS BENS", size=size + 1, bold=True,
-           fill="#d9d9d9", align="center", valign="center", frame="all")
+    head = title_bar(size, tight)
+    bar_caption(t, x, y, w, head, "IDENTIFICAÇÃO DOS BENS", size, tight, "all")
     cols = tuple(zip(("ITEM", "CONTEÚDO", "QUANT.", "VALOR"), shares))
     cx = x
     y += head
@@ -862,21 +904,21 @@ def goods_table(t, x, y, w, rows, row_h, name, size, start=1, total_h=None,
     return y + row_h
 
 
-def boxed_text(t, name, x, y, w, h, title, lines, size):
+def boxed_text(t, name, x, y, w, h, title, lines, size, tight=False):
     """A grey title bar over a framed, justified text."""
-    head = title_bar(size)
-    t.memo("", x, y, w, head, title, size=size + 1, bold=True, fill="#d9d9d9", align="center",
-           valign="center", frame="all")
+    head = title_bar(size, tight)
+    bar_caption(t, x, y, w, head, title, size, tight, "all")
     t.rect("", x, y + head, w, h)
     t.memo(name, x + 1, y + head + 0.6, w - 2, h - 1, lines, size=size, align="justify",
            wrap=True)
     return y + head + h
 
 
-def declaration_text(t, x, y, w, size, text_h, sign_h, obs_h):
+def declaration_text(t, x, y, w, size, text_h, sign_h, obs_h, tight=False):
     """DECLARAÇÃO, place and date, signature picture and rule, OBSERVAÇÃO; returns the
     bottom."""
-    y = boxed_text(t, "txtDeclaracao", x, y, w, text_h, "DECLARAÇÃO", DECLARATION, size) + 1
+    y = boxed_text(t, "txtDeclaracao", x, y, w, text_h, "DECLARAÇÃO", DECLARATION, size,
+                   tight) + 1
     place_w = w * 0.45
     base = y + sign_h
     # The city (up to 50 characters) over the date: one line of 6 pt is 65 mm.
@@ -898,7 +940,7 @@ def declaration_text(t, x, y, w, size, text_h, sign_h, obs_h):
            align="center")
     y = base + 4
     return boxed_text(t, "txtObsDec", x, y, w, obs_h, "OBSERVAÇÃO",
-                      [WARNING, "[vol_obs1] [vol_obs2] [vol_obs3]"], max(6, size - 1))
+                      [WARNING, "[vol_obs1] [vol_obs2] [vol_obs3]"], max(6, size - 1), tight)
 
 
 def declaration_full(t, w, rows, row_h=5.0):
@@ -916,25 +958,42 @@ def declaration_full(t, w, rows, row_h=5.0):
 
 def declaration_compact(t, w, h):
     """The five-line declaration of the thermal and four-per-sheet models, w x h mm."""
-    t.memo("", 0, 0, w, 6, "DECLARAÇÃO DE CONTEÚDO", size=12, bold=True, align="center",
-           valign="center")
-    t.memo("txtObjetoDec", 0, 5.5, w, 3, "Objeto: [ect_reg:tracking]", size=6, align="center")
+    # The title and the object share a row and the title bars are one line of 6 pt; on the
+    # thermal page that gives the item rows three lines of 6 pt (a description of up to 160
+    # characters; the station prints nothing under 6 pt, so a long one wraps). The quadrant
+    # under a label keeps rows of two lines: three would need 12 mm it does not have.
+    tight = h >= 130
+    three_lines = h >= 140
+    if tight:
+        t.memo("", 0, 0, w, 4.7, "DECLARAÇÃO DE CONTEÚDO", size=11, bold=True, valign="center")
+        t.memo("txtObjetoDec", w - 36, 1.2, 36, 3, "Objeto: [ect_reg:tracking]", size=6,
+               align="right")
+        top = 5.0
+    else:
+        t.memo("", 0, 0, w, 6, "DECLARAÇÃO DE CONTEÚDO", size=12, bold=True, align="center",
+               valign="center")
+        t.memo("txtObjetoDec", 0, 5.5, w, 3, "Objeto: [ect_reg:tracking]", size=6,
+               align="center")
+        top = 8.5
     # Party rows of 2.5 mm: one line of 6 pt is 2.4 mm.
     # The thermal page has room for a third address line (street, complement and district at
     # their limits).
     address_rows = 3 if h >= 140 else 2
-    party_h = title_bar(6) + 1 + (3 + address_rows) * (2.5 if address_rows == 2 else 2.45)
+    head = title_bar(6, tight)
+    party_h = head + 1 + (3 + address_rows) * (2.5 if address_rows == 2 else 2.45)
     party_h += 0.15 if address_rows == 3 else 0
-    party_box(t, 0, 8.5, w, party_h, "REMETENTE", "rem", 6, address_rows)
-    party_box(t, 0, 9.5 + party_h, w, party_h, "DESTINATÁRIO", "des", 6, address_rows)
-    # Item rows hold two lines of 6 pt: a description of up to 90 characters.
-    y = goods_table(t, 0, 11 + 2 * party_h, w, 5, 5.0, "txtCtt", 6, total_h=3.4,
-                    one_total_row=True)
-    free = h - (y + 1) - 2 * title_bar(6) - 9 - 4 - 1
+    party_box(t, 0, top, w, party_h, "REMETENTE", "rem", 6, address_rows, tight)
+    party_box(t, 0, top + 1 + party_h, w, party_h, "DESTINATÁRIO", "des", 6, address_rows,
+              tight)
+    # Item rows of two lines of 6 pt hold a description of up to 90 characters.
+    row_h, total_h = (7.4 if three_lines else 5.0, 2.8) if tight else (5.0, 3.4)
+    y = goods_table(t, 0, top + 2.5 + 2 * party_h, w, 5, row_h, "txtCtt", 6, total_h=total_h,
+                    one_total_row=True, tight=tight)
+    free = h - (y + 1) - 2 * head - 9 - 4 - 1
     # The declaration's legal text is 17-18 mm at 6 pt on these widths; the rest goes to the
     # observation box, which holds the legal warning and three observations.
-    text_h = 18.3 if w > 95 else 19.0
-    return declaration_text(t, 0, y + 1, w, 6, text_h, 9, free - text_h)
+    text_h = 18.4 if tight and w < 95 else (18.3 if w > 95 else 19.0)
+    return declaration_text(t, 0, y + 1, w, 6, text_h, 9, free - text_h, tight)
 
 
 def extras(t, w):
@@ -1031,24 +1090,27 @@ def danfe_protocol(t, w, y, h):
 
 
 def danfe_strip(t, w, h, items):
-    """The DANFE in the least height: 37.5 mm without items, 2.5 mm more per item."""
-    row = 2.6
+    """The DANFE in the least height: 37 mm without items. With items, rows of 2.5 mm and the
+    thinner gaps leave the item list 2.5 mm more: nine lines of 6 pt on a 59 mm strip."""
+    row, gap = (2.5, 0.2) if items else (2.6, 0.3)
     t.rect("", 0.8, 0.8, w - 1.6, h - 1.6, frame_width=1.2)
-    t.memo("", 2, 1.2, w - 4, 3.6, "DANFE SIMPLIFICADO - ETIQUETA", size=8, bold=True)
+    title_h, title_size = (3.2, 7.5) if items else (3.6, 8)
+    t.memo("", 2, 1.2, w - 4, title_h, "DANFE SIMPLIFICADO - ETIQUETA", size=title_size,
+           bold=True)
     key_w, key_h = 69.0, 10.0
-    y = 5.0
+    y = 1.4 + title_h
     t.barcode("CodBarChave", w - key_w - 5.8, y, key_w, key_h, "[chave_acesso]")
     # The box ends before the key bars' quiet zone (10 modules of 0.25 mm); a long invoice
     # number wraps under "Nº" (four lines of 6 pt fill the 10 mm).
     t.memo("txtNFeResumo", 2.5, y, w - key_w - 11.3, key_h,
            ["NF-e", "Nº [not_num]", "Série [not_ser]"], size=6, bold=True, wrap=True)
-    y += key_h + 0.3
+    y += key_h + gap
     t.caption(2.5, y, 21, "CHAVE DE ACESSO", size=6, h=3)
     t.memo("txtChaveAcesso", 23.5, y, w - 25.5, 3, "[chave_acesso:key]", size=7, bold=True,
            align="right")
     y += 3
     danfe_protocol(t, w, y, row)
-    y += row + 0.3
+    y += row + gap
     t.hline(1, y, w - 2)
     t.memo("txtEmitente", 2.5, y + 0.2, w - 5, row * 2,
            ["EMITENTE: [rem_nom] - [rem_uf]", "CNPJ: [rem_doc]   IE: [rem_ie]"], size=6,
@@ -1057,7 +1119,7 @@ def danfe_strip(t, w, h, items):
     t.memo("txtDadosNF", 2.5, y, w - 5, row,
            "TIPO: 1 - SAÍDA   SÉRIE: [not_ser]   NÚMERO: [not_num]   EMISSÃO: "
            "[data_notafiscal]", size=6, bold=True)
-    y += row + 0.3
+    y += row + gap
     t.hline(1, y, w - 2)
     t.memo("txtDanfeDest", 2.5, y + 0.2, w - 5, row, "DESTINATÁRIO: [des_nom] - [des_uf]", size=6)
     t.memo("", 2.5, y + 0.2 + row, w - 45, row, "CPF/CNPJ: [des_doc]", size=6)
@@ -1065,18 +1127,30 @@ def danfe_strip(t, w, h, items):
            size=6, bold=True, align="right")
     if not items:
         return
-    y += row * 2 + 0.5
+    y += row * 2 + 0.3
     t.hline(1, y, w - 2)
-    danfe_items(t, w, y, h - 1.2, items)
+    danfe_item_list(t, w, y, h - 1.0, items)
+
+
+def danfe_item_list(t, w, y, bottom, items):
+    """The items of the strip as one text, an item after the other: rows of their own would
+    give every item the lines of the longest, and the strip beside a label has room for about
+    eight lines of 6 pt. A short item takes one line, a long one wraps under itself; the
+    station refuses a record with more items than the list names."""
+    t.memo("", 2.5, y + 0.3, w - 5, 2.5, "QTD   DESCRIÇÃO   VALOR", size=6, bold=True)
+    y += 2.8
+    t.memo("txtItens", 2.5, y, w - 5, bottom - y,
+           ["[disc_qntd_%d]   [disc_cont_%d]   [disc_valor_%d]" % (n, n, n)
+            for n in range(1, items + 1)], size=6, wrap=True)
 
 
 def danfe_items(t, w, y, bottom, items, item_lines=1):
     """QTD / DESCRIÇÃO / VALOR rows from the first content items, between y and bottom; rows of
     item_lines lines of 6 pt, and as many of them as fit when items is 0."""
-    # A narrow quantity and value leave the description 70 mm: three lines of 6 pt hold the
-    # test prints' 119 characters.
-    desc_x, value_w = 10.5, 16.5
-    t.memo("", 2.5, y + 0.4, 8, 2.6, "QTD", size=6, bold=True)
+    # A narrow quantity and value leave the description 75 mm: two lines of 6 pt hold the
+    # test prints' 119 characters (three, any description of up to 160).
+    desc_x, value_w = 8.0, 13.5
+    t.memo("", 2.5, y + 0.4, desc_x - 2.5, 2.6, "QTD", size=6, bold=True)
     t.memo("", desc_x, y + 0.4, w - desc_x - value_w - 3, 2.6, "DESCRIÇÃO", size=6, bold=True)
     t.memo("", w - value_w - 2.5, y + 0.4, value_w, 2.6, "VALOR", size=6, bold=True,
            align="right")
@@ -1088,7 +1162,7 @@ def danfe_items(t, w, y, bottom, items, item_lines=1):
     assert step >= row, "no room for %d DANFE items" % items
     for n in range(1, items + 1):
         ry = y + (n - 1) * step
-        t.memo("", 2.5, ry, 8, step, "[disc_qntd_%d]" % n, size=6)
+        t.memo("", 2.5, ry, desc_x - 2.5, step, "[disc_qntd_%d]" % n, size=6)
         t.memo("txtItem%02d" % n, desc_x, ry, w - desc_x - value_w - 3, step,
                "[disc_cont_%d]" % n, size=6, wrap=item_lines > 1)
         t.memo("", w - value_w - 2.5, ry, value_w, step, "[disc_valor_%d]" % n, size=6,
@@ -1161,10 +1235,13 @@ def make_ar():
     # Integrated electronic AR: a small label for the object beside the card.
     # The label's tracking bars (78 mm) and their quiet zones take 88 mm of the band.
     t = letter(rows=3)
-    # The CEP bars end 5 mm above the band's lower edge.
-    label_short(t.origin(4, 3), 88, 84.5)
+    # The CEP bars end 5 mm above the band's lower edge; the label starts 2 mm below its top
+    # edge, so the address has the room for the CEP and city on a line of their own.
+    label_short(t.origin(4, 2), 88, 86)
     t.origin(0, 0).dashed_vline(95, 2, 89)
-    ar_card(t.origin(97, 4), 115, 85, "electronic", "txtDestinatario1")
+    # Beside the label the card's return address has 44 mm: a street of 50 characters takes
+    # three lines of it, so the card is 3 mm taller than the others and gives it five.
+    ar_card(t.origin(97, 3), 115, 88, "electronic", "txtDestinatario1", return_lines=5)
     t.write("ARe3xFolhaIntegrado.lrf")
 
     t = thermal(100, 150, "landscape")
@@ -1190,9 +1267,9 @@ def make_declarations():
     t = letter(rows=1, columns=2, margins=(1.59, 1.59, 1.59, 1.59))
     label_tall(t.origin(0, 0), 106.36, 138, extras_right=True)
     extras(t.origin(0, 0), 106.36)
-    # The neighbour shift moves the sender down to 139 mm.
-    t.dashed_hline(2, 139.6, 102)
-    declaration_compact(t.origin(5, 141.6), 96.36, 134)
+    # The neighbour shift moves the sender down to 141 mm.
+    t.dashed_hline(2, 141.4, 102)
+    declaration_compact(t.origin(5, 143.0), 96.36, 134)
     t.write("DeclaracaoConteudoIntegrado4Folha.lrf")
 
     # Mercado Envios: the label at the top left, the buyer and the parties beside it, the
@@ -1210,8 +1287,9 @@ def make_declarations():
     t.memo("mlivre_conteudo", 112, 22.5, 92, 18, "[mlivre_conteudo]", size=8, wrap=True)
     party_box(t, 110, 45, 95.9, 44, "REMETENTE", "rem", 8)
     party_box(t, 110, 92, 95.9, 44, "DESTINATÁRIO", "des", 8)
-    t.dashed_hline(0, 140, 205.9)
-    declaration_under_label(t.origin(0, 142), 205.9, 129.4)
+    # The neighbour shift moves the sender down to 141 mm.
+    t.dashed_hline(0, 141.4, 205.9)
+    declaration_under_label(t.origin(0, 143.2), 205.9, 128.2)
     t.write("DeclaracaoConteudoIntegradoMercadoLivre.lrf")
 
 
@@ -1259,8 +1337,10 @@ def make_danfes():
     t.write("MiniDanfeIntegradoItens10x15.lrf")
 
     t = letter4()
-    label_short(t.origin(3, 1.5), 100.36, 94.6, neighbour=True)
-    danfe(t.origin(2, 96.6), 102.36, 40)
+    # The DANFE strip in its least height (37 mm) leaves the label the room for the CEP and
+    # city on a line of their own.
+    label_short(t.origin(3, 1.5), 100.36, 97.6, neighbour=True)
+    danfe(t.origin(2, 99.6), 102.36, 37)
     t.write("MiniDanfeIntegrado4xFolha.lrf")
 
     # Eight items: the label keeps the address whole with the neighbour box's room.
