@@ -1,8 +1,8 @@
 # The layers of the station, from the bottom up. A library may link the layers below its own and
 # nothing above; the libraries of one layer know nothing of each other. The fakes and the test
 # helpers sit in the layer they fake or serve and may link their own layer too, and no library
-# of the station links them. A test executable (tests/<folder>) sits in the layer of the highest
-# library it tests, its subject.
+# of the station links them. A test executable (tests/<folder>) sits in the layer of its subject,
+# the first library tests/CMakeLists.txt lists for it, and may link its own layer too.
 #
 # klb_check_layers() walks every klb_ library and every test executable once all targets exist
 # and stops the configuration at the first link that runs upward, naming the path it took.
