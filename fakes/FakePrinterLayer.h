@@ -1,60 +1,32 @@
 #pragma once
 
+#include "fakes/FakePrinters.h"
 #include "print/PrinterLayer.h"
-
-#include <QImage>
-#include <QList>
 
 namespace klb {
 
-// Printers for tests: configurable names, resolution and paper, and every print call
-// recorded (optionally with its pages rendered to images at the printer's resolution). Being a
-// printer layer, it is also the report engine's printer once installed.
-class FakePrinterLayer : public PrinterLayer {
+// The station's printers for tests: the configured printers with their resolution and paper,
+// the selection and orientation of the label procedures, every print call recorded. Being a
+// printer layer, it is also the report engine's printer once installed (with the PDF page
+// entries). A refusal is a PrinterError.
+class FakePrinterLayer : public PrinterLayer, public FakePrinters {
 public:
-    struct Printer {
-        QString name;
-        int dpi = 203;
-        QSize paperPixels{799, 799}; // portrait, device pixels
-    };
-    struct PrintCall {
-        QString printerName;
-        QString documentName;
-        int copies = 0;
-        int pageCount = 0;
-        QPageLayout layout;
-        QList<QImage> pages; // only with renderPages
-    };
+    using FakePrinters::FakePrinters;
 
-    FakePrinterLayer() = default;
-    explicit FakePrinterLayer(QList<Printer> printers) : printers_(std::move(printers)) {}
-
-    void addPrinter(const Printer& printer) { printers_.append(printer); }
-    void setDefaultPrinter(const QString& name) { default_ = name; }
-    // Render every printed page to an image (costs memory; for tests that look at pages).
-    bool renderPages = false;
-    QList<PrintCall> calls;
-    // When set, print() throws PrinterError with this text: from the job numbered
-    // failFromJob on (counted from 1, jobs that printed included), or every job when that is 0.
-    QString failWith;
-    int failFromJob = 0;
-
-    QStringList printers() const override;
-    QString defaultPrinterName() const override;
+    QStringList printers() const override { return names(); }
+    QString defaultPrinterName() const override { return defaultName(); }
     void selectPrinter(const QString& name) override;
     int horizontalResolution() const override;
     QSize paperSizePixels() const override;
     void print(const ReportPrintJob& request) override;
 
 protected:
-    std::optional<QPageLayout> installedPageLayout(const QString& name) const override;
+    std::optional<QPageLayout> installedPageLayout(const QString& name) const override {
+        return paperOf(name);
+    }
 
 private:
-    const Printer* find(const QString& name) const;
     const Printer& selected() const;
-
-    QList<Printer> printers_;
-    QString default_;
 };
 
 // Installs a FakePrinterLayer (for the station and the engine) for the lifetime of the object.

@@ -7,6 +7,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
 #include "platform/WaitWindow.h"
 
 #include <QDir>
@@ -15,10 +16,7 @@
 #include <QXmlStreamReader>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace klb {
 
@@ -268,33 +266,23 @@ ReadResult convert(const QString& path, bool bulkPrint, int forcedLayout, WaitWi
 } // namespace
 
 void openDataFile(QFile& file, const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    // Opened without waiting, so a pipe with no writer cannot hold the station; only a regular
-    // file goes on, whatever the name was made to point at since it was chosen.
-    const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
-        const int error = errno;
-        if (error == ENOENT)
-            throw IntakeError(QStringLiteral("Arquivo não encontrado: %1").arg(path));
+    RegularFileFailure failure;
+    if (openRegularFile(file, path, failure))
+        return;
+    if (failure.error == ENOENT)
+        throw IntakeError(QStringLiteral("Arquivo não encontrado: %1").arg(path));
+    if (failure.error != 0)
         throw IntakeError(QStringLiteral("Não foi possível abrir o arquivo %1: %2")
-                              .arg(path, systemErrorText(error)));
-    }
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
-        const QString kind = S_ISDIR(status.st_mode)    ? QStringLiteral("uma pasta")
-                             : S_ISFIFO(status.st_mode) ? QStringLiteral("um pipe")
-                             : S_ISSOCK(status.st_mode) ? QStringLiteral("um socket")
-                                                        : QStringLiteral("um dispositivo");
-        throw IntakeError(QStringLiteral("O caminho %1 é %2, não um arquivo de dados.")
-                              .arg(QDir::toNativeSeparators(path), kind));
-    }
-    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        throw IntakeError(QStringLiteral("Não foi possível abrir o arquivo %1: %2")
-                              .arg(path, file.errorString()));
-    }
+                              .arg(path, systemErrorText(failure.error)));
+    if (!failure.openError.isEmpty())
+        throw IntakeError(
+            QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(path, failure.openError));
+    const QString kind = failure.kind == FileKind::Folder   ? QStringLiteral("uma pasta")
+                         : failure.kind == FileKind::Pipe   ? QStringLiteral("um pipe")
+                         : failure.kind == FileKind::Socket ? QStringLiteral("um socket")
+                                                            : QStringLiteral("um dispositivo");
+    throw IntakeError(QStringLiteral("O caminho %1 é %2, não um arquivo de dados.")
+                          .arg(QDir::toNativeSeparators(path), kind));
 }
 
 std::vector<DataRecord> readDataFile(const QString& path) {

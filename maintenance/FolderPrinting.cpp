@@ -2,13 +2,13 @@
 
 #include "platform/DataFileClaim.h"
 #include "platform/FreeFileName.h"
+#include "platform/ProcessIds.h"
 #include "platform/RunFlags.h"
 #include "platform/UnattendedRun.h"
-#include "print/PrintDispatcher.h"
+#include "print/DataFileCustody.h"
 #include "print/PrintJobs.h"
 #include "settings/SettingsModel.h"
 
-#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -16,9 +16,7 @@
 
 #include <QDateTime>
 
-#include <cerrno>
 #include <dirent.h>
-#include <signal.h>
 #include <sys/stat.h>
 
 namespace klb {
@@ -48,11 +46,6 @@ private:
     MaintenanceWindow& window_;
 };
 
-// A name in the folder that nothing uses yet, like `name` (a "_2", "_3" ... before ".klb").
-bool processIsRunning(qint64 pid) {
-    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
-}
-
 // A file claimed by a station that ended in the middle of its job (a crash, a power cut) would
 // never print: its claim name no longer matches "*.klb". Once the claiming process is gone and
 // the claim is older than any job on one file lasts, the file goes back under its own name (or
@@ -67,7 +60,7 @@ void releaseAbandonedClaims(const QString& folder) {
     while (entries.hasNext()) {
         const QFileInfo claim = entries.nextFileInfo();
         const qint64 pid = claimingProcess(claim.fileName());
-        if (pid == 0 || pid == QCoreApplication::applicationPid() || processIsRunning(pid) ||
+        if (pid == 0 || pid == currentProcessId() || isProcessAlive(pid) ||
             claim.lastModified().secsTo(now) < longestJobSeconds)
             continue;
         moveToFreeName(claim.absoluteFilePath(), folder + u'/' + unclaimedName(claim.fileName()));

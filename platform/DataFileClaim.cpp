@@ -1,6 +1,7 @@
 #include "platform/DataFileClaim.h"
 
-#include <QCoreApplication>
+#include "platform/ProcessIds.h"
+
 #include <QRegularExpression>
 
 namespace klb {
@@ -15,8 +16,7 @@ const QRegularExpression& claimPattern() {
 } // namespace
 
 QString claimNameFor(const QString& path) {
-    return path + u'.' + QString::number(QCoreApplication::applicationPid()) +
-           QStringLiteral(".imprimindo");
+    return path + u'.' + QString::number(currentProcessId()) + QStringLiteral(".imprimindo");
 }
 
 QString unclaimedName(const QString& path) {

@@ -1,18 +1,7 @@
-#include "PrintDispatcher.h"
+#include "print/PrintDispatcher.h"
 
-#include "BatchPrinter.h"
-#include "DuplicateGuard.h"
-#include "PageMargins.h"
-#include "PdfFileName.h"
-#include "PreviewOutcome.h"
-#include "PrintSettings.h"
-#include "ReportComponents.h"
-#include "SheetCells.h"
-#include "TemplateConditions.h"
-#include "intake/DataFileReader.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
-#include "platform/DataFileClaim.h"
 #include "platform/Dialogs.h"
 #include "platform/FileErrorText.h"
 #include "platform/FreeFileName.h"
@@ -22,7 +11,16 @@
 #include "platform/RunFlags.h"
 #include "platform/UnattendedRun.h"
 #include "platform/WaitWindow.h"
+#include "print/BatchPrinter.h"
+#include "print/DuplicateGuard.h"
+#include "print/PageMargins.h"
+#include "print/PdfFileName.h"
+#include "print/PreviewOutcome.h"
+#include "print/PrintSettings.h"
 #include "print/PrinterLayer.h"
+#include "print/ReportComponents.h"
+#include "print/SheetCells.h"
+#include "print/TemplateConditions.h"
 #include "report/ReportError.h"
 #include "report/ReportObject.h"
 #include "report/ReportPrinter.h"
@@ -35,16 +33,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QSet>
 
 #include <new>
 
 namespace klb {
 
 namespace {
-
-// Line break inside the system's messages.
-constexpr QLatin1Char lineBreak('\n');
 
 void showMessage(const QString& caption, const QString& text, MessageIcon icon) {
     dialogs().show(Message{caption, text, icon, {QStringLiteral("OK")}, 0});
@@ -63,23 +57,6 @@ int outputResolutionOf(const QString& printerName) {
     }
 }
 
-QString readerFailureText(const QString& readerMessage) {
-    return readerMessage + lineBreak +
-           QStringLiteral("Reveja As Opções E Faça O Download Novamente.") + lineBreak +
-           QStringLiteral("Se Permanecer Com Dúvidas, Entre em contato com o Suporte Tarvos");
-}
-
-QString missingIntermediateFileText() {
-    return QStringLiteral("Por Motivos Diversos, Não Foi Possivel Criar O Arquivo ImpKlb Utilizado "
-                          "Pelo Sistema. Reveja As Permissões De Pasta No Diretório De Instalação "
-                          "Do KLB (") +
-           QDir::toNativeSeparators(programFolder()) + QStringLiteral(") E Tente Novamente.") +
-           lineBreak +
-           QStringLiteral("Em Caso De Maiores Dúvidas Ou O Erro Persistir Após Correção Das "
-                          "Permissões, ") +
-           QStringLiteral("Entre Em Contato Com O Suporte Da Tarvos");
-}
-
 const QString unconfiguredPrintersText = QStringLiteral(
     "Você Não Tem As Impressoras Configuradas Corretamente, Isso Pode Causar Um Erro No Momento "
     "Da Impressão/Visualização. Deseja Continuar Assim Mesmo?");
@@ -91,45 +68,6 @@ const QString unknownLayoutText =
 const QString outOfMemoryText =
     QStringLiteral("Não Há Memória Suficiente Para Concluir Esta Impressão. Feche Outros "
                    "Programas Ou Divida O Arquivo Em Arquivos Menores E Tente Novamente.");
-
-// A data file that lies in the watched folder would be printed again by the folder timer five
-// seconds later; one that did not print is therefore moved out of the way.
-bool liesInWatchedFolder(const Settings& job, const QString& file) {
-    if (!job.folderPrinting.on || job.folderPrinting.folder.trimmed().isEmpty())
-        return false;
-    const QString folder = QFileInfo(job.folderPrinting.folder).canonicalFilePath();
-    return !folder.isEmpty() &&
-           QFileInfo(QFileInfo(file).absolutePath()).canonicalFilePath() == folder;
-}
-
-// Moves the file into "Falhas" beside it under the name it had before the watched folder
-// claimed it (a .klb the clerk can open again), numbering the name when one of the same name
-// is there already. Returns the new path, or nothing when it cannot be moved (a read-only
-// share).
-std::optional<QString> moveIntoFailedFolder(const QString& file) {
-    const QFileInfo info(file);
-    const QString folder = info.absolutePath() + QStringLiteral("/Falhas");
-    const QFileInfo folderInfo(folder);
-    // A link there is not a folder of ours: the file is not moved to wherever it leads.
-    if (folderInfo.isSymLink() || (!folderInfo.isDir() && !QDir().mkdir(folder)))
-        return std::nullopt;
-    return moveToFreeName(file, folder + u'/' + QFileInfo(unclaimedName(file)).fileName());
-}
-
-QSet<QString>& stuckDataFiles() {
-    static QSet<QString> files;
-    return files;
-}
-
-QString absolute(const QString& path) {
-    return QFileInfo(path).absoluteFilePath();
-}
-
-// A watched file that stays in the folder goes back under its own name after the job, and is
-// passed over by that name.
-void rememberStuckDataFile(const QString& path) {
-    stuckDataFiles().insert(absolute(unclaimedName(path)));
-}
 
 // A relative PDF folder belongs to the program folder, whatever folder the station was
 // started from.
@@ -158,10 +96,6 @@ QString pdfEntryName(PdfPrinter printer) {
 
 } // namespace
 
-bool isStuckDataFile(const QString& path) {
-    return stuckDataFiles().contains(absolute(path));
-}
-
 PrintDispatcher::PrintDispatcher(ReportComponents& components, SettingsModel& settings,
                                  PrintHooks hooks)
     : components_(components), settings_(settings), hooks_(std::move(hooks)) {}
@@ -187,85 +121,7 @@ void PrintDispatcher::terminate() {
 
 void PrintDispatcher::endJobWithError(const QString& text) {
     wait().closeWindow();
-    showError(withKeptFileNote(text));
-}
-
-QString PrintDispatcher::withKeptFileNote(const QString& text) {
-    const QString note = keptFileNote();
-    return note.isEmpty() ? text : text + lineBreak + lineBreak + note;
-}
-
-// Settles a data file that did not print, once: kept where it is, or moved out of the watched
-// folder. Returns the sentence that tells the clerk where it is.
-QString PrintDispatcher::keptFileNote() {
-    if (dataFileSettled_ || outputMade_ || dataFile_.isEmpty())
-        return dataFileNote_;
-    dataFileSettled_ = true;
-    if (!QFileInfo::exists(dataFile_))
-        return {};
-    QString where = dataFile_;
-    if (liesInWatchedFolder(job_, dataFile_)) {
-        if (const std::optional<QString> moved = moveIntoFailedFolder(dataFile_)) {
-            where = *moved;
-        } else {
-            keptPath_ = unclaimedName(dataFile_);
-            dataFileNote_ = QStringLiteral("O Arquivo De Dados Não Pôde Ser Retirado Da Pasta "
-                                           "Monitorada E Continua Em %1. Ele Não Será Impresso "
-                                           "Novamente; Retire-o Da Pasta.")
-                                .arg(QDir::toNativeSeparators(keptPath_));
-            return dataFileNote_;
-        }
-    }
-    keptPath_ = where;
-    dataFileNote_ =
-        unprintedRecords_ < 0
-            ? QStringLiteral("O Arquivo De Dados Foi Mantido Em %1.")
-                  .arg(QDir::toNativeSeparators(where))
-            : QStringLiteral("O Arquivo De Dados Foi Mantido Em %1 Com Os %2 Registros Que Não "
-                             "Foram Impressos.")
-                  .arg(QDir::toNativeSeparators(where))
-                  .arg(unprintedRecords_);
-    if (printedStillInFile_ > 0)
-        dataFileNote_ += QStringLiteral(" %1 Dos %2 Registros Já Foram Impressos E O Arquivo Ainda "
-                                        "Os Contém: Retire-os Antes De Imprimi-lo Novamente.")
-                             .arg(printedStillInFile_)
-                             .arg(recordsInFile_);
-    return dataFileNote_;
-}
-
-// The end of every job: ImpKlb.csv goes, and the data file goes only with the job's output.
-void PrintDispatcher::finishDataFile() {
-    QFile::remove(intermediateFilePath());
-    const bool watched = liesInWatchedFolder(job_, dataFile_);
-    if (outputMade_) {
-        if (!QFile::remove(dataFile_) && QFileInfo::exists(dataFile_) && watched) {
-            rememberStuckDataFile(dataFile_);
-            showMessage(QStringLiteral("Atenção:"),
-                        QStringLiteral("O Arquivo De Dados %1 Foi Impresso, Mas Não Pôde Ser "
-                                       "Apagado Da Pasta Monitorada. Ele Não Será Impresso "
-                                       "Novamente; Retire-o Da Pasta.")
-                            .arg(QDir::toNativeSeparators(unclaimedName(dataFile_))),
-                        MessageIcon::Warning);
-        }
-        return;
-    }
-    const bool toldAlready = dataFileSettled_;
-    const QString note = keptFileNote();
-    const bool stuck = watched && QFileInfo::exists(dataFile_);
-    if (stuck)
-        rememberStuckDataFile(dataFile_);
-    if (!keptPath_.isEmpty()) {
-        logJob(QStringLiteral("Trabalho não impresso por inteiro; arquivo de dados mantido em ") +
-               QDir::toNativeSeparators(keptPath_));
-        if (hooks_.dataFileKept)
-            hooks_.dataFileKept(keptPath_, printedAny_);
-    }
-    // A job that ended without a message of ours (a declined question, a preparation that
-    // reported itself) tells where the file is only when it is not where the clerk put it, or
-    // when it stays in the watched folder for good.
-    if (!toldAlready && (stuck || !QFileInfo::exists(dataFile_) || printedStillInFile_ > 0) &&
-        !note.isEmpty())
-        showMessage(QStringLiteral("Informação:"), note, MessageIcon::Information);
+    showError(custody_.withKeptFileNote(text));
 }
 
 bool PrintDispatcher::takeProgramFolderLock() {
@@ -289,21 +145,10 @@ bool PrintDispatcher::confirmUnconfiguredPrinters() {
     return askSimCancelar(QStringLiteral("Confirme:"), unconfiguredPrintersText, MessageIcon::None);
 }
 
-bool PrintDispatcher::convert(const QString& arquivo, int tipoForcado) {
+bool PrintDispatcher::convert() {
+    // ImpKlb.csv is written anew: the record set lets go of the last job's first.
     components_.dataSet().close();
-    const ReadResult result = LerArquivo(arquivo, runFlags().bulkPrint, tipoForcado, wait(), job_);
-    if (!result.success) {
-        showMessage(QStringLiteral("Atenção:"), withKeptFileNote(readerFailureText(result.message)),
-                    MessageIcon::Information);
-        return false;
-    }
-    if (!QFile::exists(intermediateFilePath())) {
-        showMessage(QStringLiteral("Atenção:"), withKeptFileNote(missingIntermediateFileText()),
-                    MessageIcon::Information);
-        return false;
-    }
-    // The data file stays until the job's output exists (finishDataFile).
-    return true;
+    return custody_.convert(wait(), job_);
 }
 
 void PrintDispatcher::imprimir(const QString& arquivo, int tipoForcado, bool encerrarAoFinal) {
@@ -311,23 +156,13 @@ void PrintDispatcher::imprimir(const QString& arquivo, int tipoForcado, bool enc
     if (arquivo.isEmpty() || running_)
         return;
     running_ = true;
-    dataFile_ = arquivo;
-    tipoForcado_ = tipoForcado;
-    outputMade_ = false;
-    printedAny_ = false;
-    dataFileSettled_ = false;
-    dataFileNote_.clear();
-    keptPath_.clear();
-    unprintedRecords_ = -1;
-    printedStillInFile_ = 0;
-    recordsInFile_ = 0;
     printedOnSheets_ = false;
     // Nobody chose a start cell for the unattended run or a file of the watched folder.
     const bool clerksJob =
         !isUnattendedRun() &&
-        !(runFlags().bulkPrint && liesInWatchedFolder(settings_.current(), arquivo));
+        !(runFlags().bulkPrint && liesInWatchedFolder(settings_.current().folderPrinting, arquivo));
     const auto done = qScopeGuard([this, clerksJob] {
-        finishDataFile();
+        custody_.finish(hooks_.dataFileKept);
         // Only once ImpKlb.csv is gone may the next job of the program folder write it.
         folderLock_.release();
         settleStartCell(clerksJob);
@@ -335,6 +170,7 @@ void PrintDispatcher::imprimir(const QString& arquivo, int tipoForcado, bool enc
     });
     logJob(QStringLiteral("Trabalho: arquivo ") + QDir::toNativeSeparators(arquivo));
     job_ = settings_.current();
+    custody_.begin(arquivo, tipoForcado, job_.folderPrinting);
     job_.printers.pdfFolder = resolvedPdfFolder(job_.printers.pdfFolder);
     if (!clerksJob)
         job_.labelSheet.startCell = 1;
@@ -352,7 +188,7 @@ void PrintDispatcher::imprimir(const QString& arquivo, int tipoForcado, bool enc
 // on, so the choice goes back to 1. A file of the watched folder that printed no label sheet left
 // the tray alone and keeps the clerk's choice for the clerk's own next job.
 void PrintDispatcher::settleStartCell(bool clerksJob) {
-    if (!printedAny_ || !(clerksJob || printedOnSheets_) ||
+    if (!custody_.printedAny() || !(clerksJob || printedOnSheets_) ||
         settings_.current().labelSheet.startCell == 1)
         return;
     settings_.change([](Settings& s) { s.labelSheet.startCell = 1; });
@@ -360,7 +196,8 @@ void PrintDispatcher::settleStartCell(bool clerksJob) {
 
 // The status line learns which cell of the last sheet is free, after a job on label sheets.
 void PrintDispatcher::reportSheetJob(const Report& report, const QString& pdfFile) {
-    if (!printedAny_ || !report.reportTemplate() || sheetCells(*report.reportTemplate()) == 0)
+    if (!custody_.printedAny() || !report.reportTemplate() ||
+        sheetCells(*report.reportTemplate()) == 0)
         return;
     printedOnSheets_ = true;
     if (hooks_.sheetJobDone)
@@ -380,7 +217,7 @@ void PrintDispatcher::runJob(const QString& arquivo, int tipoForcado, bool encer
         return;
     if (!takeProgramFolderLock())
         return;
-    if (!convert(arquivo, tipoForcado))
+    if (!convert())
         return;
 
     SdfDataSet& data = components_.dataSet();
@@ -420,7 +257,7 @@ void PrintDispatcher::runLayoutCode(int code, bool encerrarAoFinal) {
     }
     // A code without a procedure has nothing to print: the job is done as it is.
     if (row->output == OutputProcedure::None)
-        outputMade_ = true;
+        custody_.nothingToOutput();
     try {
         if (runLayout(*row, encerrarAoFinal) == Outcome::Ended)
             return;
@@ -432,9 +269,9 @@ void PrintDispatcher::runLayoutCode(int code, bool encerrarAoFinal) {
         return;
     }
     wait().closeWindow();
-    logJob(outputMade_   ? QStringLiteral("Trabalho concluído")
-           : printedAny_ ? QStringLiteral("Trabalho impresso em parte")
-                         : QStringLiteral("Trabalho não impresso"));
+    logJob(custody_.outputMade()   ? QStringLiteral("Trabalho concluído")
+           : custody_.printedAny() ? QStringLiteral("Trabalho impresso em parte")
+                                   : QStringLiteral("Trabalho não impresso"));
     if (encerrarAoFinal)
         terminate();
 }
@@ -447,7 +284,7 @@ PrintDispatcher::Outcome PrintDispatcher::runLayout(const LayoutRow& row, bool e
     const LabelSize size = measureLabel(row.labelSize, job_.printers.thermal);
     if (const auto failure = checkLabelSize(row.sizeCheck, size)) {
         wait().closeWindow();
-        showMessage(failure->caption, withKeptFileNote(failure->text),
+        showMessage(failure->caption, custody_.withKeptFileNote(failure->text),
                     failure->errorIcon ? MessageIcon::Error : MessageIcon::None);
         return Outcome::Ended;
     }
@@ -660,8 +497,8 @@ void PrintDispatcher::writePdf(const LayoutRow& row, Report& report, bool encerr
     if (!report.prepareAndExportToPdf(temporary)) {
         wait().closeWindow();
         showMessage(QStringLiteral("Atenção:"),
-                    withKeptFileNote(QStringLiteral("O PDF Não Pôde Ser Preparado: ") +
-                                     report.errorString()),
+                    custody_.withKeptFileNote(QStringLiteral("O PDF Não Pôde Ser Preparado: ") +
+                                              report.errorString()),
                     MessageIcon::Information);
         return;
     }
@@ -675,8 +512,7 @@ void PrintDispatcher::writePdf(const LayoutRow& row, Report& report, bool encerr
         throw ReportError(QStringLiteral("O arquivo PDF %1 não pôde ser gravado: %2")
                               .arg(QDir::toNativeSeparators(wanted), systemErrorText(moveError)));
     const QString& fileName = *placed;
-    outputMade_ = true;
-    printedAny_ = true;
+    custody_.recordsOutput();
     logJob(QStringLiteral("PDF gravado em ") + QDir::toNativeSeparators(fileName));
     if (hooks_.pdfWritten)
         hooks_.pdfWritten(fileName);
@@ -721,7 +557,7 @@ void PrintDispatcher::printOrPreview(const LayoutRow& row, Report& report) {
     setUpPrinter(row, report);
     BatchPrinter batches(components_, job_, wait(), [this](const BatchPrinter& printed) {
         settleBatchRecords(printed);
-        return keptFileNote();
+        return custody_.keptFileNote();
     });
     switch (row.output) {
     case OutputProcedure::ThermalBatches:
@@ -739,13 +575,13 @@ void PrintDispatcher::printOrPreview(const LayoutRow& row, Report& report) {
         const bool direct = thermal ? job_.printers.thermalDirect : job_.printers.laserDirect;
         if (direct) {
             if (report.prepareAndPrint(0))
-                outputMade_ = printedAny_ = true;
+                custody_.recordsOutput();
             return;
         }
         wait().closeWindow();
         switch (showPreview(report)) {
         case PreviewOutcome::Printed:
-            outputMade_ = printedAny_ = true;
+            custody_.recordsOutput();
             break;
         case PreviewOutcome::ClosedWithoutPrinting:
             // The clerk let the pages go: the records stay in the data file.
@@ -761,33 +597,17 @@ void PrintDispatcher::printOrPreview(const LayoutRow& row, Report& report) {
     }
 }
 
-// What the batches printed decides what becomes of the data file: all of it printed consumes
-// it; a part leaves it holding exactly the other records, so a reprint repeats no label.
 void PrintDispatcher::settleBatchRecords(const BatchPrinter& batches) {
-    if (dataFileSettled_ || outputMade_ || !batches.printedAny())
-        return;
-    printedAny_ = true;
-    if (batches.printedAll()) {
-        outputMade_ = true;
-        return;
-    }
-    const QString failure = keepUnprintedRecords(dataFile_, batches.printedRecords(), tipoForcado_);
-    if (failure.isEmpty()) {
-        unprintedRecords_ = batches.recordCount() - batches.printedCount();
-        return;
-    }
-    // The whole file stays: the clerk is told how many records printed, and that the file
-    // still holds them.
-    logJob(QStringLiteral("Registros não impressos não separados: ") + failure);
-    printedStillInFile_ = batches.printedCount();
-    recordsInFile_ = batches.recordCount();
+    custody_.recordsPrinted(batches.printedRecords(), batches.printedCount(),
+                            batches.recordCount());
 }
 
 void PrintDispatcher::showPreviewFailure(const Report& report) {
-    showMessage(QStringLiteral("Atenção:"),
-                withKeptFileNote(QStringLiteral("A Visualização Não Pôde Ser Preparada: ") +
-                                 report.errorString()),
-                MessageIcon::Information);
+    showMessage(
+        QStringLiteral("Atenção:"),
+        custody_.withKeptFileNote(QStringLiteral("A Visualização Não Pôde Ser Preparada: ") +
+                                  report.errorString()),
+        MessageIcon::Information);
 }
 
 } // namespace klb

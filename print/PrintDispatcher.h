@@ -1,11 +1,12 @@
 #pragma once
 
-#include "LabelSize.h"
-#include "LayoutTable.h"
-#include "PrintHooks.h"
-#include "PrintJobs.h"
-#include "TemplateConditions.h"
 #include "platform/ProgramFolderLock.h"
+#include "print/DataFileCustody.h"
+#include "print/LabelSize.h"
+#include "print/LayoutTable.h"
+#include "print/PrintHooks.h"
+#include "print/PrintJobs.h"
+#include "print/TemplateConditions.h"
 #include "settings/Settings.h"
 
 #include <chrono>
@@ -31,20 +32,9 @@ class WaitWindow;
 // the file and keeps it until ImpKlb.csv is gone, and a second job waits for it.
 // Each job works on its own copy of the station's settings, taken when it starts.
 //
-// Nothing is lost when a job fails: the data file is removed only once its records are on
-// paper, i.e. pages reached the spooler or a whole PDF is in place. A preview closed without
-// printing keeps it; batches that printed in part leave it holding the records that did not
-// print. A job that ends without output keeps it; one that lies in the watched folder of folder
-// printing is moved into the folder "Falhas" beside it (under its own name, not the watched
-// folder's claim name), so the folder timer does not print it again, and every failure message
-// says where the file is. ImpKlb.csv, which holds the shipments' names and addresses, is
-// removed however the job ends.
-// Data files of the watched folder that could be neither removed nor moved away after their
-// job (a read-only share): folder printing passes over them, by their own names, for as long as
-// the station runs, so the same labels never print every five seconds. The clerk is told once
-// per file.
-bool isStuckDataFile(const QString& path);
-
+// What becomes of the data file (kept, cut down to the records that did not print, moved into
+// "Falhas", removed) is the custody's (DataFileCustody.h); the dispatcher tells it what the job
+// output and adds its note to every failure message.
 class PrintDispatcher : public PrintJobs {
 public:
     PrintDispatcher(ReportComponents& components, SettingsModel& settings, PrintHooks hooks = {});
@@ -65,12 +55,10 @@ private:
     WaitWindow& wait();
     void terminate();
     bool confirmUnconfiguredPrinters();
-    bool convert(const QString& arquivo, int tipoForcado);
+    bool convert();
     void runJob(const QString& arquivo, int tipoForcado, bool encerrarAoFinal);
     void runLayoutCode(int code, bool encerrarAoFinal);
     bool takeProgramFolderLock();
-    QString keptFileNote();
-    void finishDataFile();
     void settleBatchRecords(const BatchPrinter& batches);
     void showPreviewFailure(const Report& report);
     Outcome runLayout(const LayoutRow& row, bool encerrarAoFinal);
@@ -90,7 +78,6 @@ private:
     void settleStartCell(bool clerksJob);
     void reportSheetJob(const Report& report, const QString& pdfFile);
     void endJobWithError(const QString& text);
-    QString withKeptFileNote(const QString& text);
 
     ReportComponents& components_;
     SettingsModel& settings_;
@@ -100,22 +87,7 @@ private:
     bool running_ = false;
     ProgramFolderLock folderLock_;
     std::chrono::milliseconds lockWaitLimit_{-1};
-    // The data file of the running job, and what became of it: it is removed only once all its
-    // records are output (a whole PDF written, pages handed to the spooler).
-    QString dataFile_;
-    int tipoForcado_ = 0;
-    bool outputMade_ = false;
-    // Pages reached the spooler or a PDF: the sheet in the tray is no longer the clerk's.
-    bool printedAny_ = false;
-    bool dataFileSettled_ = false;
-    QString dataFileNote_;
-    // Where the kept data file is (empty while it is not settled).
-    QString keptPath_;
-    // Records left in the data file after batches printed in part; -1 for the whole file.
-    int unprintedRecords_ = -1;
-    // Records that printed but could not be cut out of the kept file, of how many it holds.
-    int printedStillInFile_ = 0;
-    int recordsInFile_ = 0;
+    DataFileCustody custody_;
     // Whether the running job printed on label sheets (SheetCells.h).
     bool printedOnSheets_ = false;
 };

@@ -1,5 +1,6 @@
 #include "remote/AnswerHandOver.h"
 
+#include "platform/ProcessIds.h"
 #include "platform/ProgramFolder.h"
 
 #include <QCryptographicHash>
@@ -11,10 +12,6 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QTimer>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace klb {
 namespace {
@@ -32,8 +29,8 @@ bool isPrivateFolder(const QString& path) {
     const QFileInfo info(path);
     const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                         QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    return !path.isEmpty() && info.isDir() && !info.isSymLink() && info.ownerId() == ::getuid() &&
-           !(info.permissions() & others);
+    return !path.isEmpty() && info.isDir() && !info.isSymLink() &&
+           info.ownerId() == currentUserId() && !(info.permissions() & others);
 }
 
 // The user's runtime folder. A cron job is not told where it is (no XDG_RUNTIME_DIR), so the

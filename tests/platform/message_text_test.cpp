@@ -1,7 +1,6 @@
-// Our own words for file and printer failures: each names the path or the way out.
+// Our own words for file failures: each names the path.
 #include "platform/AtomicFile.h"
 #include "platform/FileErrorText.h"
-#include "print/PrinterLayer.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,19 +46,6 @@ TEST(FileErrorTextTest, AFailedAtomicWriteNamesTheFileAndTheReason) {
     EXPECT_EQ(writeFileAtomically(path, "x"),
               "Não foi possível gravar o arquivo " + QDir::toNativeSeparators(path) + ": " +
                   QDir::toNativeSeparators(dir.filePath("ini")) + " é um arquivo, não uma pasta");
-}
-
-TEST(PrinterTextTest, NoPrinterChosenIsSaidPlainlyWithTheWayOut) {
-    const QString wayOut = "Para gravar as impressões em arquivos PDF, escolha \"SALVAR EM ARQUIVO "
-                           "PDF\" em Configurações > Impressão.";
-    EXPECT_EQ(printerNotFoundText("", {}),
-              "Nenhuma impressora está instalada neste computador. " + wayOut);
-    EXPECT_EQ(printerNotFoundText(" ", {"Laser"}),
-              "Nenhuma impressora foi escolhida. Escolha uma impressora em Configurações > "
-              "Impressão. " +
-                  wayOut);
-    EXPECT_EQ(printerNotFoundText("Zebra Antiga", {"Laser"}),
-              "Impressora \"Zebra Antiga\" não encontrada.");
 }
 
 } // namespace

@@ -38,6 +38,12 @@ inline void PrintTo(const QStringList& texts, std::ostream* out) {
     *out << '[' << texts.join("|").toStdString() << ']';
 }
 
+// The templates installTemplate copies; the print tests' own unless a test of a layer above
+// names them.
+#ifndef KLB_PRINT_FIXTURES
+#define KLB_PRINT_FIXTURES KLB_FIXTURES
+#endif
+
 namespace klb::test {
 
 // Printers of the test station: thermal printers with 10x15, 10x10 and 15x10 labels at 203 dpi
@@ -146,7 +152,7 @@ protected:
     void installTemplate(const QString& name, const QString& fixture = "label.lrf") {
         const QString target = templateFolder() + name;
         QFile::remove(target);
-        ASSERT_TRUE(QFile::copy(QString(KLB_FIXTURES) + "/" + fixture, target))
+        ASSERT_TRUE(QFile::copy(QString(KLB_PRINT_FIXTURES) + "/" + fixture, target))
             << target.toStdString();
     }
 

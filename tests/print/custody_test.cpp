@@ -1,15 +1,11 @@
 // What becomes of a data file on every way a job can end: it goes only once its records are on
 // paper or in a whole PDF; what stays is named where the clerk looks, and a second job of the
 // same program folder never mixes its records or its PDF with the first one's.
-#include "PrintTestSupport.h"
+#include "CustodyTestSupport.h"
 
-#include "maintenance/FolderPrinting.h"
-#include "platform/JobLog.h"
 #include "platform/ProgramFolderLock.h"
-#include "report/ReportError.h"
 
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QThread>
 
@@ -21,54 +17,6 @@ namespace klb::test {
 namespace {
 
 using enum Component;
-
-struct StubWindow : MaintenanceWindow {
-    void setFolderTimerActive(bool) override {}
-    void closeWaitWindow() override {}
-    void terminateApplication() override {}
-};
-
-// The ect_reg of every record a data file holds, in order.
-QStringList recordsIn(const QString& dataFile) {
-    QFile file(dataFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList records;
-    static const QRegularExpression reg(QStringLiteral("<ect_reg>([^<]*)</ect_reg>"));
-    for (const QRegularExpressionMatch& match : reg.globalMatch(QString::fromUtf8(file.readAll())))
-        records << match.captured(1);
-    return records;
-}
-
-QStringList registrations(int first, int last) {
-    QStringList list;
-    for (int n = first; n <= last; ++n)
-        list << QString("REG%1").arg(n, 3, 10, QLatin1Char('0'));
-    return list;
-}
-
-// Where a failed job left its data file and what it said.
-struct Kept {
-    QString path;
-    QStringList records;
-    QString message; // a part of the last message box; empty: none was shown
-};
-
-class CustodyTest : public PrintTest {
-protected:
-    void tick() {
-        StubWindow window;
-        FolderPrinting(window, model, dispatcher).printWatchedFolder();
-    }
-    void failWhilePreparing(Component component) {
-        components.report(component).setFillHandler(
-            [](QStringList&, ReportObject&) { throw ReportError("Falha ao preencher"); });
-    }
-    QString jobLog() const {
-        QFile log(jobLogPath(fixedClock.now().date()));
-        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
-    }
-};
 
 class FailurePathTest;
 struct FailureCase;
@@ -91,14 +39,6 @@ protected:
 };
 
 struct Cases {
-    static Kept watchedFolder(FailurePathTest& t) {
-        const QString watched = t.watchFolder();
-        t.writeDataFile(2, 5, {}, "entrada/quebrado.klb"); // no template: it fails
-        t.tick();
-        const QString kept = watched + "/Falhas/quebrado.klb";
-        EXPECT_TRUE(QDir(watched).entryList(QDir::Files).isEmpty());
-        return {kept, registrations(1, 2), "O Arquivo De Dados Foi Mantido Em " + kept + "."};
-    }
     static Kept batchesDirect(FailurePathTest& t) {
         t.installTemplate("DeclaracaoConteudo_v2.lrf");
         t.settings.printers.laserDirect = true;
@@ -181,21 +121,6 @@ struct Cases {
         EXPECT_EQ(QDir(full).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
         return {file, registrations(1, 2), "O Arquivo De Dados Foi Mantido Em " + file + "."};
     }
-    static Kept unmovableFile(FailurePathTest& t) {
-        // "Falhas" cannot be made: the claimed file goes back under its own name, and the
-        // folder timer passes over it from then on.
-        const QString watched = t.watchFolder();
-        QFile blocker(watched + "/Falhas");
-        EXPECT_TRUE(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        const QString file = t.writeDataFile(2, 5, {}, "entrada/fixo.klb");
-        t.tick();
-        const qsizetype messages = t.dialogs.shown.size();
-        t.tick();
-        t.tick();
-        EXPECT_EQ(t.dialogs.shown.size(), messages);
-        return {file, registrations(1, 2), "Continua Em " + file + ". Ele Não Será Impresso"};
-    }
     static Kept busyProgramFolder(FailurePathTest& t) {
         // Another job of the program folder holds it past the wait limit.
         std::promise<void> taken;
@@ -232,34 +157,17 @@ TEST_P(FailurePathTest, KeepsTheRecordsThatDidNotPrintAndSaysWhere) {
     const Kept kept = GetParam().run(*this);
     if (kept.path.isEmpty())
         GTEST_SKIP() << "this case needs root";
-    EXPECT_EQ(recordsIn(kept.path), kept.records) << kept.path.toStdString();
-    EXPECT_FALSE(QFile::exists(intermediateFilePath()));
-    QStringList messages; // the batches' questions aside
-    for (const Message& message : dialogs.shown)
-        if (message.caption != "Confirme:")
-            messages << message.text;
-    if (kept.message.isEmpty()) {
-        EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
-    } else {
-        ASSERT_FALSE(messages.isEmpty());
-        EXPECT_TRUE(messages.last().contains(kept.message)) << messages.last().toStdString();
-    }
-    // The status line names the same place.
-    EXPECT_EQ(keptFiles.value(keptFiles.size() - 1), kept.path);
-    // The clerk's start cell holds until a sheet really printed.
-    EXPECT_EQ(model.current().labelSheet.startCell, printers.calls.isEmpty() ? 2 : 1);
+    expectKeptAsSaid(kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryPath, FailurePathTest,
     ::testing::Values(
-        FailureCase{"watchedFolder", &Cases::watchedFolder},
         FailureCase{"batchesDirect", &Cases::batchesDirect},
         FailureCase{"previewClosedWithoutPrinting", &Cases::previewClosedWithoutPrinting},
         FailureCase{"batchesPreviewedInPart", &Cases::batchesPreviewedInPart},
         FailureCase{"preparationFailingInPreview", &Cases::preparationFailingInPreview},
         FailureCase{"pdf", &Cases::pdf}, FailureCase{"fullDisk", &Cases::fullDisk},
-        FailureCase{"unmovableFile", &Cases::unmovableFile},
         FailureCase{"busyProgramFolder", &Cases::busyProgramFolder}),
     [](const auto& info) { return std::string(info.param.name); });
 

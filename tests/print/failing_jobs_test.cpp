@@ -3,7 +3,6 @@
 // message.
 #include "PrintTestSupport.h"
 
-#include "maintenance/FolderPrinting.h"
 #include "print/DuplicateGuard.h"
 
 #include <QFileInfo>
@@ -205,35 +204,6 @@ TEST_F(FailingJobsTest, ContentItemsBeyondTheTemplateRowsAreRefusedBeforePrintin
 
     dispatcher.imprimir(writeDataFile(2, 14, three, "cabe.klb"), 0, false);
     EXPECT_EQ(printers.calls.size(), 1);
-}
-
-// A watched file that can be neither removed nor moved (a read-only share) prints once: the
-// clerk is told once, and the folder timer passes over it from then on.
-TEST_F(FailingJobsTest, AFileThatCannotBeRemovedIsNeverPrintedAgain) {
-    const QString watched = watchFolder();
-    if (::mount("tmpfs", QFile::encodeName(watched).constData(), "tmpfs", 0, "size=256k") != 0)
-        GTEST_SKIP() << "mounting a read-only share needs root";
-    const auto unmount =
-        qScopeGuard([&] { ::umount2(QFile::encodeName(watched).constData(), MNT_DETACH); });
-    installTemplate("AR.lrf");
-    settings.printers.laserDirect = true;
-    const QString file = writeDataFile(1, 5, {}, "entrada/fixo.klb");
-    ASSERT_EQ(::mount(nullptr, QFile::encodeName(watched).constData(), nullptr,
-                      MS_REMOUNT | MS_RDONLY, nullptr),
-              0);
-
-    struct Window : MaintenanceWindow {
-        void setFolderTimerActive(bool) override {}
-        void closeWaitWindow() override {}
-        void terminateApplication() override {}
-    } window;
-    FolderPrinting folderPrinting(window, model, dispatcher);
-    for (int tick = 0; tick < 3; ++tick)
-        folderPrinting.printWatchedFolder();
-    EXPECT_EQ(printers.calls.size(), 1);
-    EXPECT_TRUE(QFile::exists(file));
-    ASSERT_EQ(dialogs.shown.size(), 1);
-    EXPECT_TRUE(dialogs.shown[0].text.contains("Não Será Impresso Novamente"));
 }
 
 TEST_F(FailingJobsTest, LinksPlantedInTheProgramFolderAreRefused) {

@@ -1,10 +1,10 @@
 #pragma once
 
 // Helpers shared by the report engine tests: templates written to a temporary folder, a
-// record set from lines in memory, the printer layer handed to the engine, and the outside
+// record set from lines in memory, fake printers handed to the engine, and the outside
 // checks (pdftotext, pdfinfo, zxing's reader).
 
-#include "fakes/FakePrinterLayer.h"
+#include "fakes/FakeReportPrinter.h"
 #include "report/Report.h"
 #include "report/ReportDataSource.h"
 #include "report/ReportPrinter.h"
@@ -24,14 +24,11 @@
 
 namespace klb::test {
 
-// A fake printer layer installed as the engine's printer for the lifetime of the object.
+// Fake printers installed as the engine's printer for the lifetime of the object.
 struct ScopedFakePrinters {
-    explicit ScopedFakePrinters(QList<FakePrinterLayer::Printer> printers)
-        : layer(std::move(printers)) {
-        setReportPrinter(&layer);
-    }
-    ~ScopedFakePrinters() { setReportPrinter(nullptr); }
-    FakePrinterLayer layer;
+    explicit ScopedFakePrinters(QList<FakeReportPrinter::Printer> printers)
+        : layer(std::move(printers)) {}
+    ScopedFakeReportPrinter layer;
 };
 
 inline const QStringList& testFields() {

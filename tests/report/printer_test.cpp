@@ -12,7 +12,7 @@ using namespace klb::test;
 
 namespace {
 
-QList<FakePrinterLayer::Printer> stationPrinters() {
+QList<FakeReportPrinter::Printer> stationPrinters() {
     return {{QStringLiteral("Zebra ZD220"), 203, {799, 799}},
             {QStringLiteral("Laser"), 300, {2550, 3300}}};
 }
@@ -97,34 +97,7 @@ TEST(ReportPrinting, PrinterRefusalIsAnError) {
     Fixture f(1);
     f.load(barcodeLabel);
     ASSERT_TRUE(f.report.prepareReport());
-    EXPECT_THROW(f.report.printPreparedReport({}, 1), PrinterError);
-}
-
-TEST(FakePrinterLayer, SelectsByNameAndReportsTheSelectedPrinter) {
-    FakePrinterLayer layer(stationPrinters());
-    EXPECT_EQ(layer.printers(), QStringList({"Zebra ZD220", "Laser"}));
-    EXPECT_EQ(layer.currentIndex(), -1);
-    EXPECT_THROW(layer.selectPrinter(QStringLiteral("Zebra")), PrinterError);
-    EXPECT_THROW(layer.horizontalResolution(), PrinterError);
-    layer.selectPrinter(QStringLiteral("Zebra ZD220"));
-    layer.setRawModeOff();
-    EXPECT_EQ(layer.currentIndex(), 0);
-    EXPECT_EQ(layer.horizontalResolution(), 203);
-    EXPECT_EQ(layer.paperSizePixels(), QSize(799, 799));
-    layer.selectPrinter(QStringLiteral("Laser"));
-    layer.setOrientation(QPageLayout::Landscape);
-    EXPECT_EQ(layer.currentIndex(), 1);
-    EXPECT_EQ(layer.paperSizePixels(), QSize(3300, 2550));
-}
-
-TEST(PrinterLayer, PdfPageFormatsByName) {
-    const auto tenByFifteen = PrinterLayer::pdfPageFormat(QStringLiteral("PDF_10x15"));
-    ASSERT_TRUE(tenByFifteen);
-    EXPECT_EQ(tenByFifteen->size(QPageSize::Millimeter), QSizeF(100, 150));
-    const auto letter = PrinterLayer::pdfPageFormat(QStringLiteral("PDF_Carta"));
-    ASSERT_TRUE(letter);
-    EXPECT_EQ(letter->id(), QPageSize::Letter);
-    EXPECT_FALSE(PrinterLayer::pdfPageFormat(QStringLiteral("Zebra")));
+    EXPECT_THROW(f.report.printPreparedReport({}, 1), ReportError);
 }
 
 TEST(ReportPrinting, PrintFromThePreviewPrintsThePreparedPages) {
