@@ -22,8 +22,13 @@ bool chooseHeadlessPlatformIfNeeded(int argc, char** argv);
 // the day folder made when missing. Every line is appended and flushed at once, so a run that
 // is ended from outside still leaves what it had to say.
 QString unattendedLogPath();
+// "Logs/ddmmyyyy" of today, relative to the program folder, and making it (false when it is
+// refused or cannot be made; see LogFile.h).
+QString dayLogFolder();
+bool makeDayLogFolder();
 void appendToUnattendedLog(const QString& text);
-// Any log of the day: program folder + "Logs/ddmmyyyy/" + fileName, one entry per call.
+// Any log of the day: program folder + "Logs/ddmmyyyy/" + fileName, one entry per call. The
+// text is written as given: outside values in it go through logValue first.
 QString dayLogPath(const QString& fileName);
 void appendToDayLog(const QString& fileName, const QString& text);
 

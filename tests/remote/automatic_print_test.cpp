@@ -379,6 +379,58 @@ TEST_F(AutomaticPrintTest, LabelsRefusedStillFetchesTheArForms) {
     EXPECT_EQ(pause.waits, QList<int>{3000});
 }
 
+// A scheduled fetch that brings no file says why in the run's log, in the transfer's own words,
+// each on one line whatever the server sent.
+TEST_F(AutomaticPrintTest, AFetchWithoutAFileLogsItsReason) {
+    settings.automatic.printType = 7;
+    config::writeValue("Rede", "ArquivoDadosKB", "1");
+    config::writeValue("Rede", "ArquivoDadosSegundos", "1");
+    ScriptedAnswer cut{200, "3", labels + QByteArray(600, ' ')};
+    cut.delivery = Delivery::CutMidBody;
+    ScriptedAnswer oversized{200, "3", {}};
+    oversized.generatedBodySize = 4096;
+    ScriptedAnswer stalled;
+    stalled.delivery = Delivery::Stall;
+    const struct {
+        const char* name;
+        ScriptedAnswer answer;
+        QString logged;
+    } cases[] = {
+        {"cut", cut, "A resposta do servidor chegou incompleta"},
+        {"oversized", oversized, "A resposta do servidor passa do limite de 1024 bytes"},
+        {"timeout", stalled, "O servidor não respondeu em 1 segundos"},
+        {"redirect", ScriptedAnswer::redirect(302, "http://outro.example/x.php"),
+         "Redirecionamento recusado (302) para http://outro.example/x.php"},
+        {"refused", {503, "Fora\tDo Ar", ""}, "o servidor respondeu 503 Fora\\tDo Ar"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(unattendedLogPath());
+        server.answer(automaticPath, c.answer);
+        automatic().runUnattended();
+        EXPECT_TRUE(jobs.jobs.isEmpty());
+        const QString log = QString::fromUtf8(contents(unattendedLogPath()));
+        EXPECT_EQ(log.count('\n'), 1) << log.toStdString();
+        EXPECT_TRUE(
+            log.contains(QString::fromUtf8("Busca automática do tipo 7 sem arquivo: ") + c.logged))
+            << log.toStdString();
+    }
+
+    // No server at all.
+    QFile::remove(unattendedLogPath());
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    config::writeValue("URLs", "Sirk", "http://127.0.0.1:" + QString::number(port));
+    automatic().runUnattended();
+    const QString log = QString::fromUtf8(contents(unattendedLogPath()));
+    EXPECT_TRUE(log.contains(QString::fromUtf8("sem arquivo: Não foi possível conectar a "
+                                               "127.0.0.1:") +
+                             QString::number(port)))
+        << log.toStdString();
+}
+
 TEST_F(AutomaticPrintTest, SavingWithActivationStoresEverythingAndSchedulesTheTask) {
     server.answer(loginPath, {200, "OK", R"({"Status":1})"});
     crontab.table = QString("0 3 * * * /usr/bin/backup\n");
