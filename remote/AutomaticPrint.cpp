@@ -309,6 +309,8 @@ void AutomaticPrint::saveSettings() {
                 s.automatic.activationDate = clock().today().toString(QStringLiteral("yyyyMMdd"));
             });
         settings_.save(SavedOn::AutomaticTab);
+        if (!task_.lastNotice().isEmpty())
+            showInformation(task_.lastNotice());
         if (scheduled)
             return true;
         appendToUnattendedLog(logValue(error));

@@ -629,6 +629,58 @@ TEST(ScheduledTask, CrontabLineRunsTheStationWithItsOutputInTheDayLog) {
               "saida ImpressaoAutomatica " + QDir(folder).absolutePath() + "\nerro\n");
 }
 
+// A line break in the folder's name would end the crontab entry (or the unit's setting) and
+// start one of the name's own choosing: nothing is scheduled, by either mechanism.
+TEST_F(AutomaticPrintTest, AProgramFolderWithAControlCharacterIsNeverScheduled) {
+    crontab.table = QString("0 3 * * * /usr/bin/backup\n");
+    for (const bool userSystemd : {false, true}) {
+        for (const char* name : {"KLB\n* * * * * id > /tmp/x #", "KLB\r", "KLB\t", "KLB\x1b[2J"}) {
+            SCOPED_TRACE(QByteArray(name).toPercentEncoding().toStdString());
+            os.calls.clear();
+            os.exitCode = userSystemd ? 0 : 1;
+            setProgramFolder(dir.path() + "/" + QString::fromUtf8(name));
+            ScheduledTask& task = remote.task();
+            EXPECT_FALSE(task.CriaTarefa(false, "30"));
+            EXPECT_TRUE(task.lastError().contains("outro caractere de controle"))
+                << task.lastError().toStdString();
+            EXPECT_FALSE(task.lastError().contains('\n'));
+            EXPECT_TRUE(os.calls.isEmpty());
+            EXPECT_EQ(*crontab.table, "0 3 * * * /usr/bin/backup\n");
+            EXPECT_TRUE(QDir(unitDir.path()).isEmpty());
+        }
+    }
+}
+
+TEST(ScheduledTask, CronIntervalIsTheNearestThatDividesAnHour) {
+    const int expected[][2] = {{10, 10}, {11, 10}, {13, 12}, {14, 15}, {17, 15}, {18, 20},
+                               {25, 20}, {26, 30}, {40, 30}, {45, 30}, {46, 60}, {60, 60}};
+    for (const auto& [minutes, interval] : expected)
+        EXPECT_EQ(ScheduledTask::cronInterval(minutes), interval) << minutes;
+}
+
+// Cron would run "*/45" at :00 and :45; the clerk is told which interval it keeps instead. A user
+// timer keeps any interval and says nothing.
+TEST_F(AutomaticPrintTest, AnIntervalCronCannotKeepIsRoundedAndTheClerkTold) {
+    server.answer(loginPath, {200, "OK", R"({"Status":1})"});
+    settings.automatic.active = true;
+    settings.automatic.minutes = 45;
+    automatic().saveSettings();
+    EXPECT_EQ(*crontab.table, ScheduledTask::crontabLine(30, programFolder()) + "\n");
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{QString::fromUtf8("O cron só repete a busca automática em intervalos "
+                                             "que dividem a hora: ela vai rodar a cada 30 "
+                                             "minutos, não a cada 45."),
+                           "Gravado com Sucesso"}));
+    EXPECT_EQ(ini("ImpressaoAutomatica", "AtivaImpressao"), "1");
+
+    dialogs.shown.clear();
+    os.exitCode = 0;
+    automatic().saveSettings();
+    EXPECT_TRUE(
+        contents(unitDir.filePath("klb-automatico.timer")).contains("OnUnitActiveSec=45min"));
+    EXPECT_EQ(dialogs.texts(), QStringList{"Gravado com Sucesso"});
+}
+
 TEST(ScheduledTask, CrontabLineIsReplacedNotDuplicated) {
     const QString old =
         "# minha tabela\n\n*/10 * * * * '/x/KLB' ImpressaoAutomatica # KLBAutomatico\n"
