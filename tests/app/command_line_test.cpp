@@ -93,6 +93,36 @@ TEST(CommandLine, ArgumentsThatLookLikeQtOptionsStayTheStations) {
               (QStringList{"KLB", "-reverse", "-style", QString::fromUtf8("ação.klb")}));
 }
 
+// A data file written on Windows in Latin-1 has a name that is not UTF-8: it is taken as the
+// system gives it and named as the watched folder names it, so the job finds it.
+TEST(CommandLine, ADataFileNamedInLatin1IsFoundUnderItsLatin1Reading) {
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/";
+    const QByteArray latin1Name = folder + "pedido_S\xe3o_\xe9.klb";
+    QFile raw;
+    ASSERT_TRUE(raw.open(::fopen(latin1Name.constData(), "w"), QIODevice::WriteOnly,
+                         QFileDevice::AutoCloseHandle));
+    raw.write("<RECORDS/>");
+    raw.close();
+
+    QByteArray program("KLB"), offline("OFFLINE"), path(latin1Name);
+    char* argv[] = {program.data(), path.data(), offline.data(), nullptr};
+    const QStringList arguments = commandLineArguments(3, argv);
+    const QString expected = dir.path() + QString::fromUtf8("/pedido_São_é.klb");
+    EXPECT_EQ(arguments, (QStringList{"KLB", expected, "OFFLINE"}));
+    QFile renamed(expected);
+    ASSERT_TRUE(renamed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(renamed.readAll(), "<RECORDS/>");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList{renamed.fileName().section('/', -1)});
+
+    // A name that names nothing is only read, for the message that says so.
+    QByteArray missing = folder + "falta_\xe9.klb";
+    char* again[] = {program.data(), missing.data(), nullptr};
+    EXPECT_EQ(commandLineArguments(2, again).at(1), dir.path() + QString::fromUtf8("/falta_é.klb"));
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + QString::fromUtf8("/falta_é.klb")));
+}
+
 namespace {
 
 QString stagedStation() {

@@ -6,6 +6,7 @@
 #include "platform/ProgramFolderLock.h"
 #include "platform/UnattendedRun.h"
 #include "remote/AnswerContent.h"
+#include "remote/KeptAnswers.h"
 
 #include <QDir>
 #include <QFile>
@@ -429,6 +430,22 @@ TEST_F(AutomaticPrintTest, AFetchWithoutAFileLogsItsReason) {
                                                "127.0.0.1:") +
                              QString::number(port)))
         << log.toStdString();
+}
+
+// The notices a run leaves for the window are appended like a log: a link planted under their
+// name is not followed.
+TEST_F(AutomaticPrintTest, NoticesAreNeverAppendedThroughALink) {
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath("victim");
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("original\n");
+    file.close();
+    ASSERT_TRUE(QDir().mkpath(downloadFolder()));
+    ASSERT_TRUE(QFile::link(victim, downloadFolder() + "/AvisosBuscaAutomatica.json"));
+    recordStationNotice("guardado em a\nb.klb");
+    EXPECT_EQ(contents(victim), "original\n");
+    EXPECT_TRUE(takeStationNotices().isEmpty());
 }
 
 TEST_F(AutomaticPrintTest, SavingWithActivationStoresEverythingAndSchedulesTheTask) {
