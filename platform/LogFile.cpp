@@ -34,6 +34,7 @@ public:
         return *this;
     }
     int get() const { return descriptor_; }
+    int release() { return std::exchange(descriptor_, -1); }
     bool valid() const { return descriptor_ >= 0; }
 
 private:
@@ -117,21 +118,26 @@ bool makeLogFolder(const QString& folder) {
     return openLogFolder(folder, true).valid();
 }
 
-bool appendToLogFile(const QString& folder, const QString& fileName, const QByteArray& bytes) {
+int openLogFile(const QString& folder, const QString& fileName) {
     const Descriptor parent = openLogFolder(folder, true);
     if (!parent.valid())
-        return false;
+        return -1;
     // Not waiting: a pipe planted under the log's name must not hold the station.
-    const Descriptor log(
-        ::openat(parent.get(), QFile::encodeName(fileName).constData(),
-                 O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600));
-    if (!log.valid())
-        return false;
+    Descriptor log(::openat(parent.get(), QFile::encodeName(fileName).constData(),
+                            O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
+                            0600));
     // A second name would be another user's file linked in here.
     struct stat status {};
-    if (::fstat(log.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1)
-        return false;
-    return writeAll(log.get(), bytes);
+    if (!log.valid() || ::fstat(log.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_nlink != 1)
+        return -1;
+    ::fcntl(log.get(), F_SETFL, O_APPEND);
+    return log.release();
+}
+
+bool appendToLogFile(const QString& folder, const QString& fileName, const QByteArray& bytes) {
+    const Descriptor log(openLogFile(folder, fileName));
+    return log.valid() && writeAll(log.get(), bytes);
 }
 
 void removeLogFiles(const QString& folder, bool (*remove)(const QString& fileName)) {

@@ -23,8 +23,11 @@ QString logValue(const QString& value);
 // made.
 bool makeLogFolder(const QString& folder);
 
-// Appends `bytes` to folder/fileName, making the folders and the file (readable by the user
-// alone) when missing. False when nothing could be written.
+// Opens folder/fileName for appending, making the folders and the file (readable by the user
+// alone) when missing: a descriptor the caller closes, or -1 when refused.
+int openLogFile(const QString& folder, const QString& fileName);
+
+// Appends `bytes` to folder/fileName through openLogFile. False when nothing could be written.
 bool appendToLogFile(const QString& folder, const QString& fileName, const QByteArray& bytes);
 
 // Removes the plain files of `folder` whose names `remove` picks, through the same checks (a

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace klb {
 namespace {
@@ -76,6 +78,17 @@ void appendToDayLog(const QString& fileName, const QString& text) {
     // Continuation lines are indented, so every entry starts with its time.
     entry += withDisplayLineBreaks(text).replace(QLatin1Char('\n'), QStringLiteral("\n    "));
     appendToLogFile(dayLogFolder(), fileName, (entry + QLatin1Char('\n')).toUtf8());
+}
+
+void sendOutputToDayLog() {
+    const int log = openLogFile(dayLogFolder(), QStringLiteral("ImpressaoAutomatica.log"));
+    if (log < 0)
+        return;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::dup2(log, STDOUT_FILENO);
+    ::dup2(log, STDERR_FILENO);
+    ::close(log);
 }
 
 int LoggingDialogs::show(const Message& message) {

@@ -32,6 +32,12 @@ void appendToUnattendedLog(const QString& text);
 QString dayLogPath(const QString& fileName);
 void appendToDayLog(const QString& fileName, const QString& text);
 
+// A scheduled run's standard output and error (Qt's warnings, a library's complaints) go to the
+// day's unattended log, opened as every log is (LogFile.h): the scheduler hands them to nothing,
+// because a shell redirection would follow a link planted in Logs/. Nothing changes when the log
+// is refused. Called by the program body only, never by tests in their own process.
+void sendOutputToDayLog();
+
 // Nobody is there to answer in an unattended run: every message is written to the day's log
 // with its caption, text and the answer taken (the message's unattendedButton, else its
 // default button), and the run goes on at once.

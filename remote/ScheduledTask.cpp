@@ -123,13 +123,11 @@ QStringList ScheduledTask::schtasksArguments(bool remove, const QString& minutes
 }
 
 QString ScheduledTask::crontabLine(int minutes, const QString& programFolder) {
-    // Cron mails whatever a job writes, and a station has no mail; the output goes to the
-    // day's log of the run instead, the same file the run writes. The day folder is made
-    // first: a shell that cannot open the file of a redirection does not run the command.
+    // Cron mails whatever a job writes, and a station has no mail. The run sends its own output
+    // to the day's log (sendOutputToDayLog): a redirection of the shell would make the day folder
+    // and append to the log through any link planted in Logs/.
     const QString folder = shellQuoted(programFolder);
-    return QStringLiteral(
-               "*/%1 * * * * cd %2 && d=Logs/$(date +\\%d\\%m\\%Y) && mkdir -p \"$d\" && "
-               "exec %3 ImpressaoAutomatica >>\"$d/ImpressaoAutomatica.log\" 2>&1 %4")
+    return QStringLiteral("*/%1 * * * * cd %2 && exec %3 ImpressaoAutomatica >/dev/null 2>&1 %4")
         .arg(minutes)
         .arg(folder, shellQuoted(programFolder + QStringLiteral("KLB")), taskMarker);
 }

@@ -36,9 +36,9 @@ public:
 // so the interval holds across the hour and a run still going is never started twice.
 // Without a user systemd (a server without a login session, a container) it falls back to one
 // line of the user's crontab, marked with the task name in a trailing comment, its output
-// appended to the run's day log; the rest of the table is kept. Cron can only count minutes of the
-// hour: "*/45" would fire at :00 and :45, 45 then 15 minutes apart, so an interval that does not
-// divide 60 is rounded to the nearest one that does (cronInterval) and lastNotice() tells the
+// sent by the run itself to its day log; the rest of the table is kept. Cron can only count minutes
+// of the hour: "*/45" would fire at :00 and :45, 45 then 15 minutes apart, so an interval that does
+// not divide 60 is rounded to the nearest one that does (cronInterval) and lastNotice() tells the
 // clerk. Cron does not know whether the previous run has ended (the run's own lock covers that).
 // Creating with one mechanism removes what the other may have left.
 //
@@ -78,7 +78,8 @@ public:
     // The interval cron keeps for `minutes`: the nearest that divides an hour (1, 2, 3, 4, 5, 6,
     // 10, 12, 15, 20, 30 or 60), the shorter of two equally near.
     static int cronInterval(int minutes);
-    // The crontab line of the task, its output appended to the run's day log.
+    // The crontab line of the task: the run started in the program folder, its output handed to
+    // nothing (the run sends its own to the day's log).
     static QString crontabLine(int minutes, const QString& programFolder);
     // The table with the task's line removed and, when line is not empty, added at the end.
     static QString replaceTaskLine(const QString& table, const QString& line);

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -136,6 +137,30 @@ TEST_F(LogLinksTest, AValueWithLineBreaksStaysOneLine) {
     EXPECT_TRUE(QString::fromUtf8(contents(programFolder() + jobLog))
                     .endsWith("10:30:05 Mensagem \"Erro:\" Arquivo não encontrado: "
                               "a\\r\\nb\\x1b[2J.klb\n"));
+}
+
+// What a scheduled run writes to its standard output and error lands in the day's log, and
+// nowhere when the log is a planted link.
+TEST_F(LogLinksTest, ARunsOwnOutputGoesToTheDayLogNeverThroughALink) {
+    const int savedOut = ::dup(STDOUT_FILENO);
+    const int savedErr = ::dup(STDERR_FILENO);
+    const auto writeAndRestore = [&] {
+        sendOutputToDayLog();
+        std::fputs("saida\n", stdout);
+        std::fflush(stdout);
+        ASSERT_EQ(::write(STDERR_FILENO, "erro\n", 5), 5);
+        ::dup2(savedOut, STDOUT_FILENO);
+        ::dup2(savedErr, STDERR_FILENO);
+    };
+    writeAndRestore();
+    EXPECT_EQ(contents(programFolder() + dayLog), "saida\nerro\n");
+
+    ASSERT_TRUE(QFile::remove(programFolder() + dayLog));
+    ASSERT_TRUE(QFile::link(victim, programFolder() + dayLog));
+    writeAndRestore();
+    ::close(savedOut);
+    ::close(savedErr);
+    EXPECT_EQ(contents(victim), "original\n");
 }
 
 TEST(LogValue, EscapesEveryControlCharacterCStyle) {

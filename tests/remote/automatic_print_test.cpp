@@ -615,15 +615,16 @@ TEST(ScheduledTask, MinutesOutsideTenToSixtyRunNothing) {
     EXPECT_EQ(crontab.writes, 2);
 }
 
-// The line is run the way cron runs it: "\\%" made "%", the rest handed to /bin/sh. Whatever the
-// station writes goes to the run's day log, none to cron's mail.
-TEST(ScheduledTask, CrontabLineRunsTheStationWithItsOutputInTheDayLog) {
+// The line is run the way cron runs it: "\\%" made "%", the rest handed to /bin/sh. The station
+// starts in its folder; the shell writes nothing anywhere (no mail for cron, and no file through
+// a link planted in Logs/: the run sends its output to its day log itself).
+TEST(ScheduledTask, CrontabLineRunsTheStationInItsFolderAndWritesNothingItself) {
     QTemporaryDir dir;
     const QString folder = dir.path() + "/o'neil 50% $HOME KLB/";
     ASSERT_TRUE(QDir().mkpath(folder));
     QFile station(folder + "KLB");
     ASSERT_TRUE(station.open(QIODevice::WriteOnly));
-    station.write("#!/bin/sh\necho \"saida $1 $(pwd)\"\necho erro >&2\n");
+    station.write("#!/bin/sh\necho \"$1 $(pwd)\" > ran\necho erro >&2\n");
     station.close();
     station.setPermissions(station.permissions() | QFile::ExeOwner);
 
@@ -640,10 +641,9 @@ TEST(ScheduledTask, CrontabLineRunsTheStationWithItsOutputInTheDayLog) {
     ASSERT_TRUE(shell.waitForFinished(30000));
     EXPECT_EQ(shell.exitCode(), 0);
     EXPECT_EQ(shell.readAll(), "");
-    const QString log =
-        folder + "Logs/" + QDate::currentDate().toString("ddMMyyyy") + "/ImpressaoAutomatica.log";
-    EXPECT_EQ(QString::fromUtf8(contents(log)),
-              "saida ImpressaoAutomatica " + QDir(folder).absolutePath() + "\nerro\n");
+    EXPECT_EQ(QString::fromUtf8(contents(folder + "ran")),
+              "ImpressaoAutomatica " + QDir(folder).absolutePath() + "\n");
+    EXPECT_FALSE(QFileInfo::exists(folder + "Logs"));
 }
 
 // A line break in the folder's name would end the crontab entry (or the unit's setting) and
