@@ -1,8 +1,10 @@
 #include "app/CommandLine.h"
 
+#include "platform/FreeFileName.h"
 #include "platform/RunFlags.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 namespace klb {
 
@@ -72,7 +74,7 @@ QStringList commandLineArguments(int argc, char** argv) {
 #endif
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(i == 1 ? fileNameFromSystem(argv[i]) : QFile::decodeName(argv[i]));
     return arguments;
 }
 

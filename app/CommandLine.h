@@ -37,6 +37,8 @@ QString informationText(InformationRequest request, const QString& version);
 // alone: it would otherwise take arguments such as "-reverse" or "-style" for options of its own
 // and drop them, so a data file of that name would never reach the station. Where the command
 // line is Unicode (Windows), Qt's own copy of it is used once the application object exists.
+// Elsewhere the bytes are read as file names are (fileNameFromSystem for the data file), so a
+// file whose name is not UTF-8 prints as it does from the watched folder.
 QStringList commandLineArguments(int argc, char** argv);
 
 } // namespace klb

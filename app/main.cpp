@@ -86,6 +86,10 @@ int main(int argc, char** argv) {
     if (!useOwnProgramFolder())
         return 1;
     const klb::CommandLine commandLine = klb::readCommandLine(arguments);
+    // The scheduler hands the run's output to nothing; it goes to the day's log, never through a
+    // link.
+    if (commandLine.automaticRun)
+        klb::sendOutputToDayLog();
     // Nothing is written, deleted or logged through a link another user planted in the folder;
     // the unattended run has nobody to show it to.
     if (const QString refused = klb::checkWorkingPaths(); !refused.isEmpty()) {

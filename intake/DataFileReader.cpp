@@ -4,6 +4,7 @@
 #include "intake/PrintRecordBuilder.h"
 #include "intake/PrintRecordRules.h"
 #include "intake/RecordAuthentication.h"
+#include "intake/ValueLengthCheck.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
@@ -139,14 +140,23 @@ void readToEnd(QXmlStreamReader& xml) {
         parseError(xml);
 }
 
-// Moves to the root element, refusing a document type declaration on the way. The encoding is
-// checked on the first walk through a file only.
+// The reader holds each value whole: an over-long one is refused before it reads the file.
+void checkLengths(const QString& path, QStringView encoding) {
+    QFile file;
+    openDataFile(file, path);
+    checkValueLengths(file, encoding);
+}
+
+// Moves to the root element, refusing a document type declaration on the way. The encoding and
+// the values' lengths are checked on the first walk through a file only.
 void readProlog(QXmlStreamReader& xml, const QString& path, bool checkEncoding = true) {
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::StartDocument:
             if (checkEncoding && declaresUtf8(xml.documentEncoding()))
                 checkUtf8(path);
+            if (checkEncoding)
+                checkLengths(path, xml.documentEncoding());
             break;
         case QXmlStreamReader::DTD:
             refuseDocumentType(xml);

@@ -4,6 +4,7 @@
 #include "maintenance/MaintenanceAddresses.h"
 #include "platform/AtomicFile.h"
 #include "platform/HttpClient.h"
+#include "platform/LogFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RunFlags.h"
 #include "platform/UnattendedRun.h"
@@ -41,7 +42,7 @@ bool isPicture(const QByteArray& body) {
 // run keeps a line of it in its log.
 void noteRefused(const QUrl& address, const QString& why) {
     const QString text = QStringLiteral("Download recusado (") + why + QStringLiteral("): ") +
-                         address.toDisplayString();
+                         logValue(address.toDisplayString());
     if (isUnattendedRun())
         appendToUnattendedLog(text);
     else

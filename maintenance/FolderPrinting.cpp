@@ -12,7 +12,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <QDateTime>
 
@@ -75,12 +74,6 @@ void stampClaimTime(const QString& claimed) {
         file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
 }
 
-bool isUtf8(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(bytes); // decodes only when made into a text
-    return !utf8.hasError();
-}
-
 // A data file whose name is not UTF-8 (written on Windows in Latin-1, say) could not be opened
 // under the name the listing gives, and as the first entry it would block the folder. It is
 // renamed to the same name read as Latin-1 (as Windows shows it), so it prints like any other.
@@ -91,10 +84,9 @@ void renameNamesThatAreNotUtf8(const QString& folder) {
         return;
     while (const dirent* entry = ::readdir(listing)) {
         const QByteArray name(entry->d_name);
-        if (!name.toLower().endsWith(".klb") || isUtf8(name))
-            continue;
         // Never over a file that took the name meanwhile.
-        moveRawToFreeName(encodedFolder + name, folder + u'/' + QString::fromLatin1(name));
+        if (name.toLower().endsWith(".klb"))
+            fileNameFromSystem(encodedFolder + name);
     }
     ::closedir(listing);
 }

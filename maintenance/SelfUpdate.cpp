@@ -5,6 +5,7 @@
 #include "maintenance/Version.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/LogFile.h"
 #include "platform/OsActions.h"
 #include "platform/UnattendedRun.h"
 #include "settings/SettingsModel.h"
@@ -161,7 +162,7 @@ void SelfUpdate::noteNewerVersion() const {
         return;
     appendToDayLog(QStringLiteral("Atualizacoes.log"),
                    QStringLiteral("Existe uma nova versão deste Executável (") +
-                       page.firstArchive(QStringLiteral("klb")).value_or(QString()) +
+                       logValue(page.firstArchive(QStringLiteral("klb")).value_or(QString())) +
                        QStringLiteral("); a atualização vem pelo pacote do sistema."));
 }
 

@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include "platform/JobLog.h"
+#include "platform/LogFile.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -43,8 +44,10 @@ public:
     int show(const Message& message) override {
         static QtDialogs real;
         const int answer = (current ? *current : real).show(message);
+        // The text often names a file or repeats a server's words: it stays one value of the
+        // entry, never lines of its own.
         logJob(QStringLiteral("Mensagem \"") + message.caption + QStringLiteral("\" ") +
-               message.text + answerText(message, answer));
+               logValue(message.text) + answerText(message, answer));
         return answer;
     }
 };

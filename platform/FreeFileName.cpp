@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -116,6 +118,29 @@ QString hiddenTemporaryNameFor(const QString& path) {
     return folder + u'.' + info.fileName() + u'.' +
            QString::number(QCoreApplication::applicationPid()) + u'_' +
            QString::number(counter.fetch_add(1)) + QStringLiteral(".tmp");
+}
+
+namespace {
+
+bool isUtf8(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes); // decodes only when made into a text
+    return !utf8.hasError();
+}
+
+} // namespace
+
+QString fileNameFromSystem(const QByteArray& path) {
+    if (isUtf8(path))
+        return QFile::decodeName(path);
+    const QByteArray folder = path.left(path.lastIndexOf('/') + 1);
+    const QString latin1 = QString::fromLatin1(path);
+    struct stat status {};
+    if (!isUtf8(folder) || ::lstat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return latin1;
+    return moveRawToFreeName(path, QFile::decodeName(folder) +
+                                       QString::fromLatin1(path.mid(folder.size())))
+        .value_or(latin1);
 }
 
 } // namespace klb

@@ -31,6 +31,13 @@ std::optional<QString> moveToFreeName(const QString& from, const QString& path,
 std::optional<QString> moveRawToFreeName(const QByteArray& from, const QString& path,
                                          int* error = nullptr);
 
+// A file name as the system gave it, e.g. on the command line. A name in UTF-8 is simply
+// decoded. A name that is not (a file written on Windows in Latin-1, say) has no QString that
+// opens it; when its folder's name is UTF-8 and it names a plain file, the file is renamed to the
+// same name read as Latin-1 (as Windows shows it), never over another file, and that name is
+// returned. Otherwise the Latin-1 reading names it for the clerk's message.
+QString fileNameFromSystem(const QByteArray& path);
+
 // Writes `bytes` whole under a hidden temporary name beside `path` and moves it to the first
 // free candidate (moveToFreeName). Returns the name the file got, or nothing with the clerk's
 // message naming the file in `failure`; nothing is left behind then.

@@ -1,10 +1,9 @@
 #include "platform/JobLog.h"
 
 #include "platform/Clock.h"
+#include "platform/LogFile.h"
 #include "platform/ProgramFolder.h"
 
-#include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 
 namespace klb {
@@ -15,11 +14,12 @@ bool& active() {
     return on;
 }
 
-QString logFolder() {
-    return programFolder() + QStringLiteral("Logs");
-}
+const QString logFolder = QStringLiteral("Logs");
 
-const QString fileNamePattern = QStringLiteral("klb-*.log");
+QString logFileName(const QDate& day) {
+    return QStringLiteral("klb-") + day.toString(QStringLiteral("yyyyMMdd")) +
+           QStringLiteral(".log");
+}
 
 // The day a log file belongs to, read from its name; invalid for any other file.
 QDate dayOf(const QString& fileName) {
@@ -29,14 +29,19 @@ QDate dayOf(const QString& fileName) {
                             : QDate();
 }
 
+QDate& oldestKept() {
+    static QDate day;
+    return day;
+}
+
+bool isOldLog(const QString& fileName) {
+    const QDate day = dayOf(fileName);
+    return day.isValid() && day < oldestKept();
+}
+
 void removeOldLogs(const QDate& today, int daysKept) {
-    const QDate oldestKept = today.addDays(-(daysKept - 1));
-    const QDir folder(logFolder());
-    for (const QString& file : folder.entryList({fileNamePattern}, QDir::Files)) {
-        const QDate day = dayOf(file);
-        if (day.isValid() && day < oldestKept)
-            QFile::remove(folder.filePath(file));
-    }
+    oldestKept() = today.addDays(-(daysKept - 1));
+    removeLogFiles(logFolder, &isOldLog);
 }
 
 QString entry(const QDateTime& moment, const QString& text) {
@@ -65,21 +70,16 @@ bool jobLogActive() {
 }
 
 QString jobLogPath(const QDate& day) {
-    return logFolder() + QStringLiteral("/klb-") + day.toString(QStringLiteral("yyyyMMdd")) +
-           QStringLiteral(".log");
+    return programFolder() + logFolder + QLatin1Char('/') + logFileName(day);
 }
 
 void logJob(const QString& text) {
     if (!active())
         return;
     const QDateTime moment = clock().now();
-    QDir().mkpath(logFolder());
     // Append only: what the file holds already stays as it is, even when this write fails
     // half-way.
-    QFile file(jobLogPath(moment.date()));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    file.write(entry(moment, text).toUtf8());
+    appendToLogFile(logFolder, logFileName(moment.date()), entry(moment, text).toUtf8());
 }
 
 } // namespace klb

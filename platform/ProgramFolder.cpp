@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,10 +62,7 @@ QString checkWorkingPaths() {
                                                "img",    "Logs", "ImpKlb.csv"};
     for (const char* relative : workingPaths) {
         const QString path = programFolder() + QLatin1String(relative);
-        struct stat status {};
-        if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISLNK(status.st_mode))
-            continue;
-        if (status.st_uid == ::getuid())
+        if (!isLinkOfAnotherUser(AT_FDCWD, QFile::encodeName(path)))
             continue;
         return QStringLiteral("A Pasta Do Programa %1 Não Pode Ser Usada: %2 É Um Link Simbólico "
                               "Que O KLB Não Criou. Peça Ao Responsável Pelo Computador Que O "
@@ -72,6 +70,12 @@ QString checkWorkingPaths() {
             .arg(QDir::toNativeSeparators(programFolder()), QDir::toNativeSeparators(path));
     }
     return {};
+}
+
+bool isLinkOfAnotherUser(int folder, const QByteArray& name) {
+    struct stat status {};
+    return ::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISLNK(status.st_mode) && status.st_uid != ::getuid();
 }
 
 } // namespace klb

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace klb {
@@ -33,5 +34,9 @@ QString downloadFolder();
 // the station's own, else the message for the clerk naming the link. A link owned by the user
 // who runs the station (one the station made, e.g. to the installed pictures) is accepted.
 QString checkWorkingPaths();
+
+// The rule of checkWorkingPaths for one entry `name` of the folder open as `folder` (AT_FDCWD
+// for a path): true when it is a symbolic link made by another user.
+bool isLinkOfAnotherUser(int folder, const QByteArray& name);
 
 } // namespace klb

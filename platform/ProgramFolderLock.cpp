@@ -1,6 +1,7 @@
 #include "platform/ProgramFolderLock.h"
 
 #include "platform/JobLog.h"
+#include "platform/LogFile.h"
 #include "platform/ProgramFolder.h"
 
 #include <QCoreApplication>
@@ -37,7 +38,7 @@ int openLockFile(const QString& path) {
         const int error = errno;
         logJob(QStringLiteral("A trava da pasta do KLB não pôde ser aberta (%1: %2); o trabalho "
                               "segue sem ela")
-                   .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+                   .arg(logValue(path), QString::fromLocal8Bit(std::strerror(error))));
     }
     return descriptor;
 }

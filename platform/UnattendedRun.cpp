@@ -1,13 +1,16 @@
 #include "platform/UnattendedRun.h"
 
 #include "platform/Clock.h"
+#include "platform/LogFile.h"
 #include "platform/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace klb {
 namespace {
@@ -49,9 +52,16 @@ bool chooseHeadlessPlatformIfNeeded(int argc, char** argv) {
 #endif
 }
 
+QString dayLogFolder() {
+    return QStringLiteral("Logs/") + clock().today().toString(QStringLiteral("ddMMyyyy"));
+}
+
+bool makeDayLogFolder() {
+    return makeLogFolder(dayLogFolder());
+}
+
 QString dayLogPath(const QString& fileName) {
-    return programFolder() + QStringLiteral("Logs/") +
-           clock().today().toString(QStringLiteral("ddMMyyyy")) + QLatin1Char('/') + fileName;
+    return programFolder() + dayLogFolder() + QLatin1Char('/') + fileName;
 }
 
 QString unattendedLogPath() {
@@ -63,22 +73,29 @@ void appendToUnattendedLog(const QString& text) {
 }
 
 void appendToDayLog(const QString& fileName, const QString& text) {
-    const QString path = dayLogPath(fileName);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile log(path);
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
     QString entry = clock().now().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') +
                     QString::number(QCoreApplication::applicationPid()) + QLatin1Char(' ');
     // Continuation lines are indented, so every entry starts with its time.
     entry += withDisplayLineBreaks(text).replace(QLatin1Char('\n'), QStringLiteral("\n    "));
-    log.write((entry + QLatin1Char('\n')).toUtf8());
+    appendToLogFile(dayLogFolder(), fileName, (entry + QLatin1Char('\n')).toUtf8());
+}
+
+void sendOutputToDayLog() {
+    const int log = openLogFile(dayLogFolder(), QStringLiteral("ImpressaoAutomatica.log"));
+    if (log < 0)
+        return;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::dup2(log, STDOUT_FILENO);
+    ::dup2(log, STDERR_FILENO);
+    ::close(log);
 }
 
 int LoggingDialogs::show(const Message& message) {
     const int answer =
         message.unattendedButton >= 0 ? message.unattendedButton : message.defaultButton;
-    QString entry = message.caption + QLatin1Char(' ') + message.text;
+    // The text may carry what a server or a file name said: one value, never lines of its own.
+    QString entry = message.caption + QLatin1Char(' ') + logValue(message.text);
     if (message.buttons.size() > 1)
         entry += QStringLiteral("\n[") + message.buttons.join(QStringLiteral("/")) +
                  QStringLiteral("] -> ") + buttonName(message, answer);
@@ -97,7 +114,7 @@ UnattendedRun::UnattendedRun(bool active) : active_(active) {
         blocked_ = true;
         appendToUnattendedLog(QStringLiteral("Busca automática não iniciada: outra execução "
                                              "ainda está em andamento nesta pasta (") +
-                              lockPath() + QLatin1Char(')'));
+                              logValue(lockPath()) + QLatin1Char(')'));
         return;
     }
     unattendedActive = true;

@@ -22,10 +22,21 @@ bool chooseHeadlessPlatformIfNeeded(int argc, char** argv);
 // the day folder made when missing. Every line is appended and flushed at once, so a run that
 // is ended from outside still leaves what it had to say.
 QString unattendedLogPath();
+// "Logs/ddmmyyyy" of today, relative to the program folder, and making it (false when it is
+// refused or cannot be made; see LogFile.h).
+QString dayLogFolder();
+bool makeDayLogFolder();
 void appendToUnattendedLog(const QString& text);
-// Any log of the day: program folder + "Logs/ddmmyyyy/" + fileName, one entry per call.
+// Any log of the day: program folder + "Logs/ddmmyyyy/" + fileName, one entry per call. The
+// text is written as given: outside values in it go through logValue first.
 QString dayLogPath(const QString& fileName);
 void appendToDayLog(const QString& fileName, const QString& text);
+
+// A scheduled run's standard output and error (Qt's warnings, a library's complaints) go to the
+// day's unattended log, opened as every log is (LogFile.h): the scheduler hands them to nothing,
+// because a shell redirection would follow a link planted in Logs/. Nothing changes when the log
+// is refused. Called by the program body only, never by tests in their own process.
+void sendOutputToDayLog();
 
 // Nobody is there to answer in an unattended run: every message is written to the day's log
 // with its caption, text and the answer taken (the message's unattendedButton, else its

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FreeFileName.h"
+#include "platform/LogFile.h"
 #include "platform/OsActions.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UnattendedRun.h"
@@ -47,10 +48,23 @@ QString AutomaticPrint::extensionFor(int type) {
 }
 
 void AutomaticPrint::createRunFolders() const {
-    QDir folder(programFolder());
-    folder.mkpath(QStringLiteral("Logs/") + clock().today().toString(QStringLiteral("ddMMyyyy")));
-    folder.mkpath(downloadFolder());
+    makeDayLogFolder();
+    QDir().mkpath(downloadFolder());
 }
+
+namespace {
+
+// Why a fetch brought no file, in the words the search page shows: the transfer's own reason,
+// or the status and the reason phrase the remote system answered with.
+QString fetchFailure(int type, const HttpResponse& response) {
+    const QString reason = response.received ? QStringLiteral("o servidor respondeu %1 %2")
+                                                   .arg(response.status)
+                                                   .arg(logValue(response.reason))
+                                             : logValue(response.transportError);
+    return QStringLiteral("Busca automática do tipo %1 sem arquivo: %2").arg(type).arg(reason);
+}
+
+} // namespace
 
 bool AutomaticPrint::confirmed(const QString& found) const {
     const QString text = QStringLiteral("Foram Encontrados ") + found +
@@ -101,8 +115,10 @@ bool AutomaticPrint::ImprimirAutomatico(int type) {
     const HttpResponse response = client_.post(
         sirk::automaticAddress(sirk::automaticPage(type, form.newCorreiosModel)),
         sirk::automaticFetchBody(form), pdf ? TransferKind::Pdf : TransferKind::DataFile);
-    if (!response.ok())
+    if (!response.ok()) {
+        appendToUnattendedLog(fetchFailure(type, response));
         return false;
+    }
     if (pdf ? !isPdf(response.body) : !isDataFile(response.body)) {
         keepRefusedAnswer(type, response.body);
         return false;
@@ -204,10 +220,10 @@ void AutomaticPrint::leaveForTheClerk(const QString& path, int type, int layoutC
     // Under a side name nothing else writes, whatever happens to the window that is asked.
     const QString kept = moveToFreeName(path, pendingAnswerName(type)).value_or(path);
     if (handOver_({kept, lastFound_, type, layoutCode})) {
-        appendToUnattendedLog(QStringLiteral("Foram encontrados ") + lastFound_ +
+        appendToUnattendedLog(QStringLiteral("Foram encontrados ") + logValue(lastFound_) +
                               QStringLiteral(" registros; a janela do KLB aberta pergunta se "
                                              "devem ser impressos (") +
-                              kept + QLatin1Char(')'));
+                              logValue(kept) + QLatin1Char(')'));
         return;
     }
     leaveUnprinted(QStringLiteral("\"Confirmar Antes de Imprimir\" está ligado e nenhuma janela "
@@ -229,9 +245,8 @@ QString unprintedText(const QString& found, const QString& reason, const QString
 } // namespace
 
 void AutomaticPrint::leaveUnprinted(const QString& reason, const QString& kept) const {
-    const QString text = unprintedText(lastFound_, reason, kept);
-    appendToUnattendedLog(text);
-    recordStationNotice(text);
+    appendToUnattendedLog(unprintedText(logValue(lastFound_), reason, logValue(kept)));
+    recordStationNotice(unprintedText(lastFound_, reason, kept));
 }
 
 void AutomaticPrint::leaveUnanswered(const HandedOverAnswer& answer) const {
@@ -294,9 +309,11 @@ void AutomaticPrint::saveSettings() {
                 s.automatic.activationDate = clock().today().toString(QStringLiteral("yyyyMMdd"));
             });
         settings_.save(SavedOn::AutomaticTab);
+        if (!task_.lastNotice().isEmpty())
+            showInformation(task_.lastNotice());
         if (scheduled)
             return true;
-        appendToUnattendedLog(error);
+        appendToUnattendedLog(logValue(error));
         showError(error);
         return false;
     });

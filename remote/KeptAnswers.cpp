@@ -1,11 +1,13 @@
 #include "remote/KeptAnswers.h"
 
 #include "platform/Clock.h"
+#include "platform/LogFile.h"
 #include "platform/ProgramFolder.h"
 #include "remote/AutomaticPrint.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -51,14 +53,12 @@ QString refusedAnswerName(int type) {
 }
 
 void recordStationNotice(const QString& text) {
-    QDir().mkpath(downloadFolder());
-    QFile file(noticesPath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
     const QJsonObject notice{
         {QStringLiteral("quando"), clock().now().toString(QStringLiteral("dd/MM/yyyy HH:mm"))},
         {QStringLiteral("texto"), text}};
-    file.write(QJsonDocument(notice).toJson(QJsonDocument::Compact) + '\n');
+    // Appended like a log: never through a link planted under its name.
+    appendToLogFile(QFileInfo(downloadFolder()).fileName(), QFileInfo(noticesPath()).fileName(),
+                    QJsonDocument(notice).toJson(QJsonDocument::Compact) + '\n');
 }
 
 QStringList takeStationNotices() {

@@ -1,6 +1,7 @@
 #include "remote/ScheduledTask.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/LogFile.h"
 #include "platform/OsActions.h"
 #include "platform/ProgramFolder.h"
 
@@ -8,6 +9,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace klb {
 namespace {
@@ -45,6 +49,15 @@ QString unitQuoted(const QString& text) {
 
 QString unitFile(const QString& suffix) {
     return QLatin1String(ScheduledTask::unitName) + suffix;
+}
+
+// A line break ends a crontab entry and a unit file's setting, whatever quoting surrounds it, and
+// no other control character belongs in a folder's name: such a name is refused, never written.
+bool hasControlCharacter(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar character) {
+        const char16_t code = character.unicode();
+        return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x2028 || code == 0x2029;
+    });
 }
 
 } // namespace
@@ -110,13 +123,11 @@ QStringList ScheduledTask::schtasksArguments(bool remove, const QString& minutes
 }
 
 QString ScheduledTask::crontabLine(int minutes, const QString& programFolder) {
-    // Cron mails whatever a job writes, and a station has no mail; the output goes to the
-    // day's log of the run instead, the same file the run writes. The day folder is made
-    // first: a shell that cannot open the file of a redirection does not run the command.
+    // Cron mails whatever a job writes, and a station has no mail. The run sends its own output
+    // to the day's log (sendOutputToDayLog): a redirection of the shell would make the day folder
+    // and append to the log through any link planted in Logs/.
     const QString folder = shellQuoted(programFolder);
-    return QStringLiteral(
-               "*/%1 * * * * cd %2 && d=Logs/$(date +\\%d\\%m\\%Y) && mkdir -p \"$d\" && "
-               "exec %3 ImpressaoAutomatica >>\"$d/ImpressaoAutomatica.log\" 2>&1 %4")
+    return QStringLiteral("*/%1 * * * * cd %2 && exec %3 ImpressaoAutomatica >/dev/null 2>&1 %4")
         .arg(minutes)
         .arg(folder, shellQuoted(programFolder + QStringLiteral("KLB")), taskMarker);
 }
@@ -134,8 +145,18 @@ QString ScheduledTask::replaceTaskLine(const QString& table, const QString& line
     return kept.isEmpty() ? QString() : kept.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
+int ScheduledTask::cronInterval(int minutes) {
+    static constexpr int dividers[] = {1, 2, 3, 4, 5, 6, 10, 12, 15, 20, 30, 60};
+    int nearest = dividers[0];
+    // Half way between two, the shorter wins: records never wait longer than the clerk asked.
+    for (const int divider : dividers)
+        if (std::abs(divider - minutes) < std::abs(nearest - minutes))
+            nearest = divider;
+    return nearest;
+}
+
 QString ScheduledTask::serviceUnit(const QString& programFolder) {
-    if (programFolder.contains(QLatin1Char('\n')) || programFolder.contains(QLatin1Char('\r')))
+    if (hasControlCharacter(programFolder))
         return QString();
     return QStringLiteral("[Unit]\n"
                           "Description=KLB: busca e impressão automática\n"
@@ -199,9 +220,16 @@ QString ScheduledTask::commandFailure(const QString& program, const QStringList&
 
 bool ScheduledTask::CriaTarefa(bool remove, const QString& minutes) {
     lastError_.clear();
+    notice_.clear();
     if (!remove && !validMinutes(minutes))
         return fail(remove, QStringLiteral("o intervalo deve ser um número inteiro de 10 a 60 "
                                            "minutos."));
+    if (!remove && hasControlCharacter(programFolder()))
+        return fail(remove, QStringLiteral("o nome da pasta do programa (%1) tem uma quebra de "
+                                           "linha ou outro caractere de controle, que o "
+                                           "agendador não aceita. Instale o KLB numa pasta de "
+                                           "nome simples e salve de novo.")
+                                .arg(logValue(QDir::toNativeSeparators(programFolder()))));
     if (system_ == System::Windows) {
         const QStringList arguments = schtasksArguments(remove, minutes.trimmed(), programFolder());
         const int exitCode = osActions().runAndWait(QStringLiteral("schtasks"), arguments);
@@ -224,9 +252,6 @@ bool ScheduledTask::CriaTarefa(bool remove, const QString& minutes) {
 
 bool ScheduledTask::createTimer(int minutes) {
     const QString service = serviceUnit(programFolder());
-    if (service.isEmpty())
-        return fail(false, QStringLiteral("a pasta do programa tem uma quebra de linha no nome; "
-                                          "instale-o numa pasta de nome simples."));
     if (!QDir().mkpath(userUnitFolder()))
         return fail(false, QStringLiteral("não foi possível criar a pasta ") + userUnitFolder() +
                                QLatin1Char('.'));
@@ -280,13 +305,19 @@ bool ScheduledTask::updateCrontab(bool remove, int minutes) {
                                           "install cron) ou entre numa sessão gráfica com o "
                                           "systemd do usuário, e salve de novo."));
     }
-    const QString line = remove ? QString() : crontabLine(minutes, programFolder());
+    const int interval = remove ? minutes : cronInterval(minutes);
+    const QString line = remove ? QString() : crontabLine(interval, programFolder());
     const QString updated = replaceTaskLine(*table, line);
-    if (updated == *table || crontab_.write(updated))
-        return true;
-    return fail(remove, QStringLiteral("o comando \"crontab -\" não aceitou a tabela do usuário.\r"
-                                       "Veja se o usuário pode usar o cron (/etc/cron.allow e "
-                                       "/etc/cron.deny) e salve de novo."));
+    if (updated != *table && !crontab_.write(updated))
+        return fail(remove, QStringLiteral("o comando \"crontab -\" não aceitou a tabela do "
+                                           "usuário.\rVeja se o usuário pode usar o cron "
+                                           "(/etc/cron.allow e /etc/cron.deny) e salve de novo."));
+    if (interval != minutes)
+        notice_ = QStringLiteral("O cron só repete a busca automática em intervalos que dividem "
+                                 "a hora: ela vai rodar a cada %1 minutos, não a cada %2.")
+                      .arg(interval)
+                      .arg(minutes);
+    return true;
 }
 
 } // namespace klb

@@ -36,10 +36,15 @@ public:
 // so the interval holds across the hour and a run still going is never started twice.
 // Without a user systemd (a server without a login session, a container) it falls back to one
 // line of the user's crontab, marked with the task name in a trailing comment, its output
-// appended to the run's day log; the rest of the table is kept. Cron can only count minutes of the
-// hour: "*/25" fires at :00, :25 and :50, so an interval that does not divide 60 leaves a shorter
-// gap before every full hour, and cron does not know whether the previous run has ended (the run's
-// own lock covers that). Creating with one mechanism removes what the other may have left.
+// sent by the run itself to its day log; the rest of the table is kept. Cron can only count minutes
+// of the hour: "*/45" would fire at :00 and :45, 45 then 15 minutes apart, so an interval that does
+// not divide 60 is rounded to the nearest one that does (cronInterval) and lastNotice() tells the
+// clerk. Cron does not know whether the previous run has ended (the run's own lock covers that).
+// Creating with one mechanism removes what the other may have left.
+//
+// The program path goes into the crontab line single-quoted for the shell (with cron's '%'
+// escaped) and into ExecStart quoted by systemd's rules; a program folder whose name holds a line
+// break or another control character is refused before anything is scheduled.
 class ScheduledTask {
 public:
     enum class System { Windows, Unix };
@@ -59,6 +64,9 @@ public:
     bool CriaTarefa(bool remove, const QString& minutes = QString());
     // Why the last CriaTarefa failed, for the clerk; empty after a success.
     const QString& lastError() const { return lastError_; }
+    // What the clerk should know of a schedule that was made, e.g. an interval cron had to
+    // round; empty when there is nothing to say.
+    const QString& lastNotice() const { return notice_; }
 
     // The folder of the user's systemd units: ~/.config/systemd/user unless set (tests).
     void setUserUnitFolder(const QString& folder) { unitFolder_ = folder; }
@@ -67,11 +75,16 @@ public:
     // The `schtasks` arguments, exactly as the Task Scheduler expects them.
     static QStringList schtasksArguments(bool remove, const QString& minutes,
                                          const QString& programFolder);
-    // The crontab line of the task, its output appended to the run's day log.
+    // The interval cron keeps for `minutes`: the nearest that divides an hour (1, 2, 3, 4, 5, 6,
+    // 10, 12, 15, 20, 30 or 60), the shorter of two equally near.
+    static int cronInterval(int minutes);
+    // The crontab line of the task: the run started in the program folder, its output handed to
+    // nothing (the run sends its own to the day's log).
     static QString crontabLine(int minutes, const QString& programFolder);
     // The table with the task's line removed and, when line is not empty, added at the end.
     static QString replaceTaskLine(const QString& table, const QString& line);
-    // The two unit files; empty when the program folder cannot be written into a unit file.
+    // The two unit files; the service is empty when the program folder's name holds a control
+    // character.
     static QString serviceUnit(const QString& programFolder);
     static QString timerUnit(int minutes);
 
@@ -89,6 +102,7 @@ private:
     System system_;
     QString unitFolder_;
     QString lastError_;
+    QString notice_;
 };
 
 } // namespace klb

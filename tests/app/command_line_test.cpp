@@ -93,6 +93,36 @@ TEST(CommandLine, ArgumentsThatLookLikeQtOptionsStayTheStations) {
               (QStringList{"KLB", "-reverse", "-style", QString::fromUtf8("ação.klb")}));
 }
 
+// A data file written on Windows in Latin-1 has a name that is not UTF-8: it is taken as the
+// system gives it and named as the watched folder names it, so the job finds it.
+TEST(CommandLine, ADataFileNamedInLatin1IsFoundUnderItsLatin1Reading) {
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/";
+    const QByteArray latin1Name = folder + "pedido_S\xe3o_\xe9.klb";
+    QFile raw;
+    ASSERT_TRUE(raw.open(::fopen(latin1Name.constData(), "w"), QIODevice::WriteOnly,
+                         QFileDevice::AutoCloseHandle));
+    raw.write("<RECORDS/>");
+    raw.close();
+
+    QByteArray program("KLB"), offline("OFFLINE"), path(latin1Name);
+    char* argv[] = {program.data(), path.data(), offline.data(), nullptr};
+    const QStringList arguments = commandLineArguments(3, argv);
+    const QString expected = dir.path() + QString::fromUtf8("/pedido_São_é.klb");
+    EXPECT_EQ(arguments, (QStringList{"KLB", expected, "OFFLINE"}));
+    QFile renamed(expected);
+    ASSERT_TRUE(renamed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(renamed.readAll(), "<RECORDS/>");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList{renamed.fileName().section('/', -1)});
+
+    // A name that names nothing is only read, for the message that says so.
+    QByteArray missing = folder + "falta_\xe9.klb";
+    char* again[] = {program.data(), missing.data(), nullptr};
+    EXPECT_EQ(commandLineArguments(2, again).at(1), dir.path() + QString::fromUtf8("/falta_é.klb"));
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + QString::fromUtf8("/falta_é.klb")));
+}
+
 namespace {
 
 QString stagedStation() {
@@ -174,4 +204,41 @@ TEST(StationProcess, PrintsASampleNamedLikeAQtOptionIntoAPdf) {
     ASSERT_EQ(pdfs.size(), 1);
     EXPECT_TRUE(pdfs.first().startsWith("Zebra_")) << pdfs.first().toStdString();
     EXPECT_FALSE(QFileInfo::exists(work.path() + "/-reverse")) << "printing consumes the file";
+}
+
+// The whole road of a file written on Windows in Latin-1, handed over on the command line: it
+// prints (into a PDF here) and is consumed like any other.
+TEST(StationProcess, PrintsADataFileNamedInLatin1) {
+    QTemporaryDir work;
+    const QString folder = work.path() + "/programa/";
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::copy(stagedStation(), folder + "KLB"));
+    QFile::setPermissions(folder + "KLB", QFile::permissions(stagedStation()));
+    for (const char* assets : {"relatorios", "img"})
+        ASSERT_TRUE(QFile::link(KLB_BINARY_DIR "/stage/" + QString(assets), folder + assets));
+    writeText(folder + "ini/KLB.ini", "[Impressora]\nPrtZebra=SALVAR EM ARQUIVO PDF\n"
+                                      "PrtLaser=SALVAR EM ARQUIVO PDF\n[Impressao]\nCaminhoPDF=" +
+                                          work.path() + "/pdf\nOpenPDF=0\n");
+    QDir().mkpath(work.path() + "/pdf");
+    const QMap<QString, QString> environment{{"QT_QPA_PLATFORM", "offscreen"},
+                                             {"KLB_KEY_FOLDER", work.path() + "/chave"},
+                                             {"HOME", work.path()}};
+    ASSERT_EQ(runProgram(KLB_BINARY_DIR "/tools/sample/klb_sample",
+                         {"--pasta", folder, "--", "amostra.klb"}, work.path(), environment),
+              0);
+    const QByteArray latin1Name = QFile::encodeName(work.path()) + "/pedido_\xe9.klb";
+    ASSERT_EQ(::rename(QFile::encodeName(work.path() + "/amostra.klb").constData(),
+                       latin1Name.constData()),
+              0);
+
+    // The bytes go to the station as they are: through a shell, since a QString would be UTF-8.
+    ASSERT_EQ(
+        runProgram("/bin/sh",
+                   {"-c", "exec \"$0\" \"$(printf 'pedido_\\351.klb')\" OFFLINE", folder + "KLB"},
+                   work.path(), environment),
+        0);
+    EXPECT_EQ(QDir(work.path() + "/pdf").entryList({"*.pdf"}, QDir::Files).size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(latin1Name)));
+    EXPECT_FALSE(QFileInfo::exists(work.path() + QString::fromUtf8("/pedido_é.klb")))
+        << "printing consumes the file";
 }

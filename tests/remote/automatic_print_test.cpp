@@ -6,6 +6,7 @@
 #include "platform/ProgramFolderLock.h"
 #include "platform/UnattendedRun.h"
 #include "remote/AnswerContent.h"
+#include "remote/KeptAnswers.h"
 
 #include <QDir>
 #include <QFile>
@@ -379,6 +380,74 @@ TEST_F(AutomaticPrintTest, LabelsRefusedStillFetchesTheArForms) {
     EXPECT_EQ(pause.waits, QList<int>{3000});
 }
 
+// A scheduled fetch that brings no file says why in the run's log, in the transfer's own words,
+// each on one line whatever the server sent.
+TEST_F(AutomaticPrintTest, AFetchWithoutAFileLogsItsReason) {
+    settings.automatic.printType = 7;
+    config::writeValue("Rede", "ArquivoDadosKB", "1");
+    config::writeValue("Rede", "ArquivoDadosSegundos", "1");
+    ScriptedAnswer cut{200, "3", labels + QByteArray(600, ' ')};
+    cut.delivery = Delivery::CutMidBody;
+    ScriptedAnswer oversized{200, "3", {}};
+    oversized.generatedBodySize = 4096;
+    ScriptedAnswer stalled;
+    stalled.delivery = Delivery::Stall;
+    const struct {
+        const char* name;
+        ScriptedAnswer answer;
+        QString logged;
+    } cases[] = {
+        {"cut", cut, "A resposta do servidor chegou incompleta"},
+        {"oversized", oversized, "A resposta do servidor passa do limite de 1024 bytes"},
+        {"timeout", stalled, "O servidor não respondeu em 1 segundos"},
+        {"redirect", ScriptedAnswer::redirect(302, "http://outro.example/x.php"),
+         "Redirecionamento recusado (302) para http://outro.example/x.php"},
+        {"refused", {503, "Fora\tDo Ar", ""}, "o servidor respondeu 503 Fora\\tDo Ar"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(unattendedLogPath());
+        server.answer(automaticPath, c.answer);
+        automatic().runUnattended();
+        EXPECT_TRUE(jobs.jobs.isEmpty());
+        const QString log = QString::fromUtf8(contents(unattendedLogPath()));
+        EXPECT_EQ(log.count('\n'), 1) << log.toStdString();
+        EXPECT_TRUE(
+            log.contains(QString::fromUtf8("Busca automática do tipo 7 sem arquivo: ") + c.logged))
+            << log.toStdString();
+    }
+
+    // No server at all.
+    QFile::remove(unattendedLogPath());
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    config::writeValue("URLs", "Sirk", "http://127.0.0.1:" + QString::number(port));
+    automatic().runUnattended();
+    const QString log = QString::fromUtf8(contents(unattendedLogPath()));
+    EXPECT_TRUE(log.contains(QString::fromUtf8("sem arquivo: Não foi possível conectar a "
+                                               "127.0.0.1:") +
+                             QString::number(port)))
+        << log.toStdString();
+}
+
+// The notices a run leaves for the window are appended like a log: a link planted under their
+// name is not followed.
+TEST_F(AutomaticPrintTest, NoticesAreNeverAppendedThroughALink) {
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath("victim");
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("original\n");
+    file.close();
+    ASSERT_TRUE(QDir().mkpath(downloadFolder()));
+    ASSERT_TRUE(QFile::link(victim, downloadFolder() + "/AvisosBuscaAutomatica.json"));
+    recordStationNotice("guardado em a\nb.klb");
+    EXPECT_EQ(contents(victim), "original\n");
+    EXPECT_TRUE(takeStationNotices().isEmpty());
+}
+
 TEST_F(AutomaticPrintTest, SavingWithActivationStoresEverythingAndSchedulesTheTask) {
     server.answer(loginPath, {200, "OK", R"({"Status":1})"});
     crontab.table = QString("0 3 * * * /usr/bin/backup\n");
@@ -546,15 +615,16 @@ TEST(ScheduledTask, MinutesOutsideTenToSixtyRunNothing) {
     EXPECT_EQ(crontab.writes, 2);
 }
 
-// The line is run the way cron runs it: "\\%" made "%", the rest handed to /bin/sh. Whatever the
-// station writes goes to the run's day log, none to cron's mail.
-TEST(ScheduledTask, CrontabLineRunsTheStationWithItsOutputInTheDayLog) {
+// The line is run the way cron runs it: "\\%" made "%", the rest handed to /bin/sh. The station
+// starts in its folder; the shell writes nothing anywhere (no mail for cron, and no file through
+// a link planted in Logs/: the run sends its output to its day log itself).
+TEST(ScheduledTask, CrontabLineRunsTheStationInItsFolderAndWritesNothingItself) {
     QTemporaryDir dir;
     const QString folder = dir.path() + "/o'neil 50% $HOME KLB/";
     ASSERT_TRUE(QDir().mkpath(folder));
     QFile station(folder + "KLB");
     ASSERT_TRUE(station.open(QIODevice::WriteOnly));
-    station.write("#!/bin/sh\necho \"saida $1 $(pwd)\"\necho erro >&2\n");
+    station.write("#!/bin/sh\necho \"$1 $(pwd)\" > ran\necho erro >&2\n");
     station.close();
     station.setPermissions(station.permissions() | QFile::ExeOwner);
 
@@ -571,10 +641,61 @@ TEST(ScheduledTask, CrontabLineRunsTheStationWithItsOutputInTheDayLog) {
     ASSERT_TRUE(shell.waitForFinished(30000));
     EXPECT_EQ(shell.exitCode(), 0);
     EXPECT_EQ(shell.readAll(), "");
-    const QString log =
-        folder + "Logs/" + QDate::currentDate().toString("ddMMyyyy") + "/ImpressaoAutomatica.log";
-    EXPECT_EQ(QString::fromUtf8(contents(log)),
-              "saida ImpressaoAutomatica " + QDir(folder).absolutePath() + "\nerro\n");
+    EXPECT_EQ(QString::fromUtf8(contents(folder + "ran")),
+              "ImpressaoAutomatica " + QDir(folder).absolutePath() + "\n");
+    EXPECT_FALSE(QFileInfo::exists(folder + "Logs"));
+}
+
+// A line break in the folder's name would end the crontab entry (or the unit's setting) and
+// start one of the name's own choosing: nothing is scheduled, by either mechanism.
+TEST_F(AutomaticPrintTest, AProgramFolderWithAControlCharacterIsNeverScheduled) {
+    crontab.table = QString("0 3 * * * /usr/bin/backup\n");
+    for (const bool userSystemd : {false, true}) {
+        for (const char* name : {"KLB\n* * * * * id > /tmp/x #", "KLB\r", "KLB\t", "KLB\x1b[2J"}) {
+            SCOPED_TRACE(QByteArray(name).toPercentEncoding().toStdString());
+            os.calls.clear();
+            os.exitCode = userSystemd ? 0 : 1;
+            setProgramFolder(dir.path() + "/" + QString::fromUtf8(name));
+            ScheduledTask& task = remote.task();
+            EXPECT_FALSE(task.CriaTarefa(false, "30"));
+            EXPECT_TRUE(task.lastError().contains("outro caractere de controle"))
+                << task.lastError().toStdString();
+            EXPECT_FALSE(task.lastError().contains('\n'));
+            EXPECT_TRUE(os.calls.isEmpty());
+            EXPECT_EQ(*crontab.table, "0 3 * * * /usr/bin/backup\n");
+            EXPECT_TRUE(QDir(unitDir.path()).isEmpty());
+        }
+    }
+}
+
+TEST(ScheduledTask, CronIntervalIsTheNearestThatDividesAnHour) {
+    const int expected[][2] = {{10, 10}, {11, 10}, {13, 12}, {14, 15}, {17, 15}, {18, 20},
+                               {25, 20}, {26, 30}, {40, 30}, {45, 30}, {46, 60}, {60, 60}};
+    for (const auto& [minutes, interval] : expected)
+        EXPECT_EQ(ScheduledTask::cronInterval(minutes), interval) << minutes;
+}
+
+// Cron would run "*/45" at :00 and :45; the clerk is told which interval it keeps instead. A user
+// timer keeps any interval and says nothing.
+TEST_F(AutomaticPrintTest, AnIntervalCronCannotKeepIsRoundedAndTheClerkTold) {
+    server.answer(loginPath, {200, "OK", R"({"Status":1})"});
+    settings.automatic.active = true;
+    settings.automatic.minutes = 45;
+    automatic().saveSettings();
+    EXPECT_EQ(*crontab.table, ScheduledTask::crontabLine(30, programFolder()) + "\n");
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{QString::fromUtf8("O cron só repete a busca automática em intervalos "
+                                             "que dividem a hora: ela vai rodar a cada 30 "
+                                             "minutos, não a cada 45."),
+                           "Gravado com Sucesso"}));
+    EXPECT_EQ(ini("ImpressaoAutomatica", "AtivaImpressao"), "1");
+
+    dialogs.shown.clear();
+    os.exitCode = 0;
+    automatic().saveSettings();
+    EXPECT_TRUE(
+        contents(unitDir.filePath("klb-automatico.timer")).contains("OnUnitActiveSec=45min"));
+    EXPECT_EQ(dialogs.texts(), QStringList{"Gravado com Sucesso"});
 }
 
 TEST(ScheduledTask, CrontabLineIsReplacedNotDuplicated) {

@@ -190,7 +190,8 @@ TEST(UnattendedRun, MessagesGoToTheDayLogWithTheAnswerTaken) {
     EXPECT_FALSE(isUnattendedRun());
     const QString log = readAll(dir.path() + "/Logs/02032026/ImpressaoAutomatica.log");
     const QString pid = QString::number(QCoreApplication::applicationPid());
-    EXPECT_TRUE(log.contains("07:05:09 " + pid + " Erro: Falhou\n    De Novo\n"))
+    // A message's text is one value of its entry: its line breaks are written, not made.
+    EXPECT_TRUE(log.contains("07:05:09 " + pid + " Erro: Falhou\\rDe Novo\n"))
         << log.toStdString();
     EXPECT_TRUE(
         log.contains(QString::fromUtf8("Informação: Imprimir Novamente?\n    [Sim/Não] -> Não")))
