@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FreeFileName.h"
 #include "platform/JobLog.h"
+#include "platform/LogFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RunFlags.h"
 
@@ -109,7 +110,7 @@ void DataFileCustody::recordsPrinted(const std::vector<RecordRange>& printed, in
     }
     // The whole file stays: the clerk is told how many records printed, and that the file
     // still holds them.
-    logJob(QStringLiteral("Registros não impressos não separados: ") + failure);
+    logJob(QStringLiteral("Registros não impressos não separados: ") + logValue(failure));
     printedStillInFile_ = printedCount;
     recordsInFile_ = recordCount;
 }
@@ -150,7 +151,7 @@ QString DataFileCustody::keptFileNote() {
             note_ = QStringLiteral("O Arquivo De Dados Não Pôde Ser Retirado Da Pasta "
                                    "Monitorada E Continua Em %1. Ele Não Será Impresso "
                                    "Novamente; Retire-o Da Pasta.")
-                        .arg(QDir::toNativeSeparators(keptPath_));
+                        .arg(logValue(QDir::toNativeSeparators(keptPath_)));
             return note_;
         }
     }
@@ -193,7 +194,7 @@ void DataFileCustody::finish(
         rememberStuckDataFile(dataFile_);
     if (!keptPath_.isEmpty()) {
         logJob(QStringLiteral("Trabalho não impresso por inteiro; arquivo de dados mantido em ") +
-               QDir::toNativeSeparators(keptPath_));
+               logValue(QDir::toNativeSeparators(keptPath_)));
         if (dataFileKept)
             dataFileKept(keptPath_, printedAny_);
     }

@@ -6,6 +6,7 @@
 #include "platform/FileErrorText.h"
 #include "platform/FreeFileName.h"
 #include "platform/JobLog.h"
+#include "platform/LogFile.h"
 #include "platform/OsActions.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RunFlags.h"
@@ -168,7 +169,7 @@ void PrintDispatcher::imprimir(const QString& arquivo, int tipoForcado, bool enc
         settleStartCell(clerksJob);
         running_ = false;
     });
-    logJob(QStringLiteral("Trabalho: arquivo ") + QDir::toNativeSeparators(arquivo));
+    logJob(QStringLiteral("Trabalho: arquivo ") + logValue(QDir::toNativeSeparators(arquivo)));
     job_ = settings_.current();
     custody_.begin(arquivo, tipoForcado, job_.folderPrinting);
     job_.printers.pdfFolder = resolvedPdfFolder(job_.printers.pdfFolder);
@@ -513,7 +514,7 @@ void PrintDispatcher::writePdf(const LayoutRow& row, Report& report, bool encerr
                               .arg(QDir::toNativeSeparators(wanted), systemErrorText(moveError)));
     const QString& fileName = *placed;
     custody_.recordsOutput();
-    logJob(QStringLiteral("PDF gravado em ") + QDir::toNativeSeparators(fileName));
+    logJob(QStringLiteral("PDF gravado em ") + logValue(QDir::toNativeSeparators(fileName)));
     if (hooks_.pdfWritten)
         hooks_.pdfWritten(fileName);
     reportSheetJob(report, fileName);
@@ -551,7 +552,7 @@ void PrintDispatcher::setUpPrinter(const LayoutRow& row, Report& report) {
 void PrintDispatcher::printOrPreview(const LayoutRow& row, Report& report) {
     const bool thermal = isThermal(row.output);
     const QString& printer = thermal ? job_.printers.thermal : job_.printers.laser;
-    logJob(QStringLiteral("Impressora: ") + printer);
+    logJob(QStringLiteral("Impressora: ") + logValue(printer));
     selectReportPrinter(report, printer);
     report.setOutputResolution(outputResolutionOf(printer));
     setUpPrinter(row, report);

@@ -210,6 +210,21 @@ TEST_F(CustodyTest, APreviewPrintedFromConsumesTheDataFile) {
     EXPECT_TRUE(keptFiles.isEmpty());
 }
 
+// A data file's name is an outside value: its line breaks never make lines of their own.
+TEST_F(CustodyTest, AFileNameWithLineBreaksIsOneLogLine) {
+    installTemplate("AR.lrf");
+    previews.printFromPreview = true;
+    startJobLog();
+    const auto stop = qScopeGuard([] { stopJobLog(); });
+    const QString file = writeDataFile(2, 5, {}, "pedido\necho dono\r.klb");
+    dispatcher.imprimir(file, 0, false);
+    EXPECT_EQ(printers.calls.size(), 1);
+    const QString log = jobLog();
+    EXPECT_TRUE(log.contains("pedido\\necho dono\\r.klb")) << log.toStdString();
+    for (const QString& line : log.split('\n'))
+        EXPECT_FALSE(line.trimmed().startsWith("echo")) << log.toStdString();
+}
+
 // One job of the pair below, run in a process of its own.
 TEST(CustodyChildJob, PrintsOneFileIntoAPdf) {
     const QString file = qEnvironmentVariable("KLB_CUSTODY_CHILD_FILE");
