@@ -124,6 +124,41 @@ QImage onePixelPerDot(const QImage& symbol, int dots) {
     return out;
 }
 
+// The modules of a QR symbol picture prepared with its quiet zone: the square its dark pixels
+// cover when a finder pattern sits in three of its corners; an empty rectangle for any other
+// picture. The quiet zone is margin the template keeps clear around the picture box, not part of
+// what is fitted into the box: counted inside, it shrinks the symbol by a fifth.
+QRect qrSymbolArea(const QImage& image) {
+    if (image.depth() != 1 || image.isNull())
+        return {};
+    const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (dark(x, y)) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+            }
+    const QRect area(QPoint(left, top), QPoint(right, bottom));
+    constexpr int finder = 7;
+    if (right < 0 || area.width() != area.height() || area.width() < 3 * finder)
+        return {};
+    // Dark ring, light ring, dark 3 x 3 centre.
+    const auto finderAt = [&](int x0, int y0) {
+        for (int y = 0; y < finder; ++y)
+            for (int x = 0; x < finder; ++x)
+                if (dark(x0 + x, y0 + y) != (qMax(std::abs(x - 3), std::abs(y - 3)) != 2))
+                    return false;
+        return true;
+    };
+    const int far = area.width() - finder;
+    if (!finderAt(left, top) || !finderAt(left + far, top) || !finderAt(left, top + far))
+        return {};
+    return area;
+}
+
 // How much room a text takes when the page is painted at a resolution: the same painter text
 // layout as PreparedPages::paint (fonts in points on a device of that resolution, the box in
 // device pixels), answered in 1/96 inch. Glyph advances are whole device pixels, so the result
@@ -324,8 +359,10 @@ private:
     // text must fit on both.
     QSizeF neededSize(const QFont& font, const QSizeF& available, const QString& text,
                       int flags) const;
-    int imageIndex(const ReportObject& object);
     int imageIndex(const QImage& image);
+    // A QR picture cut to its modules (see qrSymbolArea), made once per picture; any other
+    // picture as it is.
+    QImage withoutQuietZone(const QImage& picture);
     // The symbol picture at one pixel per dot, made once per picture and size.
     QImage dottedImage(const QImage& symbol, int dots) {
         const QString key = QStringLiteral("%1/%2").arg(symbol.cacheKey()).arg(dots);
@@ -383,6 +420,7 @@ private:
     RecentImages<QString> fileImages_;
     RecentImages<qint64> memoryImages_;
     RecentImages<QString> dottedImages_;
+    RecentImages<qint64> symbolImages_;
 };
 
 Report::Builder::Grid Report::Builder::layoutGrid() const {
@@ -436,7 +474,8 @@ Report::Builder::Builder(Report& report, SdfDataSet& data, Pages pages)
     : report_(report), data_(data), source_(*report.dataSource_), keep_(pages),
       fileImages_(pages == Pages::Kept ? 0 : streamedPictures),
       memoryImages_(pages == Pages::Kept ? 0 : streamedPictures),
-      dottedImages_(pages == Pages::Kept ? 0 : streamedPictures) {
+      dottedImages_(pages == Pages::Kept ? 0 : streamedPictures),
+      symbolImages_(pages == Pages::Kept ? 0 : streamedPictures) {
     out_.clear();
     out_.layout = report_.pageLayout();
     grid_ = layoutGrid();
@@ -732,11 +771,7 @@ void Report::Builder::addText(const ReportObject& object, const QRectF& box, con
     item.style = quint32(out_.fontIndex(font));
 }
 
-// Index of the object's picture among the page's pictures; -1 when it shows none.
-int Report::Builder::imageIndex(const ReportObject& object) {
-    return imageIndex(pictureOf(object));
-}
-
+// Index of a picture among the page's pictures; -1 for a null picture.
 int Report::Builder::imageIndex(const QImage& image) {
     if (image.isNull())
         return -1;
@@ -768,6 +803,17 @@ QImage Report::Builder::pictureOf(const ReportObject& object) {
     return shown;
 }
 
+QImage Report::Builder::withoutQuietZone(const QImage& picture) {
+    if (picture.depth() != 1 || picture.isNull())
+        return picture;
+    if (const std::optional<QImage> known = symbolImages_.find(picture.cacheKey()))
+        return *known;
+    const QRect area = qrSymbolArea(picture);
+    const QImage symbol = area.isEmpty() ? picture : picture.copy(area);
+    symbolImages_.insert(picture.cacheKey(), symbol);
+    return symbol;
+}
+
 // A 1-bit picture is a symbol (the prepared DataMatrix and QR images, one pixel per module): it
 // is drawn with every pixel a whole number of printer dots, so no module comes out a dot wider
 // than its neighbour. 0: not such a picture, or its pixels are finer than a dot (scaled freely).
@@ -781,7 +827,11 @@ double Report::Builder::wholeDotsPerPixel(const QImage& image, const QSizeF& box
 
 void Report::Builder::addPicture(const ReportObject& object, const QRectF& box) {
     addFill(object, box);
-    int index = object.hasPicture() ? imageIndex(object) : -1;
+    int index = -1;
+    if (object.hasPicture()) {
+        const QImage picture = pictureOf(object);
+        index = imageIndex(object.stretch() ? withoutQuietZone(picture) : picture);
+    }
     if (index >= 0) {
         const QImage image = page_->images[index];
         QSizeF size;
