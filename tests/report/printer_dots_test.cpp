@@ -160,7 +160,8 @@ TEST(PrinterDots, QrQuietZoneLiesOutsideThePictureBox) {
         const double dots = traced.imageBox.width() / dot / traced.pixelSize.width();
         EXPECT_NEAR(dots, std::floor(81.3 / dot / traced.pixelSize.width()), 1e-6);
         const QImage page = f.report.preparedPages().render(0, 203);
-        if (c.cut)
+        if (c.cut) {
             EXPECT_TRUE(texts(decodeAll(page)).contains(payload));
+        }
     }
 }
