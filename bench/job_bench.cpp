@@ -28,6 +28,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/OsActions.h"
+#include "platform/PageBuffers.h"
 #include "platform/ProgramFolder.h"
 #include "print/PrintSettings.h"
 #include "settings/ConfigStore.h"
@@ -281,6 +282,7 @@ int printJob(const QString& assets, const QString& original, const QString& work
 } // namespace
 
 int main(int argc, char** argv) {
+    klb::keepPageBuffersInHeap(); // as the station's main() does
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == "--write") {

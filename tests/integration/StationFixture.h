@@ -16,7 +16,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/RunFlags.h"
 #include "print/PrintSettings.h"
-#include "report/ReportPreview.h"
+#include "report/output/ReportPreview.h"
 #include "settings/ConfigStore.h"
 #include "settings/PasswordStore.h"
 #include "tools/testserver/TestServer.h"
