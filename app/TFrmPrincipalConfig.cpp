@@ -111,7 +111,7 @@ void TFrmPrincipal::cmdSalvarImpressaoClick(bool fromButton) {
     // chose, so the station goes on with it.
     try {
         settings_.save(klb::SavedOn::PrintTab);
-    } catch (const klb::config::ConfigError& error) {
+    } catch (const klb::ConfigError& error) {
         // The silent save of the start-up meets the same unreadable file as the writes before
         // it: the clerk has its message already.
         if (fromButton || !error.repeated())

@@ -19,7 +19,7 @@ namespace {
 template <class Handler> void savingAtOnce(Handler&& handler) {
     try {
         handler();
-    } catch (const klb::config::ConfigError& error) {
+    } catch (const klb::ConfigError& error) {
         klb::showError(QString::fromUtf8(error.what()));
     }
 }

@@ -52,7 +52,7 @@ protected:
         setProgramFolder(dir.path());
         setClock(&fixedClock);
         for (const char* key : {"Atualizacao", "Downloads", "Chat", "Site"})
-            config::writeValue("URLs", key, server.baseUrl());
+            klb::writeValue("URLs", key, server.baseUrl());
         runFlags() = RunFlags{};
         jobs.consumeFiles = true; // like the dispatcher, which deletes a file it has read
         settings.printers.thermal = QStringLiteral("Zebra ZD220");
