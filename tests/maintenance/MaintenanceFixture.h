@@ -37,11 +37,9 @@ inline ScriptedAnswer dropped() {
 }
 
 struct FakeWindow : MaintenanceWindow {
-    QList<bool> timerChanges; // every start (true) and stop (false), in order
     int waitClosed = 0;
     int terminations = 0;
 
-    void setFolderTimerActive(bool active) override { timerChanges.append(active); }
     void closeWaitWindow() override { ++waitClosed; }
     void terminateApplication() override { ++terminations; }
 };

@@ -22,12 +22,6 @@ namespace {
 
 using enum Component;
 
-struct StubWindow : MaintenanceWindow {
-    void setFolderTimerActive(bool) override {}
-    void closeWaitWindow() override {}
-    void terminateApplication() override {}
-};
-
 // The ect_reg of every record a data file holds, in order.
 QStringList recordsIn(const QString& dataFile) {
     QFile file(dataFile);
@@ -56,10 +50,7 @@ struct Kept {
 
 class CustodyTest : public PrintTest {
 protected:
-    void tick() {
-        StubWindow window;
-        FolderPrinting(window, model, dispatcher).printWatchedFolder();
-    }
+    void tick() { FolderPrinting(model, dispatcher).printWatchedFolder(); }
     void failWhilePreparing(Component component) {
         components.report(component).setFillHandler(
             [](QStringList&, ReportObject&) { throw ReportError("Falha ao preencher"); });

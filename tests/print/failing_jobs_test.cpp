@@ -222,12 +222,7 @@ TEST_F(FailingJobsTest, AFileThatCannotBeRemovedIsNeverPrintedAgain) {
                       MS_REMOUNT | MS_RDONLY, nullptr),
               0);
 
-    struct Window : MaintenanceWindow {
-        void setFolderTimerActive(bool) override {}
-        void closeWaitWindow() override {}
-        void terminateApplication() override {}
-    } window;
-    FolderPrinting folderPrinting(window, model, dispatcher);
+    FolderPrinting folderPrinting(model, dispatcher);
     for (int tick = 0; tick < 3; ++tick)
         folderPrinting.printWatchedFolder();
     EXPECT_EQ(printers.calls.size(), 1);
