@@ -34,8 +34,7 @@ class RemoteStation;
 // Every widget's objectName is its control name, so the tests find them with control<T>(). The
 // window owns the one klb::RemoteStation (search, queue, automatic printing) and the one
 // klb::MaintenanceStation (self-update, test prints, folder printing); both read the settings from
-// the model and reach the window only for what is no setting (status line, queue, timer, wait
-// window).
+// the model and reach the window only for what is no setting (status line, queue, wait window).
 class TFrmPrincipal : public QMainWindow, public klb::RemoteWindow, public klb::MaintenanceWindow {
     Q_OBJECT
 public:
