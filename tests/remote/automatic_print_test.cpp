@@ -384,8 +384,8 @@ TEST_F(AutomaticPrintTest, LabelsRefusedStillFetchesTheArForms) {
 // each on one line whatever the server sent.
 TEST_F(AutomaticPrintTest, AFetchWithoutAFileLogsItsReason) {
     settings.automatic.printType = 7;
-    config::writeValue("Rede", "ArquivoDadosKB", "1");
-    config::writeValue("Rede", "ArquivoDadosSegundos", "1");
+    writeValue("Rede", "ArquivoDadosKB", "1");
+    writeValue("Rede", "ArquivoDadosSegundos", "1");
     ScriptedAnswer cut{200, "3", labels + QByteArray(600, ' ')};
     cut.delivery = Delivery::CutMidBody;
     ScriptedAnswer oversized{200, "3", {}};
@@ -423,7 +423,7 @@ TEST_F(AutomaticPrintTest, AFetchWithoutAFileLogsItsReason) {
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
     const quint16 port = closed.serverPort();
     closed.close();
-    config::writeValue("URLs", "Sirk", "http://127.0.0.1:" + QString::number(port));
+    writeValue("URLs", "Sirk", "http://127.0.0.1:" + QString::number(port));
     automatic().runUnattended();
     const QString log = QString::fromUtf8(contents(unattendedLogPath()));
     EXPECT_TRUE(log.contains(QString::fromUtf8("sem arquivo: Não foi possível conectar a "
