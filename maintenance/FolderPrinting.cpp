@@ -2,7 +2,6 @@
 
 #include "platform/DataFileClaim.h"
 #include "platform/FreeFileName.h"
-#include "platform/ProcessIds.h"
 #include "platform/RunFlags.h"
 #include "platform/UnattendedRun.h"
 #include "print/DataFileCustody.h"
@@ -46,23 +45,18 @@ private:
 };
 
 // A file claimed by a station that ended in the middle of its job (a crash, a power cut) would
-// never print: its claim name no longer matches "*.klb". Once the claiming process is gone and
-// the claim is older than any job on one file lasts, the file goes back under its own name (or
-// a free one like it) and prints at a later tick. The age also keeps a claim whose process
-// number has already been given to another program from waiting for ever, and a claim that a
-// live job still holds from being taken back.
+// never print: its claim name no longer matches "*.klb". Once its claim is abandoned (see
+// isAbandonedClaim) the file goes back under its own name (or a free one like it) and prints at
+// a later tick.
 void releaseAbandonedClaims(const QString& folder) {
-    constexpr qint64 longestJobSeconds = 15 * 60;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     QDirIterator entries(folder, {QStringLiteral("*.imprimindo")},
                          QDir::Files | QDir::Hidden | QDir::System);
     while (entries.hasNext()) {
         const QFileInfo claim = entries.nextFileInfo();
-        const qint64 pid = claimingProcess(claim.fileName());
-        if (pid == 0 || pid == currentProcessId() || isProcessAlive(pid) ||
-            claim.lastModified().secsTo(now) < longestJobSeconds)
-            continue;
-        moveToFreeName(claim.absoluteFilePath(), folder + u'/' + unclaimedName(claim.fileName()));
+        if (isAbandonedClaim(claim.fileName(), claim.lastModified(), now))
+            moveToFreeName(claim.absoluteFilePath(),
+                           folder + u'/' + unclaimedName(claim.fileName()));
     }
 }
 
