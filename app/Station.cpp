@@ -9,8 +9,9 @@
 #include "platform/RunFlags.h"
 #include "print/PrintDispatcher.h"
 #include "print/PrinterLayer.h"
-#include "report/ReportPreview.h"
 #include "report/ReportPrinter.h"
+#include "report/output/ProgressDialog.h"
+#include "report/output/ReportPreview.h"
 
 namespace klb {
 namespace {
@@ -36,6 +37,8 @@ Station::Station(TFrmPrincipal& window)
     setReportPrinter(&printerLayer());
     // A print error in the preview is one of the station's messages, logged like the others.
     setPreviewErrorReporter([](const QString& text) { showError(text); });
+    // Long preparations show their progress in a dialog of the station's.
+    setPreparationProgress(&makeProgressDialog);
     dispatcher_ = std::make_unique<PrintDispatcher>(components_, window.settings(), makeHooks());
     // The fill handlers read the label options of the job being printed.
     fillContext_.labels = &dispatcher_->jobSettings().labels;
@@ -51,6 +54,7 @@ void Station::JobStart::imprimir(const QString& arquivo, int tipoForcado, bool e
 
 Station::~Station() {
     window_.setPrintJobs(nullptr);
+    setPreparationProgress(nullptr);
     setPreviewErrorReporter(nullptr);
     setReportPrinter(nullptr);
 }

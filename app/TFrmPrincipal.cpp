@@ -1,7 +1,12 @@
 #include "app/TFrmPrincipal.h"
+#include "ui_TFrmPrincipal.h"
 
 #include "app/CurrentPrinter.h"
 #include "app/InstalledPrinters.h"
+#include "app/SignatureWindow.h"
+#include "app/TfrmFuncoes.h"
+#include "layouts/TFrmEnviarImagemAssinatura.h"
+#include "maintenance/Tfrmsobre.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
@@ -21,13 +26,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -35,98 +37,14 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QSystemTrayIcon>
-#include <QTabWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
 
 namespace {
 
-const char* const automaticPrintTypes[] = {"Etiqueta ECT (Zebra)",
-                                           "Etiqueta ECT 4 por Folha (PDF)",
-                                           "Etiqueta ECT 6 por Folha (PDF)",
-                                           "Etiqueta Sirk (Zebra)",
-                                           "Etiqueta Sirk 4 por Folha (PDF)",
-                                           "Etiqueta Sirk 6 por Folha (PDF)",
-                                           "AR Comum",
-                                           "AR Comum Compacto",
-                                           "AR Comum Integrado",
-                                           "AR Digital",
-                                           "AR Digital Compacto",
-                                           "AR Digital Integrado",
-                                           "Etiqueta ECT (Zebra) + AR Comum"};
-
-const char* const automaticOrders[] = {
-    "Observação",     "Etiqueta ECT",      "Etiqueta Sirk", "Nota Fiscal",         "Número da PLP",
-    "CEP de Destino", "Cidade de Destino", "UF de Destino", "Nome do Destinatário"};
-
-// The option boxes of "Opções:", top to bottom.
-struct OptionBox {
-    const char* name;
-    const char* caption;
-};
-const OptionBox optionBoxes[] = {
-    {"chkNaoVerificarAtualizacoes", "Não Atualizar Automaticamente"},
-    {"chkData", "Imprimir Data (Etiqueta e AR)"},
-    {"chkPeso", "Imprimir Peso"},
-    {"chkNovosModelos1", "Novo modelo de Etiqueta Correio (Recebedor+Entrega Vizinho)"},
-    {"chkNovosModelos2", "Novo modelo de Etiqueta Correio (Recebedor Ou Entrega Vizinho)"},
-    {"chkChancela", "Correspondência com Chancela"},
-    {"chkDecContInt4Folha", "Declaração de Conteúdo Integrada A4 Ao Lado Da Etiqueta"},
-    {"chkNaoItensDanfe", "Não Imprimir Itens No Mini-DANFE"},
-    {"chkImprimirPostadora", "Imprimir Postadora"},
-    {"chkNaoImprimirPodeAbrir", "Não Imprimir A Mensagem \"Pode Ser Aberto Pelos Correios\""},
-    {"chkImpressoAntes", "Verificar Se Arquivo Igual Ao Último Arquivo Impresso"},
-    {"chkNumerarImpressao", "Numerar Impressão (Apenas Zebra)"},
-    {"chkCodBarDecCont", "Imprimir Código De barras (Nota Fiscal) Na Declaração de Conteúdo"},
-};
-
 template <class W> W* named(W* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
-}
-
-QCheckBox* checkBox(const char* name, const QString& caption) {
-    return named(new QCheckBox(caption), name);
-}
-
-QPushButton* button(const char* name, const QString& caption) {
-    return named(new QPushButton(caption), name);
-}
-
-QLineEdit* lineEdit(const char* name) {
-    return named(new QLineEdit, name);
-}
-
-QLineEdit* passwordEdit(const char* name) {
-    QLineEdit* edit = lineEdit(name);
-    edit->setEchoMode(QLineEdit::Password);
-    edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    edit->setMaxLength(255);
-    return edit;
-}
-
-template <size_t N> QComboBox* comboBox(const char* name, const char* const (&items)[N]) {
-    auto* combo = named(new QComboBox, name);
-    for (const char* item : items)
-        combo->addItem(QString::fromUtf8(item));
-    return combo;
-}
-
-QSpinBox* spinBox(const char* name, int minimum, int maximum, int step, int value) {
-    auto* spin = named(new QSpinBox, name);
-    spin->setRange(minimum, maximum);
-    spin->setSingleStep(step);
-    spin->setValue(value);
-    return spin;
-}
-
-QHBoxLayout* row(std::initializer_list<QWidget*> widgets) {
-    auto* layout = new QHBoxLayout;
-    for (QWidget* widget : widgets)
-        layout->addWidget(widget);
-    layout->addStretch();
-    return layout;
 }
 
 // Runs an action when the watched widget is clicked with the left button.
@@ -157,13 +75,24 @@ QString clockText(const QDateTime& moment) {
 TFrmPrincipal::TFrmPrincipal(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                              Qt::MSWindowsFixedSizeDialogHint) {
-    setObjectName(QStringLiteral("FrmPrincipal"));
-    setWindowTitle(QStringLiteral("KLB - Quillon - Tarvos Informática"));
+                              Qt::MSWindowsFixedSizeDialogHint),
+      ui_(std::make_unique<Ui::TFrmPrincipal>()) {
+    ui_->setupUi(this);
     // The station first: the controls' handlers hand their work to it.
     remote_ = std::make_unique<klb::RemoteStation>(*this, settings_, windowJobs_);
-    buildUi();
+    fillFromTables();
+    buildStatusBar();
+    QMainWindow::layout()->setSizeConstraint(QLayout::SetFixedSize); // fixed border
+    buildTray();
+    mostrarSomenteAba(0);
+    connectControls();
+    connectMenu();
     bindControls();
+
+    handOverRetry_ = new QTimer(this);
+    handOverRetry_->setSingleShot(true);
+    handOverRetry_->setInterval(500);
+    connect(handOverRetry_, &QTimer::timeout, this, [this] { askAboutHandedOverAnswers(); });
 
     escolherArquivoKlb = [this] {
         QFileDialog dialog(this, QStringLiteral("Abrir arquivo KLB"));
@@ -181,220 +110,68 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent)
 
 TFrmPrincipal::~TFrmPrincipal() = default;
 
-void TFrmPrincipal::buildUi() {
-    PageControl = named(new QTabWidget, "PageControl");
-    PageControl->addTab(buildSearchTab(), QStringLiteral("Buscar/Imprimir"));
-    PageControl->addTab(buildPrintTab(), QStringLiteral("Configurações/Impressão"));
-    PageControl->addTab(buildCredentialsTab(),
-                        QStringLiteral("Configurações - Buscar (Credenciais)"));
-    PageControl->addTab(buildAutomaticTab(), QStringLiteral("Configurações Busca Automática"));
-
-    auto* minimize = button("cmdMinimizar", QStringLiteral("&Minimizar"));
-    auto* quit = button("cmdSair", QStringLiteral("&Sair (F4)"));
-    connect(minimize, &QPushButton::clicked, this, [this] { showMinimized(); });
-    connect(quit, &QPushButton::clicked, this, &QWidget::close);
-
-    auto* central = new QWidget;
-    auto* layout = new QVBoxLayout(central);
-    layout->addWidget(PageControl);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(minimize);
-    buttons->addWidget(quit);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    setCentralWidget(central);
-
-    buildMenu();
-    buildStatusBar();
-    QMainWindow::layout()->setSizeConstraint(QLayout::SetFixedSize); // fixed border
-    buildTray();
-    mostrarSomenteAba(0);
-
-    handOverRetry_ = new QTimer(this);
-    handOverRetry_->setSingleShot(true);
-    handOverRetry_->setInterval(500);
-    connect(handOverRetry_, &QTimer::timeout, this, [this] { askAboutHandedOverAnswers(); });
-
-    folderTimer_ = named(new QTimer(this), "ImpPerDir");
-    folderTimer_->setInterval(5000);
-    connect(folderTimer_, &QTimer::timeout, this, [this] { imprimirDiretorio(); });
-}
-
-QWidget* TFrmPrincipal::buildSearchTab() {
-    auto* tab = named(new QWidget, "TabBuscarImprimir");
-    auto* lblInfo = named(new QLabel(statusText_), "lblInfo");
-    lblInfo->setAlignment(Qt::AlignCenter);
-    lblInfo->setAutoFillBackground(true);
-    QFont bold = lblInfo->font();
-    bold.setBold(true);
-    lblInfo->setFont(bold);
-    lblInfo->setStyleSheet(QStringLiteral("background-color: lime;"));
-    lblInfo->setMinimumHeight(36);
-
-    auto* cmbCampoBusca = named(new QComboBox, "cmbCampoBusca");
-    cmbCampoBusca->addItems(klb::searchFieldNames());
-    auto* fieldLabel = new QLabel(QStringLiteral("Campo Onde &Procurar/Buscar:"));
-    fieldLabel->setBuddy(cmbCampoBusca);
-    auto* txtRegistro = lineEdit("txtRegistro");
-    auto* whatLabel = new QLabel(QStringLiteral("O Quê &Buscar:"));
-    whatLabel->setBuddy(txtRegistro);
-    auto* chkProcurarMarketplace = checkBox(
-        "chkProcurarMarketplace", QStringLiteral("Procurar Na Integração de MarketPlaces"));
-    chkProcurarMarketplace->setVisible(false);
-
-    auto* Lista = named(new QListWidget, "Lista");
-    auto* printQueue = button("cmdImprimirFila", QStringLiteral("Imprimir Fila"));
-    auto* remove = button("cmdRemover", QStringLiteral("Remover"));
-    auto* clear = button("cmdLimparFila", QStringLiteral("Limpar Fila"));
-
-    // The print types come from the print engine's table, which pairs each with its layout code.
-    auto* cmbAR = named(new QComboBox, "cmbAR");
+// The lists the station keeps in its own tables, so each exists once: the search fields, the
+// print types (paired with their layout codes in the print engine's table) and the test prints.
+void TFrmPrincipal::fillFromTables() {
+    ui_->cmbCampoBusca->addItems(klb::searchFieldNames());
     for (const klb::PrintType& type : klb::printTypes())
-        cmbAR->addItem(QString::fromUtf8(type.item));
-    auto* chkImp = checkBox("chkImp", QStringLiteral("Imprimir a cada"));
-    // 1 until the settings are loaded.
-    auto* SpinQtd = spinBox("SpinQtd", 1, 9999, 1, 1);
-
-    auto* layout = new QVBoxLayout(tab);
-    layout->addWidget(lblInfo);
-    layout->addLayout(row({fieldLabel, cmbCampoBusca}));
-    layout->addLayout(row({whatLabel, txtRegistro}));
-    layout->addWidget(chkProcurarMarketplace);
-    auto* queueGroup =
-        named(new QGroupBox(QStringLiteral("Fila De Impressão")), "grpFilaImpressao");
-    auto* queue = new QHBoxLayout(queueGroup);
-    queue->addWidget(Lista);
-    auto* queueButtons = new QVBoxLayout;
-    queueButtons->addWidget(printQueue);
-    queueButtons->addWidget(remove);
-    queueButtons->addWidget(clear);
-    queueButtons->addStretch();
-    queue->addLayout(queueButtons);
-    layout->addWidget(queueGroup);
-    layout->addLayout(row({new QLabel(QStringLiteral("Tipo de Impressão")), cmbAR}));
-    layout->addLayout(row({chkImp, SpinQtd, new QLabel(QStringLiteral("Registros"))}));
-
-    connect(txtRegistro, &QLineEdit::returnPressed, this, [this] { IncluirRegistro(); });
-    connect(printQueue, &QPushButton::clicked, this, [this] { ImprimeFila(); });
-    connect(remove, &QPushButton::clicked, this, [this] { removerDaFila(); });
-    connect(clear, &QPushButton::clicked, this, [this] { limparFila(); });
-    return tab;
+        ui_->cmbAR->addItem(QString::fromUtf8(type.item));
+    buildTestGroup();
+    buildTestMenu(ui_->mnuTestarImpressao, klb::mainMenuTestPrints());
 }
 
-QWidget* TFrmPrincipal::buildPrintTab() {
-    auto* tab = named(new QWidget, "TabconfiguracoesImpressao");
+void TFrmPrincipal::connectControls() {
+    connect(ui_->cmdMinimizar, &QPushButton::clicked, this, [this] { showMinimized(); });
+    connect(ui_->cmdSair, &QPushButton::clicked, this, &QWidget::close);
 
-    auto* printers = named(new QGroupBox(QStringLiteral("Impressoras:")), "grpImpressoras");
-    auto* lst_impzebra = named(new QComboBox, "lst_impzebra");
-    auto* chk_viszebra =
-        checkBox("chk_viszebra", QStringLiteral("Imprimir diretamente sem Visualizar"));
-    auto* cmbOrientacaoZebra = named(new QComboBox, "cmbOrientacaoZebra");
-    cmbOrientacaoZebra->addItems({QStringLiteral("Retrato"), QStringLiteral("Paisagem")});
-    auto* lst_implazer = named(new QComboBox, "lst_implazer");
-    auto* chk_vislazer =
-        checkBox("chk_vislazer", QStringLiteral("Imprimir diretamente sem Visualizar"));
-    auto* lblCaminhoPDF =
-        named(new QLabel(QStringLiteral("Salvar Impressões PDF em:")), "lblCaminhoPDF");
-    auto* txtCaminhoPDF = lineEdit("txtCaminhoPDF");
-    auto* cmdCaminhoPDF = button("cmdCaminhoPDF", QStringLiteral("..."));
-    auto* chkOpenPDF = checkBox("chkOpenPDF", QStringLiteral("Abrir arquivo após criado"));
-    // Shown while a printer selection is "SALVAR EM ARQUIVO PDF" (updatePdfControls).
-    for (QWidget* hidden :
-         std::initializer_list<QWidget*>{lblCaminhoPDF, txtCaminhoPDF, cmdCaminhoPDF, chkOpenPDF})
-        hidden->setVisible(false);
-    txtCaminhoPDF->setMinimumWidth(260);
-    cmdCaminhoPDF->setToolTip(QStringLiteral("Escolher a pasta dos arquivos PDF"));
-    auto* printersLayout = new QGridLayout(printers);
-    printersLayout->addWidget(new QLabel(QStringLiteral("Impressora Zebra")), 0, 0);
-    printersLayout->addWidget(lst_impzebra, 0, 1);
-    printersLayout->addWidget(chk_viszebra, 1, 1);
-    printersLayout->addWidget(cmbOrientacaoZebra, 2, 1);
-    printersLayout->addWidget(new QLabel(QStringLiteral("Impressora Laser")), 3, 0);
-    printersLayout->addWidget(lst_implazer, 3, 1);
-    printersLayout->addWidget(chk_vislazer, 4, 1);
-    printersLayout->addWidget(lblCaminhoPDF, 6, 0);
-    printersLayout->addLayout(row({txtCaminhoPDF, cmdCaminhoPDF}), 6, 1);
-    printersLayout->addWidget(chkOpenPDF, 7, 1);
-    buildStartCellRow(*printersLayout, 5);
+    connect(ui_->txtRegistro, &QLineEdit::returnPressed, this, [this] { IncluirRegistro(); });
+    connect(ui_->cmdImprimirFila, &QPushButton::clicked, this, [this] { ImprimeFila(); });
+    connect(ui_->cmdRemover, &QPushButton::clicked, this, [this] { removerDaFila(); });
+    connect(ui_->cmdLimparFila, &QPushButton::clicked, this, [this] { limparFila(); });
 
-    auto* lblUltimaAtualizacao =
-        named(new QLabel(QStringLiteral("Última Atualização:")), "lblUltimaAtualizacao");
-    auto* txtDtaUltAtu = lineEdit("txtDtaUltAtu");
-    txtDtaUltAtu->setReadOnly(true);
-
-    auto* paging = named(new QGroupBox(QStringLiteral("Paginar Impressões:")), "grpPaginar");
-    auto* pagingText = new QLabel(QStringLiteral(
-        "Impressões grandes são enviadas em lotes; a cada lote a impressão pede confirmação."));
-    pagingText->setWordWrap(true);
-    auto* chkPaginar = checkBox("chkPaginar", QStringLiteral("Paginar Impressões em "));
-    auto* spnQtde = spinBox("spnQtde", 0, 4000, 100, 200);
-    auto* pagingLayout = new QVBoxLayout(paging);
-    pagingLayout->addWidget(pagingText);
-    pagingLayout->addLayout(row({chkPaginar, spnQtde, new QLabel(QStringLiteral("Registros"))}));
-
-    auto* save = button("cmdSalvarImpressao", QStringLiteral("Salvar"));
-    auto* cancel = button("cmdCancelarImpressao", QStringLiteral("Cancelar"));
-
-    auto* layout = new QGridLayout(tab);
-    layout->addWidget(printers, 0, 0);
-    layout->addWidget(buildOptionsGroup(), 0, 1, 3, 1);
-    layout->addWidget(buildTestGroup(), 1, 0);
-    layout->addWidget(paging, 2, 0);
-    layout->addLayout(row({lblUltimaAtualizacao, txtDtaUltAtu}), 3, 0);
-    layout->addLayout(row({save, cancel}), 3, 1);
-
-    connect(cmdCaminhoPDF, &QPushButton::clicked, this, &TFrmPrincipal::cmdCaminhoPDFClick);
-    connect(save, &QPushButton::clicked, this, [this] { cmdSalvarImpressaoClick(true); });
-    connect(cancel, &QPushButton::clicked, this, &TFrmPrincipal::LerConfig);
-    return tab;
-}
-
-// Beside the laser printer: the first free cell of a partly used label sheet. Its range follows
-// the print type (updateStartCellControl); it is no saved setting.
-void TFrmPrincipal::buildStartCellRow(QGridLayout& layout, int line) {
-    auto* caption = named(new QLabel(QStringLiteral("Iniciar na etiqueta:")), "lblEtiquetaInicial");
-    auto* spnEtiquetaInicial = spinBox("spnEtiquetaInicial", 1, 1, 1, 1);
-    auto* cells = named(new QLabel, "lblEtiquetasDaFolha");
-    caption->setBuddy(spnEtiquetaInicial);
-    spnEtiquetaInicial->setEnabled(false);
-    caption->setEnabled(false);
-    layout.addWidget(caption, line, 0);
-    layout.addLayout(row({spnEtiquetaInicial, cells}), line, 1);
-    connect(spnEtiquetaInicial, &QSpinBox::valueChanged, this, [this](int cell) {
+    connect(ui_->cmdCaminhoPDF, &QPushButton::clicked, this, &TFrmPrincipal::cmdCaminhoPDFClick);
+    // No saved setting: it holds for the next job only.
+    connect(ui_->spnEtiquetaInicial, &QSpinBox::valueChanged, this, [this](int cell) {
         if (settings_.current().labelSheet.startCell != cell)
             settings_.change([cell](klb::Settings& s) { s.labelSheet.startCell = cell; });
     });
+    ui_->txtImpDirPer->installEventFilter(
+        new ClickFilter(ui_->txtImpDirPer, [this] { cmdImpDirPerClick(); }));
+    connect(ui_->chkImpDirPer, &QCheckBox::clicked, this, &TFrmPrincipal::chkImpDirPerClick);
+    connect(ui_->cmdImpDirPer, &QPushButton::clicked, this, &TFrmPrincipal::cmdImpDirPerClick);
+    connect(ui_->cmdSalvarImpressao, &QPushButton::clicked, this,
+            [this] { cmdSalvarImpressaoClick(true); });
+
+    connect(ui_->cmdSalvarBusca, &QPushButton::clicked, this, [this] { cmdSalvarBuscaClick(); });
+    connect(ui_->cmdSalvarBuscaAutomatica, &QPushButton::clicked, this,
+            [this] { cmdSalvarBuscaAutomaticaClick(); });
+    for (QPushButton* cancel :
+         {ui_->cmdCancelarImpressao, ui_->cmdCancelarBusca, ui_->cmdCancelarBuscaAutomatica})
+        connect(cancel, &QPushButton::clicked, this, &TFrmPrincipal::LerConfig);
 }
 
-QWidget* TFrmPrincipal::buildOptionsGroup() {
-    auto* group = named(new QGroupBox(QStringLiteral("Opções:")), "grpOpcoes");
-    auto* layout = new QVBoxLayout(group);
-    for (const OptionBox& box : optionBoxes)
-        layout->addWidget(checkBox(box.name, QString::fromUtf8(box.caption)));
-    auto* chkImpDirPer =
-        checkBox("chkImpDirPer", QStringLiteral("Imprimir Periodicamente Tudo Do Diretório:"));
-    // The folder is shown, not typed: it is chosen with the button or by clicking the panel.
-    auto* txtImpDirPer = lineEdit("txtImpDirPer");
-    txtImpDirPer->setReadOnly(true);
-    txtImpDirPer->installEventFilter(
-        new ClickFilter(txtImpDirPer, [this] { cmdImpDirPerClick(); }));
-    auto* cmdImpDirPer =
-        button("cmdImpDirPer", QStringLiteral("Escolher Diretório De Onde Imprimir"));
-    layout->addWidget(chkImpDirPer);
-    layout->addLayout(row({txtImpDirPer, cmdImpDirPer}));
-    layout->addStretch();
-
-    connect(chkImpDirPer, &QCheckBox::clicked, this, &TFrmPrincipal::chkImpDirPerClick);
-    connect(cmdImpDirPer, &QPushButton::clicked, this, &TFrmPrincipal::cmdImpDirPerClick);
-    return group;
+void TFrmPrincipal::connectMenu() {
+    const auto on = [this](QAction* item, auto&& action) {
+        connect(item, &QAction::triggered, this, action);
+    };
+    on(ui_->mnuAbrirArquivo, [this] { abrirArquivoKlb(); });
+    on(ui_->mnuBuscaImpressao, [this] { mostrarSomenteAba(0); });
+    on(ui_->mnuSair, [this] { close(); });
+    on(ui_->mnuConfiguracoesImpressao, [this] { mostrarSomenteAba(1); });
+    on(ui_->mnuConfiguracoesBusca, [this] { mostrarSomenteAba(2); });
+    on(ui_->mnuConfiguracoesBuscaAutomatica, [this] { mostrarSomenteAba(3); });
+    on(ui_->mnuAssinatura, [this] { mostrarAssinatura(); });
+    on(ui_->mnuAjuda, [this] { abrirAjuda(); });
+    on(ui_->mnuVerificarAtualizacoes, [this] { verificarAtualizacoes(); });
+    on(ui_->mnuForcarAtualizacao, [this] { forcarAtualizacao(); });
+    on(ui_->mnuChat, [this] { abrirChat(); });
+    on(ui_->mnuSobre, [this] { mostrarSobre(); });
 }
 
 // The buttons and their pop-up menus come from the test-print table of maintenance, so the
 // captions, codes and variants exist once; a new group starts a new column.
-QWidget* TFrmPrincipal::buildTestGroup() {
-    auto* group = named(new QGroupBox(QStringLiteral("Testar Impressões")), "grpTestarImpressoes");
-    auto* layout = new QGridLayout(group);
+void TFrmPrincipal::buildTestGroup() {
+    QGridLayout* layout = ui_->layTestarImpressoes;
     int column = -1;
     int line = 0;
     QString currentGroup;
@@ -412,7 +189,6 @@ QWidget* TFrmPrincipal::buildTestGroup() {
                 [menu, push] { menu->popup(push->mapToGlobal(QPoint(0, push->height()))); });
         layout->addWidget(push, line++, column);
     }
-    return group;
 }
 
 // One item per entry, named after its handler, running the test print of its code and variant.
@@ -427,127 +203,9 @@ void TFrmPrincipal::buildTestMenu(QMenu* menu, const QList<klb::TestPrintEntry>&
     }
 }
 
-QWidget* TFrmPrincipal::buildCredentialsTab() {
-    auto* tab = named(new QWidget, "TabCredenciais");
-    auto* save = button("cmdSalvarBusca", QStringLiteral("Salvar"));
-    auto* cancel = button("cmdCancelarBusca", QStringLiteral("Cancelar"));
-    auto* layout = new QGridLayout(tab);
-    layout->addWidget(new QLabel(QStringLiteral("Usuario")), 0, 0);
-    layout->addWidget(lineEdit("txtUsr"), 0, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Senha")), 1, 0);
-    layout->addWidget(passwordEdit("txtPwd"), 1, 1);
-    layout->addWidget(
-        checkBox("optLiberarAposImpressao", QStringLiteral("Liberar Registros (SiRK)")), 2, 1);
-    layout->addWidget(checkBox("chkCriarPostagemAposImpressao",
-                               QStringLiteral("Criar Postagem (Integração MarketPlace)")),
-                      3, 1);
-    layout->addLayout(row({save, cancel}), 4, 1);
-    layout->setRowStretch(5, 1);
-    tab->findChild<QLineEdit*>(QStringLiteral("txtUsr"))->setMaxLength(255);
-    connect(save, &QPushButton::clicked, this, [this] { cmdSalvarBuscaClick(); });
-    connect(cancel, &QPushButton::clicked, this, &TFrmPrincipal::LerConfig);
-    return tab;
-}
-
-QWidget* TFrmPrincipal::buildAutomaticTab() {
-    auto* tab = named(new QWidget, "TabBuscaAutomatica");
-    auto* activation =
-        checkBox("optConfirmarAtivacao", QStringLiteral("Ativar A Busca Automática*"));
-    auto* consent = named(
-        new QLabel(QStringLiteral(
-            "Ao ativar a busca automática, eu concordo com os termos de uso do sistema KLB da "
-            "Tarvos, e estou ciente de que, caso hajam perdas de impressão devido à problemas "
-            "locais como impressoras desligadas, sem papel, papel preso (paper jam), sem toner, "
-            "sem ribbon, filas de impressão mal configuradas ou não disponíveis, etc. Eu terei de "
-            "acessar o sistema SIRK pela web e decidir o que vou imprimir novamente.")),
-        "lblconfirmacao");
-    consent->setWordWrap(true);
-    auto* save = button("cmdSalvarBuscaAutomatica", QStringLiteral("Salvar"));
-    auto* cancel = button("cmdCancelarBuscaAutomatica", QStringLiteral("Cancelar"));
-
-    auto* layout = new QGridLayout(tab);
-    layout->addWidget(new QLabel(QStringLiteral("Usuario")), 0, 0);
-    layout->addWidget(lineEdit("txtUsrAuto"), 0, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Senha")), 1, 0);
-    layout->addWidget(passwordEdit("txtPwdAuto"), 1, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Buscar Registros a cada:")), 2, 0);
-    layout->addLayout(
-        row({spinBox("txtMinutos", 10, 60, 1, 30), new QLabel(QStringLiteral("Minutos"))}), 2, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Tipo de Impressão")), 3, 0);
-    layout->addWidget(comboBox("cmbTipoImpressaoAutomatica", automaticPrintTypes), 3, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Ordernar Impressão por:")), 4, 0);
-    layout->addWidget(comboBox("cmbOrdemImpressaoAutomatica", automaticOrders), 4, 1);
-    // The clerk must know what the box means for a run that finds nobody at the station.
-    auto* unanswered = named(
-        new QLabel(QStringLiteral("Com esta opção, uma busca sem janela do KLB aberta para "
-                                  "responder não imprime nada: os registros ficam guardados e são "
-                                  "avisados na próxima abertura.")),
-        "lblConfirmarSemJanela");
-    unanswered->setWordWrap(true);
-    layout->addLayout(
-        row({checkBox("optConfirmarAntesDeImprimir", QStringLiteral("Confirmar Antes de Imprimir")),
-             unanswered}),
-        5, 1);
-    layout->addWidget(activation, 6, 1);
-    layout->addWidget(consent, 7, 1);
-    layout->addLayout(row({save, cancel}), 8, 1);
-    // Spare height goes below the buttons, not between the rows.
-    layout->setRowStretch(9, 1);
-    tab->findChild<QLineEdit*>(QStringLiteral("txtUsrAuto"))->setMaxLength(255);
-
-    connect(save, &QPushButton::clicked, this, [this] { cmdSalvarBuscaAutomaticaClick(); });
-    connect(cancel, &QPushButton::clicked, this, &TFrmPrincipal::LerConfig);
-    return tab;
-}
-
-void TFrmPrincipal::buildMenu() {
-    auto add = [this](QMenu* menu, const char* name, const QString& caption,
-                      const QKeySequence& key, auto&& action) {
-        QAction* item = menu->addAction(caption);
-        item->setObjectName(QString::fromLatin1(name));
-        item->setShortcut(key);
-        connect(item, &QAction::triggered, this, action);
-        return item;
-    };
-    QMenu* file = named(menuBar()->addMenu(QStringLiteral("&Arquivo")), "mnuArquivo");
-    add(file, "mnuAbrirArquivo", QStringLiteral("&Abrir Arquivo .klb"), QKeySequence("Ctrl+O"),
-        [this] { abrirArquivoKlb(); });
-    add(file, "mnuBuscaImpressao", QStringLiteral("Busca/Impressão"), QKeySequence(Qt::Key_F2),
-        [this] { mostrarSomenteAba(0); });
-    buildTestMenu(named(file->addMenu(QStringLiteral("Testar Impressão")), "mnuTestarImpressao"),
-                  klb::mainMenuTestPrints());
-    add(file, "mnuSair", QStringLiteral("Sair"), QKeySequence(Qt::Key_F4), [this] { close(); });
-
-    QMenu* settings =
-        named(menuBar()->addMenu(QStringLiteral("Configurações")), "mnuConfiguracoes");
-    add(settings, "mnuConfiguracoesImpressao", QStringLiteral("&Impressão"), {},
-        [this] { mostrarSomenteAba(1); });
-    add(settings, "mnuConfiguracoesBusca", QStringLiteral("&Busca (Credenciais)"), {},
-        [this] { mostrarSomenteAba(2); });
-    add(settings, "mnuConfiguracoesBuscaAutomatica", QStringLiteral("Busca Automática"), {},
-        [this] { mostrarSomenteAba(3); })
-        ->setVisible(false);
-    add(settings, "mnuAssinatura", QStringLiteral("Assinatura (Declaração Conteúdo)"), {},
-        [this] { mostrarAssinatura(); });
-
-    QMenu* help = named(menuBar()->addMenu(QStringLiteral("A&juda")), "mnuAjudaMenu");
-    add(help, "mnuAjuda", QStringLiteral("&Ajuda"), QKeySequence(Qt::Key_F1),
-        [this] { abrirAjuda(); });
-    add(help, "mnuVerificarAtualizacoes", QStringLiteral("&Verificar Atualizações"), {}, [this] {
-        verificarAtualizacoes();
-    })->setVisible(false);
-    add(help, "mnuForcarAtualizacao", QStringLiteral("&Forçar Atualização"), {}, [this] {
-        forcarAtualizacao();
-    })->setVisible(false);
-    add(help, "mnuChat", QStringLiteral("Chat On Line"), {}, [this] { abrirChat(); });
-    add(help, "mnuSobre", QStringLiteral("&Sobre"), QKeySequence(Qt::Key_F11),
-        [this] { mostrarSobre(); });
-}
-
 void TFrmPrincipal::buildStatusBar() {
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("pnMm"));
-    bar->setSizeGripEnabled(false);
+    // Designer puts no widgets into a status bar: the panels are made here.
+    QStatusBar* bar = ui_->pnMm;
     const int widths[3] = {290, 150, 110};
     for (int i = 0; i < 3; ++i) {
         panels_[i] = named(new QLabel, ("pnMmPainel" + std::to_string(i)).c_str());
@@ -588,9 +246,9 @@ void TFrmPrincipal::updateClock() {
 }
 
 void TFrmPrincipal::mostrarSomenteAba(int index) {
-    for (int i = 0; i < PageControl->count(); ++i)
-        PageControl->setTabVisible(i, i == index);
-    PageControl->setCurrentIndex(index);
+    for (int i = 0; i < ui_->PageControl->count(); ++i)
+        ui_->PageControl->setTabVisible(i, i == index);
+    ui_->PageControl->setCurrentIndex(index);
 }
 
 void TFrmPrincipal::FormCreate(const klb::CommandLine& commandLine) {
@@ -598,9 +256,9 @@ void TFrmPrincipal::FormCreate(const klb::CommandLine& commandLine) {
     klb::applyRunFlags(commandLine);
     // The main record set belongs to the report engine; there is nothing open to close before
     // it is wired in.
-    for (const char* item :
-         {"mnuConfiguracoesBuscaAutomatica", "mnuVerificarAtualizacoes", "mnuForcarAtualizacao"})
-        control<QAction>(QString::fromLatin1(item))->setVisible(true);
+    for (QAction* item : {ui_->mnuConfiguracoesBuscaAutomatica, ui_->mnuVerificarAtualizacoes,
+                          ui_->mnuForcarAtualizacao})
+        item->setVisible(true);
     QDir().mkpath(klb::imageFolder());
     LerConfig();
     if (!klb::runFlags().offlineMode)
@@ -698,8 +356,7 @@ void TFrmPrincipal::fillPrinterLists() {
     }
     // Besides the installed printers, both lists offer PDF output.
     names.append(klb::SaveToPdfSelection);
-    for (const char* name : {"lst_impzebra", "lst_implazer"}) {
-        auto* list = control<QComboBox>(QString::fromLatin1(name));
+    for (QComboBox* list : {ui_->lst_impzebra, ui_->lst_implazer}) {
         const QSignalBlocker quiet(list);
         list->clear();
         list->addItems(names);
@@ -783,4 +440,54 @@ void TFrmPrincipal::FormCloseQuery() {
     // The once-a-day rule is the maintenance station's; the check itself is this window's
     // member, so a window that replaces it is honoured here too.
     maintenance_.updates().checkAtClose([this] { AtualizaAoFechar(); });
+}
+
+// --- maintenance: what it reaches through the window, and the hand-overs -----------------------
+
+void TFrmPrincipal::closeWaitWindow() {
+    frmFuncoes().closeWindow();
+}
+
+void TFrmPrincipal::terminateApplication() {
+    klb::requestTermination();
+}
+
+void TFrmPrincipal::BaixarLogo(const QString& arquivo, const QString& endereco) {
+    klb::assets::BaixarLogo(arquivo, endereco);
+}
+
+void TFrmPrincipal::baixarImagensIniciais() {
+    klb::assets::fetchStartupImages();
+}
+
+void TFrmPrincipal::AtualizaAoFechar() {
+    maintenance_.updates().AtualizaAoFechar();
+}
+
+void TFrmPrincipal::verificarAtualizacoes() {
+    maintenance_.updates().checkForUpdates();
+}
+
+void TFrmPrincipal::forcarAtualizacao() {
+    maintenance_.updates().forceUpdate();
+}
+
+void TFrmPrincipal::testarImpressao(int codigo, int vizinho) {
+    maintenance_.tests().runCode(codigo, vizinho);
+}
+
+void TFrmPrincipal::mostrarAssinatura() {
+    frmEnviarImagemAssinatura().exec();
+}
+
+void TFrmPrincipal::abrirAjuda() {
+    klb::help::openManual();
+}
+
+void TFrmPrincipal::abrirChat() {
+    klb::help::openChat();
+}
+
+void TFrmPrincipal::mostrarSobre() {
+    Tfrmsobre::showAbout(maintenance_.updates(), this);
 }

@@ -12,18 +12,14 @@
 #include <functional>
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QGridLayout;
 class QLabel;
-class QLineEdit;
-class QListWidget;
 class QMenu;
-class QPushButton;
-class QSpinBox;
 class QSystemTrayIcon;
-class QTabWidget;
 class QTimer;
+
+namespace Ui {
+class TFrmPrincipal;
+}
 
 namespace klb {
 class Crontab;
@@ -32,13 +28,13 @@ class RemoteStation;
 } // namespace klb
 
 // The station's main window: search and print, the three configuration tabs, the menu, the
-// status bar and the tray icon. It owns the settings model and is a view of it: the controls
-// named in the binding table (SettingBindings.cpp) show their setting, and a change of a control
-// updates the model before the control's handler runs. Every widget's objectName is its control
-// name, so the tests find them with control<T>(). The window owns the one klb::RemoteStation
-// (search, queue, automatic printing) and the one klb::MaintenanceStation (self-update, test
-// prints, folder printing); both read the settings from the model and reach the window only for
-// what is no setting (status line, queue, timer, wait window).
+// status bar and the tray icon. Its widgets are declared in TFrmPrincipal.ui. It owns the settings
+// model and is a view of it: the controls named in the binding table (SettingBindings.cpp) show
+// their setting, and a change of a control updates the model before the control's handler runs.
+// Every widget's objectName is its control name, so the tests find them with control<T>(). The
+// window owns the one klb::RemoteStation (search, queue, automatic printing) and the one
+// klb::MaintenanceStation (self-update, test prints, folder printing); both read the settings from
+// the model and reach the window only for what is no setting (status line, queue, wait window).
 class TFrmPrincipal : public QMainWindow, public klb::RemoteWindow, public klb::MaintenanceWindow {
     Q_OBJECT
 public:
@@ -104,12 +100,12 @@ public:
     virtual void abrirAjuda();                             // F1
     virtual void abrirChat();                              // "Chat On Line"
     virtual void mostrarSobre();                           // F11, about box
-    virtual void imprimirDiretorio();                      // folder-printing timer tick
     // Makes a saved printer selection the printing layer's current printer (raw mode off).
     virtual void selecionarImpressoraAtual(const QString& nome);
 
     QTimer* relogio() const { return clockTimer_; }
-    QTimer* timerImpDirPer() const { return folderTimer_; }
+    // The folder-printing timer; folder printing owns it, the window starts and stops it.
+    QTimer* timerImpDirPer() { return &maintenance_.folder().timer(); }
     QSystemTrayIcon* Minimizador() const { return tray_; }
 
     // Option handlers (also run by LerConfig where it says so). Those of the search page and
@@ -151,7 +147,6 @@ public:
     void clearQueue() override;
 
     // klb::MaintenanceWindow.
-    void setFolderTimerActive(bool active) override;
     void closeWaitWindow() override;
     void terminateApplication() override;
 
@@ -162,19 +157,14 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void buildUi();
-    QWidget* buildSearchTab();
-    QWidget* buildPrintTab();
-    QWidget* buildCredentialsTab();
-    QWidget* buildAutomaticTab();
-    QWidget* buildOptionsGroup();
-    void buildStartCellRow(QGridLayout& layout, int line);
-    QWidget* buildTestGroup();
+    void fillFromTables();
+    void buildTestGroup();
     void buildTestMenu(QMenu* menu, const QList<klb::TestPrintEntry>& entries);
-    void buildMenu();
     void buildStatusBar();
     void buildTray();
 
+    void connectControls();
+    void connectMenu();
     void bindControls();
     void fillPrinterLists();
     void applyPrinterSelections();
@@ -207,6 +197,7 @@ private:
         TFrmPrincipal& window_;
     };
 
+    std::unique_ptr<Ui::TFrmPrincipal> ui_;
     klb::SettingsModel settings_;
     klb::SettingsView view_{*this, settings_};
     klb::PrintJobs* printJobs_ = nullptr;
@@ -220,9 +211,7 @@ private:
     int jobsRunning_ = 0;
     // Prints through windowJobs_ too, for the same reason.
     klb::MaintenanceStation maintenance_{*this, settings_, windowJobs_};
-    QTabWidget* PageControl = nullptr;
     QTimer* clockTimer_ = nullptr;
-    QTimer* folderTimer_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
     QLabel* panels_[3] = {};
     bool hintHandlerInstalled_ = false;

@@ -2,6 +2,7 @@
 // save or react as soon as they change. The controls show the settings model (SettingBindings);
 // what is left here are the rules that are more than showing a value.
 #include "app/TFrmPrincipal.h"
+#include "ui_TFrmPrincipal.h"
 
 #include "platform/Dialogs.h"
 #include "print/PdfFileName.h"
@@ -43,13 +44,13 @@ QString pdfChooserStart(const QString& configured) {
 } // namespace
 
 void TFrmPrincipal::LerConfig() {
-    control<QLabel>(QStringLiteral("lblUltimaAtualizacao"))->setVisible(true);
-    control<QLineEdit>(QStringLiteral("txtDtaUltAtu"))->setVisible(true);
+    ui_->lblUltimaAtualizacao->setVisible(true);
+    ui_->txtDtaUltAtu->setVisible(true);
 
     // The settings saved at once are written back by their handlers when loading changed them,
     // as the controls' own change would.
     const klb::Settings before = settings_.current();
-    auto* printers = control<QComboBox>(QStringLiteral("lst_impzebra"));
+    auto* printers = ui_->lst_impzebra;
     settings_.load(printers->count() > 1 ? printers->itemText(0) : QString());
     // The model takes what the controls can show: an index outside its list is none, a spin
     // value stays within its range.
@@ -70,9 +71,8 @@ void TFrmPrincipal::LerConfig() {
     offerDefaultPdfFolder();
     settings_.change(
         [&](klb::Settings& s) { s.printers.laserDirect = loaded.printers.laserDirect; });
-    control<QCheckBox>(QStringLiteral("chk_viszebra"))
-        ->setEnabled(
-            !(loaded.printers.thermalDirect && loaded.printers.thermal == klb::SaveToPdfSelection));
+    ui_->chk_viszebra->setEnabled(
+        !(loaded.printers.thermalDirect && loaded.printers.thermal == klb::SaveToPdfSelection));
 
     // Only a watched folder that still exists keeps folder printing on.
     const klb::FolderPrintingSettings& watched = loaded.folderPrinting;
@@ -111,7 +111,7 @@ void TFrmPrincipal::cmdSalvarImpressaoClick(bool fromButton) {
     // chose, so the station goes on with it.
     try {
         settings_.save(klb::SavedOn::PrintTab);
-    } catch (const klb::config::ConfigError& error) {
+    } catch (const klb::ConfigError& error) {
         // The silent save of the start-up meets the same unreadable file as the writes before
         // it: the clerk has its message already.
         if (fromButton || !error.repeated())
@@ -129,18 +129,15 @@ void TFrmPrincipal::applyWatchedFolder(bool on, const QString& folder) {
         s.folderPrinting.on = on;
         s.folderPrinting.folder = on ? folder : QString();
     });
-    control<QLineEdit>(QStringLiteral("txtImpDirPer"))->setEnabled(on);
-    control<QPushButton>(QStringLiteral("cmdImpDirPer"))->setEnabled(on);
-    if (on)
-        folderTimer_->start();
-    else
-        folderTimer_->stop();
+    ui_->txtImpDirPer->setEnabled(on);
+    ui_->cmdImpDirPer->setEnabled(on);
+    maintenance_.folder().setTimerActive(on);
 }
 
 // Choosing the save-to-PDF entry means printing without a preview: the direct-print box is
 // ticked and cannot be unticked.
 void TFrmPrincipal::lst_impzebraChange() {
-    auto* direct = control<QCheckBox>(QStringLiteral("chk_viszebra"));
+    auto* direct = ui_->chk_viszebra;
     const bool pdf = settings_.current().printers.thermal == klb::SaveToPdfSelection;
     if (pdf)
         direct->setChecked(true);
@@ -149,7 +146,7 @@ void TFrmPrincipal::lst_impzebraChange() {
 }
 
 void TFrmPrincipal::lst_implazerChange() {
-    auto* direct = control<QCheckBox>(QStringLiteral("chk_vislazer"));
+    auto* direct = ui_->chk_vislazer;
     const bool pdf = settings_.current().printers.laser == klb::SaveToPdfSelection;
     if (pdf)
         direct->setChecked(true);
@@ -167,8 +164,9 @@ bool writesPdf(const klb::PrinterSettings& printers) {
 
 void TFrmPrincipal::updatePdfControls() {
     const bool visible = writesPdf(settings_.current().printers);
-    for (const char* name : {"lblCaminhoPDF", "txtCaminhoPDF", "cmdCaminhoPDF", "chkOpenPDF"})
-        control<QWidget>(QString::fromLatin1(name))->setVisible(visible);
+    for (QWidget* control : std::initializer_list<QWidget*>{ui_->lblCaminhoPDF, ui_->txtCaminhoPDF,
+                                                            ui_->cmdCaminhoPDF, ui_->chkOpenPDF})
+        control->setVisible(visible);
 }
 
 void TFrmPrincipal::offerDefaultPdfFolder() {
@@ -220,44 +218,43 @@ void TFrmPrincipal::updateStartCellControl() {
         settings_.change([](klb::Settings& s) { s.labelSheet.startCell = 1; });
         return;
     }
-    auto* spin = control<QSpinBox>(QStringLiteral("spnEtiquetaInicial"));
+    auto* spin = ui_->spnEtiquetaInicial;
     const QSignalBlocker quiet(spin);
     spin->setRange(1, sheet ? cells : 1);
     spin->setValue(current.labelSheet.startCell);
     spin->setEnabled(sheet);
-    control<QLabel>(QStringLiteral("lblEtiquetaInicial"))->setEnabled(sheet);
-    control<QLabel>(QStringLiteral("lblEtiquetasDaFolha"))
-        ->setText(sheet ? QStringLiteral("de %1").arg(cells) : QString());
+    ui_->lblEtiquetaInicial->setEnabled(sheet);
+    ui_->lblEtiquetasDaFolha->setText(sheet ? QStringLiteral("de %1").arg(cells) : QString());
     const QString hint =
         sheet ? QStringLiteral("Folha de etiquetas já usada em parte: a primeira etiqueta livre "
                                "da primeira folha. Volta a 1 depois de cada impressão.")
               : QStringLiteral("Só para os tipos de impressão em folhas de 4 ou 6 etiquetas.");
     spin->setToolTip(hint);
-    control<QLabel>(QStringLiteral("lblEtiquetaInicial"))->setToolTip(hint);
+    ui_->lblEtiquetaInicial->setToolTip(hint);
 }
 
 void TFrmPrincipal::chkNovosModelos1Click() {
     if (settings_.current().labels.newModel)
-        control<QCheckBox>(QStringLiteral("chkNovosModelos2"))->setChecked(false);
+        ui_->chkNovosModelos2->setChecked(false);
 }
 
 void TFrmPrincipal::chkNovosModelos2Click() {
     if (settings_.current().labels.newModel2)
-        control<QCheckBox>(QStringLiteral("chkNovosModelos1"))->setChecked(false);
+        ui_->chkNovosModelos1->setChecked(false);
 }
 
 void TFrmPrincipal::chkImpDirPerClick() {
     const bool on = settings_.current().folderPrinting.on;
-    control<QPushButton>(QStringLiteral("cmdImpDirPer"))->setEnabled(on);
-    control<QLineEdit>(QStringLiteral("txtImpDirPer"))->setEnabled(on);
+    ui_->cmdImpDirPer->setEnabled(on);
+    ui_->txtImpDirPer->setEnabled(on);
     if (!on) {
         settings_.change([](klb::Settings& s) { s.folderPrinting.folder.clear(); });
-        folderTimer_->stop();
+        maintenance_.folder().setTimerActive(false);
     }
 }
 
 void TFrmPrincipal::cmdImpDirPerClick() {
-    control<QPushButton>(QStringLiteral("cmdImpDirPer"))->setEnabled(true);
+    ui_->cmdImpDirPer->setEnabled(true);
     const QString current = settings_.current().folderPrinting.folder;
     const QString chosen = escolherPasta ? escolherPasta(current) : QString();
     if (folderExists(chosen))

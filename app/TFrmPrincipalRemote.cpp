@@ -2,6 +2,7 @@
 // the remote station shows, and the handlers of the search page, the queue and the two
 // credential tabs, which hand their work to the station.
 #include "app/TFrmPrincipal.h"
+#include "ui_TFrmPrincipal.h"
 
 #include "platform/Dialogs.h"
 #include "remote/RemoteStation.h"
@@ -19,7 +20,7 @@ namespace {
 template <class Handler> void savingAtOnce(Handler&& handler) {
     try {
         handler();
-    } catch (const klb::config::ConfigError& error) {
+    } catch (const klb::ConfigError& error) {
         klb::showError(QString::fromUtf8(error.what()));
     }
 }
@@ -91,20 +92,20 @@ void TFrmPrincipal::optConfirmarAtivacaoChange() {
 // --- klb::RemoteWindow ------------------------------------------------------------------------
 
 QString TFrmPrincipal::registroText() const {
-    return control<QLineEdit>(QStringLiteral("txtRegistro"))->text();
+    return ui_->txtRegistro->text();
 }
 
 void TFrmPrincipal::setRegistroText(const QString& text) {
-    control<QLineEdit>(QStringLiteral("txtRegistro"))->setText(text);
+    ui_->txtRegistro->setText(text);
 }
 
 void TFrmPrincipal::setRegistroEnabled(bool enabled) {
-    control<QLineEdit>(QStringLiteral("txtRegistro"))->setEnabled(enabled);
+    ui_->txtRegistro->setEnabled(enabled);
 }
 
 void TFrmPrincipal::setStatus(const QString& text, klb::StatusColour colour) {
     statusText_ = text;
-    auto* info = control<QLabel>(QStringLiteral("lblInfo"));
+    auto* info = ui_->lblInfo;
     info->setText(klb::withDisplayLineBreaks(text));
     info->setStyleSheet(colour == klb::StatusColour::Red
                             ? QStringLiteral("background-color: red;")
@@ -112,7 +113,7 @@ void TFrmPrincipal::setStatus(const QString& text, klb::StatusColour colour) {
 }
 
 QStringList TFrmPrincipal::queueEntries() const {
-    auto* list = control<QListWidget>(QStringLiteral("Lista"));
+    auto* list = ui_->Lista;
     QStringList entries;
     for (int i = 0; i < list->count(); ++i)
         entries.append(list->item(i)->text());
@@ -120,21 +121,21 @@ QStringList TFrmPrincipal::queueEntries() const {
 }
 
 void TFrmPrincipal::appendQueueEntry(const QString& entry) {
-    control<QListWidget>(QStringLiteral("Lista"))->addItem(entry);
+    ui_->Lista->addItem(entry);
 }
 
 int TFrmPrincipal::selectedQueueEntry() const {
     // The row under the cursor counts only while it is selected: an emptied selection has no
     // entry to remove.
-    auto* list = control<QListWidget>(QStringLiteral("Lista"));
+    auto* list = ui_->Lista;
     const QList<QListWidgetItem*> selected = list->selectedItems();
     return selected.isEmpty() ? -1 : list->row(selected.first());
 }
 
 void TFrmPrincipal::removeQueueEntry(int index) {
-    delete control<QListWidget>(QStringLiteral("Lista"))->takeItem(index);
+    delete ui_->Lista->takeItem(index);
 }
 
 void TFrmPrincipal::clearQueue() {
-    control<QListWidget>(QStringLiteral("Lista"))->clear();
+    ui_->Lista->clear();
 }

@@ -1,12 +1,10 @@
 #include "app/TfrmFuncoes.h"
+#include "ui_TfrmFuncoes.h"
 
 #include "platform/ProgramFolder.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QProgressBar>
 #include <QScreen>
-#include <QVBoxLayout>
 #include <memory>
 
 namespace {
@@ -28,32 +26,14 @@ void destroyFrmFuncoes() {
 
 TfrmFuncoes::TfrmFuncoes(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) {
-    setObjectName(QStringLiteral("frmFuncoes"));
-    setWindowTitle(QStringLiteral("Aguarde..."));
-
-    mensagem = new QLabel(QStringLiteral("Aguarde..."), this);
-    mensagem->setObjectName(QStringLiteral("mensagem"));
-    mensagem->setAlignment(Qt::AlignCenter);
-    QFont font = mensagem->font();
-    font.setPointSize(16);
-    font.setBold(true);
-    mensagem->setFont(font);
-
-    barra = new QProgressBar(this);
-    barra->setObjectName(QStringLiteral("barra"));
-    barra->setRange(0, 100);
-    barra->setValue(0);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(mensagem);
-    layout->addWidget(barra);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumWidth(420);
-
+                          Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
+      ui_(std::make_unique<Ui::TfrmFuncoes>()) {
+    ui_->setupUi(this);
     QApplication::processEvents();
     klb::programFolder();
 }
+
+TfrmFuncoes::~TfrmFuncoes() = default;
 
 void TfrmFuncoes::showWindow() {
     show();
@@ -65,12 +45,12 @@ void TfrmFuncoes::closeWindow() {
 }
 
 void TfrmFuncoes::setCaption(const QString& text) {
-    mensagem->setText(text);
+    ui_->mensagem->setText(text);
     repaintNow();
 }
 
 QString TfrmFuncoes::caption() const {
-    return mensagem->text();
+    return ui_->mensagem->text();
 }
 
 void TfrmFuncoes::setPosition(int position) {
@@ -78,16 +58,16 @@ void TfrmFuncoes::setPosition(int position) {
 }
 
 int TfrmFuncoes::position() const {
-    return barra->value();
+    return ui_->barra->value();
 }
 
 void TfrmFuncoes::advance() {
-    showProgress(barra->value() + 1);
+    showProgress(ui_->barra->value() + 1);
 }
 
 void TfrmFuncoes::setMarquee(bool on) {
     // A range of 0 to 0 is Qt's busy indicator.
-    barra->setRange(0, on ? 0 : 100);
+    ui_->barra->setRange(0, on ? 0 : 100);
     repaintNow();
 }
 
@@ -110,9 +90,9 @@ void TfrmFuncoes::showProgress(int position) {
     // changes, at most about twenty times a second; a skipped value is painted with the next one
     // or as soon as the job lets the event loop run.
     constexpr qint64 repaintIntervalMs = 50;
-    const int before = barra->value();
-    barra->setValue(position);
-    if (barra->value() == before)
+    const int before = ui_->barra->value();
+    ui_->barra->setValue(position);
+    if (ui_->barra->value() == before)
         return;
     if (sinceRepaint_.isValid() && sinceRepaint_.elapsed() < repaintIntervalMs)
         return;

@@ -4,17 +4,20 @@
 
 #include <QElapsedTimer>
 #include <QWidget>
+#include <memory>
 
-class QLabel;
-class QProgressBar;
+namespace Ui {
+class TfrmFuncoes;
+}
 
-// The "Aguarde..." window that every long job shows. It stays on top, has no border icons and
-// lets pending window messages through whenever it changes, so it stays painted while a job
-// keeps the user-interface thread busy.
+// The "Aguarde..." window that every long job shows (TfrmFuncoes.ui). It stays on top, has no
+// border icons and lets pending window messages through whenever it changes, so it stays painted
+// while a job keeps the user-interface thread busy.
 class TfrmFuncoes : public QWidget, public klb::WaitWindow {
     Q_OBJECT
 public:
     explicit TfrmFuncoes(QWidget* parent = nullptr);
+    ~TfrmFuncoes() override;
 
     void showWindow() override;
     void closeWindow() override;
@@ -33,8 +36,7 @@ private:
     void repaintNow();
     void centreOnScreen();
 
-    QLabel* mensagem;
-    QProgressBar* barra;
+    std::unique_ptr<Ui::TfrmFuncoes> ui_;
     QElapsedTimer sinceRepaint_; // since the last forced paint
 };
 

@@ -7,6 +7,7 @@
 #include "layouts/LeftoverJobFiles.h"
 #include "platform/Dialogs.h"
 #include "platform/JobLog.h"
+#include "platform/PageBuffers.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RunFlags.h"
 #include "platform/UnattendedRun.h"
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
     int qtArgumentCount = 1;
     // The scheduled run must work where no display exists; that is decided before Qt starts.
     klb::chooseHeadlessPlatformIfNeeded(argc, argv);
+    // Page buffers of the PDF and print output stay in the heap (see PageBuffers.h).
+    klb::keepPageBuffersInHeap();
     QApplication application(qtArgumentCount, qtArguments);
     // The application title. Qt would append a display name to every window caption, so the
     // title is the application's name instead: the main window's caption stays exactly its own.

@@ -28,6 +28,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/OsActions.h"
+#include "platform/PageBuffers.h"
 #include "platform/ProgramFolder.h"
 #include "print/PrintSettings.h"
 #include "settings/ConfigStore.h"
@@ -218,7 +219,7 @@ int printJob(const QString& assets, const QString& original, const QString& work
     ScopedRecordingDialogs dialogs;
     ScopedRecordingOsActions os;
     RasterThermalPrinter printers;
-    config::setSecretKeyFolder(work + "/keys");
+    klb::setSecretKeyFolder(work + "/keys");
     setInstalledPrinterSource(
         [direct] { return direct ? QStringList{RasterThermalPrinter::name} : QStringList(); });
     const QString pdfFolder = folder + "/pdf";
@@ -226,7 +227,7 @@ int printJob(const QString& assets, const QString& original, const QString& work
     // The station's configuration as the clerk left it, written in one go (as staging, not
     // part of what is measured).
     QDir().mkpath(folder + "/ini");
-    QFile ini(config::iniFilePath());
+    QFile ini(klb::iniFilePath());
     if (!ini.open(QIODevice::WriteOnly) ||
         ini.write(QStringLiteral("[URLs]\nDownloads=http://127.0.0.1:9/\n"
                                  "[Impressora]\nPrtZebra=%1\nImpZebra=%2\nchkPaginar=%3\n"
@@ -258,7 +259,7 @@ int printJob(const QString& assets, const QString& original, const QString& work
     }
     destroyFrmFuncoes();
     setInstalledPrinterSource({});
-    config::setSecretKeyFolder({});
+    klb::setSecretKeyFolder({});
 
     for (const QString& message : dialogs.texts())
         std::fprintf(stderr, "message: %s\n", qPrintable(message));
@@ -281,6 +282,7 @@ int printJob(const QString& assets, const QString& original, const QString& work
 } // namespace
 
 int main(int argc, char** argv) {
+    klb::keepPageBuffersInHeap(); // as the station's main() does
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == "--write") {

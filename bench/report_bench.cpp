@@ -7,6 +7,7 @@
 //   starts; the figures cover loading the template, preparing (fill handler with the
 //   DataMatrix picture included) and the PDF export.
 
+#include "platform/PageBuffers.h"
 #include "report/Report.h"
 #include "report/ReportDataSource.h"
 #include "report/SdfDataSet.h"
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    klb::keepPageBuffersInHeap(); // as the station's main() does
 
     klb::SdfDataSet data(fields);
     data.openFromText(intermediateText(QString::fromLocal8Bit(argv[1])));

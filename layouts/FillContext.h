@@ -18,7 +18,7 @@ using BaixarLogo = std::function<void(const QString& logoName)>;
 // the one being rendered), the label options of the job's settings and the logo download.
 struct FillContext {
     const SdfDataSet* records = nullptr;
-    // The settings copy of the job being printed; null: the defaults of LabelOptions.
+    // The settings copy of the job being printed; null: the label options at their defaults.
     const LabelOptions* labels = nullptr;
     BaixarLogo baixarLogo;
     // The report whose template is being filled: a few rules depend on what else the template

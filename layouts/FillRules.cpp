@@ -18,7 +18,7 @@ namespace {
 
 // Stands in when no job has handed its settings over: every option at its default.
 const LabelOptions& defaultLabels() {
-    static const LabelOptions defaults;
+    static const LabelOptions defaults = Settings{}.labels;
     return defaults;
 }
 

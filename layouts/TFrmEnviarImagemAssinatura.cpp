@@ -1,6 +1,7 @@
-#include "TFrmEnviarImagemAssinatura.h"
+#include "layouts/TFrmEnviarImagemAssinatura.h"
+#include "ui_TFrmEnviarImagemAssinatura.h"
 
-#include "SignatureImage.h"
+#include "layouts/SignatureImage.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
@@ -9,31 +10,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 
 namespace {
-
-const char* const instructions[] = {
-    "O Arquivo precisa ter as dimensões:",
-    "250 pixels comprimento x 40 pixels altura",
-    "",
-    "Ser to tipo:",
-    "JPG",
-    "",
-    "Ter a qualidade (definição):",
-    "RGB 8bits. Definição maiores podem causar problemas na renderização/impressão da "
-    "declaração de conteúdo.",
-    "",
-    "Outras dimensões/definições podem afetar a performance do sistema e/ou impressões "
-    "distorcidas. Ao enviar o arquivo por esta tela, imediatamente as declarações de conteúdo "
-    "serão impressas com esta imagem como assinatura.",
-};
 
 // Written as a whole, so a failed copy never leaves half a signature behind for the next
 // declaration.
@@ -53,51 +36,19 @@ QString chooseWithDialog(QFileDialog& dialog) {
 } // namespace
 
 TFrmEnviarImagemAssinatura::TFrmEnviarImagemAssinatura(QWidget* parent)
-    : QDialog(parent), chooser_(chooseWithDialog) {
-    setObjectName(QStringLiteral("FrmEnviarImagemAssinatura"));
-    setWindowTitle(QStringLiteral("Enviar Imagem Da Assinatura"));
-    setFixedSize(600, 400);
-    setModal(true);
-    buildControls();
+    : QDialog(parent), ui_(std::make_unique<Ui::TFrmEnviarImagemAssinatura>()),
+      chooser_(chooseWithDialog) {
+    ui_->setupUi(this);
+    connect(ui_->BitBtn1, &QPushButton::clicked, this, &TFrmEnviarImagemAssinatura::BitBtn1Click);
+    connect(ui_->BitBtn2, &QPushButton::clicked, this, &TFrmEnviarImagemAssinatura::BitBtn2Click);
+    connect(ui_->cmdSair, &QPushButton::clicked, this, &TFrmEnviarImagemAssinatura::cmdSairClick);
+    makeFileDialog();
 }
 
-void TFrmEnviarImagemAssinatura::buildControls() {
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(8, 0, 584, 224);
-    Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->setReadOnly(true);
-    QStringList lines;
-    for (const char* line : instructions)
-        lines << QString::fromUtf8(line);
-    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+TFrmEnviarImagemAssinatura::~TFrmEnviarImagemAssinatura() = default;
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Imagem Atual:"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(8, 232, 584, 120);
-
-    ImagemAssinatura = new QLabel(GroupBox1);
-    ImagemAssinatura->setObjectName(QStringLiteral("ImagemAssinatura"));
-    ImagemAssinatura->setGeometry(16, 28, 250, 40);
-    ImagemAssinatura->setFrameShape(QFrame::Box);
-    ImagemAssinatura->setAlignment(Qt::AlignCenter);
-
-    BitBtn1 = new QPushButton(QStringLiteral("&Enviar e Ativar"), GroupBox1);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(290, 24, 150, 30);
-    connect(BitBtn1, &QPushButton::clicked, this, &TFrmEnviarImagemAssinatura::BitBtn1Click);
-
-    BitBtn2 = new QPushButton(QStringLiteral("&Limpar e Desativar"), GroupBox1);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setGeometry(290, 64, 150, 30);
-    connect(BitBtn2, &QPushButton::clicked, this, &TFrmEnviarImagemAssinatura::BitBtn2Click);
-
-    cmdSair = new QPushButton(QStringLiteral("&Sair"), this);
-    cmdSair->setObjectName(QStringLiteral("cmdSair"));
-    cmdSair->setToolTip(QStringLiteral("Sair Do Sistema"));
-    cmdSair->setGeometry(502, 362, 90, 30);
-    connect(cmdSair, &QPushButton::clicked, this, &TFrmEnviarImagemAssinatura::cmdSairClick);
-
+// A dialog of its own rather than a static call, so a test can choose a file without it.
+void TFrmEnviarImagemAssinatura::makeFileDialog() {
     DialogoImagem = new QFileDialog(this);
     DialogoImagem->setObjectName(QStringLiteral("DialogoImagem"));
     DialogoImagem->setFileMode(QFileDialog::ExistingFile);
@@ -123,7 +74,7 @@ void TFrmEnviarImagemAssinatura::FormShow() {
     if (!QDir().mkpath(klb::signatureFolder()))
         klb::showError(QStringLiteral("Não foi possível criar a pasta ") + klb::signatureFolder() +
                        QStringLiteral("."));
-    ImagemAssinatura->clear();
+    ui_->ImagemAssinatura->clear();
     if (QFile::exists(signaturePath_))
         showImage(signaturePath_);
 }
@@ -132,8 +83,8 @@ bool TFrmEnviarImagemAssinatura::showImage(const QString& fileName) {
     const QImage image(fileName);
     if (image.isNull())
         return false;
-    ImagemAssinatura->setPixmap(QPixmap::fromImage(image).scaled(
-        ImagemAssinatura->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ui_->ImagemAssinatura->setPixmap(QPixmap::fromImage(image).scaled(
+        ui_->ImagemAssinatura->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     return true;
 }
 
@@ -143,7 +94,7 @@ void TFrmEnviarImagemAssinatura::BitBtn1Click() {
         return;
     if (signaturePath_.isEmpty())
         signaturePath_ = klb::signatureImagePath();
-    ImagemAssinatura->clear();
+    ui_->ImagemAssinatura->clear();
     // A file that is no image stops here, before anything is copied.
     if (!showImage(chosen)) {
         klb::showError(QStringLiteral("Não foi possível abrir a imagem ") + chosen +
@@ -172,7 +123,7 @@ void TFrmEnviarImagemAssinatura::BitBtn2Click() {
     if (signaturePath_.isEmpty())
         signaturePath_ = klb::signatureImagePath();
     QFile::remove(signaturePath_);
-    ImagemAssinatura->clear();
+    ui_->ImagemAssinatura->clear();
 }
 
 void TFrmEnviarImagemAssinatura::cmdSairClick() {

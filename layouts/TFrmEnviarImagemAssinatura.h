@@ -3,19 +3,22 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QFileDialog;
-class QGroupBox;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
 
-// "Enviar Imagem Da Assinatura": puts the sender's signature image where the content
-// declarations pick it up, or removes it. The presence of the file is the only switch.
+namespace Ui {
+class TFrmEnviarImagemAssinatura;
+}
+
+// "Enviar Imagem Da Assinatura" (TFrmEnviarImagemAssinatura.ui): puts the sender's signature
+// image where the content declarations pick it up, or removes it. The presence of the file is the
+// only switch.
 class TFrmEnviarImagemAssinatura : public QDialog {
     Q_OBJECT
 public:
     explicit TFrmEnviarImagemAssinatura(QWidget* parent = nullptr);
+    ~TFrmEnviarImagemAssinatura() override;
 
     // How a file is chosen: by default DialogoImagem is shown; tests choose without a dialog.
     // Returns the chosen file, or an empty text when the user cancelled.
@@ -34,15 +37,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void buildControls();
+    void makeFileDialog();
     bool showImage(const QString& fileName);
 
-    QPlainTextEdit* Memo1 = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QLabel* ImagemAssinatura = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    QPushButton* BitBtn2 = nullptr;
-    QPushButton* cmdSair = nullptr;
+    std::unique_ptr<Ui::TFrmEnviarImagemAssinatura> ui_;
     QFileDialog* DialogoImagem = nullptr;
     FileChooser chooser_;
     QString signaturePath_;

@@ -33,15 +33,13 @@ public:
 // The timer is switched on again however the tick ends.
 class TimerPause {
 public:
-    explicit TimerPause(MaintenanceWindow& window) : window_(window) {
-        window_.setFolderTimerActive(false);
-    }
-    ~TimerPause() { window_.setFolderTimerActive(true); }
+    explicit TimerPause(QTimer& timer) : timer_(timer) { timer_.stop(); }
+    ~TimerPause() { timer_.start(); }
     TimerPause(const TimerPause&) = delete;
     TimerPause& operator=(const TimerPause&) = delete;
 
 private:
-    MaintenanceWindow& window_;
+    QTimer& timer_;
 };
 
 // A file claimed by a station that ended in the middle of its job (a crash, a power cut) would
@@ -87,6 +85,20 @@ void renameNamesThatAreNotUtf8(const QString& folder) {
 
 } // namespace
 
+FolderPrinting::FolderPrinting(const SettingsModel& settings, PrintJobs& jobs)
+    : settings_(settings), jobs_(jobs) {
+    timer_.setObjectName(QStringLiteral("ImpPerDir"));
+    timer_.setInterval(5000);
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { printWatchedFolder(); });
+}
+
+void FolderPrinting::setTimerActive(bool active) {
+    if (active)
+        timer_.start();
+    else
+        timer_.stop();
+}
+
 QString FolderPrinting::firstDataFileEntry(const QString& folder) {
     QDirIterator entries(folder, {QStringLiteral("*.klb")},
                          QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -103,10 +115,10 @@ QString FolderPrinting::firstDataFileEntry(const QString& folder) {
 void FolderPrinting::printWatchedFolder() {
     // The scheduled run leaves the watched folder to the open station: its timer stops for good.
     if (isUnattendedRun()) {
-        window_.setFolderTimerActive(false);
+        timer_.stop();
         return;
     }
-    TimerPause pause(window_);
+    TimerPause pause(timer_);
     printFirstFile();
 }
 

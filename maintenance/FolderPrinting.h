@@ -1,24 +1,29 @@
 #pragma once
 
-#include "maintenance/MaintenanceWindow.h"
-
 #include <QString>
+#include <QTimer>
 
 namespace klb {
 
 class PrintJobs;
 class SettingsModel;
 
-// Data files dropped into the chosen folder print by themselves: every tick of the window's
-// five-second timer prints the first "*.klb" entry of the folder through the dispatcher, which
+// Data files dropped into the chosen folder print by themselves: every tick of its five-second
+// timer `ImpPerDir` prints the first "*.klb" entry of the folder through the dispatcher, which
 // deletes a file it has read, so the next tick finds the next one. The timer is off while the
-// tick runs, so ticks never overlap, even when the dispatcher shows a message box.
+// tick runs, so ticks never overlap, even when the dispatcher shows a message box. The main
+// window only starts and stops it, as the option and its folder say.
 class FolderPrinting {
 public:
-    FolderPrinting(MaintenanceWindow& window, const SettingsModel& settings, PrintJobs& jobs)
-        : window_(window), settings_(settings), jobs_(jobs) {}
+    FolderPrinting(const SettingsModel& settings, PrintJobs& jobs);
+    FolderPrinting(const FolderPrinting&) = delete;
+    FolderPrinting& operator=(const FolderPrinting&) = delete;
 
-    // One tick of the timer `ImpPerDir`.
+    // Off when made.
+    void setTimerActive(bool active);
+    QTimer& timer() { return timer_; }
+
+    // One tick of the timer.
     void printWatchedFolder();
 
     // The first entry of the folder's listing (file-system order, hidden and system entries
@@ -28,9 +33,9 @@ public:
 private:
     void printFirstFile();
 
-    MaintenanceWindow& window_;
     const SettingsModel& settings_;
     PrintJobs& jobs_;
+    QTimer timer_;
 };
 
 } // namespace klb

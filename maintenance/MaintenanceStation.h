@@ -16,7 +16,7 @@ class SettingsModel;
 // Everything the main window needs of maintenance, wired together once:
 //
 //     klb::MaintenanceStation maintenance(*this, settings, printJobs); // *this: MaintenanceWindow
-//     connect(ImpPerDir, &QTimer::timeout, [&] { maintenance.folder().printWatchedFolder(); });
+//     maintenance.folder().setTimerActive(on);             // the folder timer ticks by itself
 //     connect(item, &QAction::triggered, [&] { maintenance.tests().run(entry); });
 //     maintenance.updates().checkAtClose();             // in the close steps, or
 //     maintenance.updates().checkAtClose([&] { AtualizaAoFechar(); }); // the window's own check
@@ -26,7 +26,7 @@ class SettingsModel;
 class MaintenanceStation {
 public:
     MaintenanceStation(MaintenanceWindow& window, SettingsModel& settings, PrintJobs& jobs)
-        : updates_(window, settings), tests_(settings, jobs), folder_(window, settings, jobs) {}
+        : updates_(window, settings), tests_(settings, jobs), folder_(settings, jobs) {}
 
     SelfUpdate& updates() { return updates_; }
     TestPrints& tests() { return tests_; }

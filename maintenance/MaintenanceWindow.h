@@ -4,14 +4,11 @@
 
 namespace klb {
 
-// What self-update and folder printing need of the main window besides the settings, which they
-// read from the SettingsModel. TFrmPrincipal implements it; tests use a plain struct.
+// What self-update needs of the main window besides the settings, which it reads from the
+// SettingsModel. TFrmPrincipal implements it; tests use a plain struct.
 class MaintenanceWindow {
 public:
     virtual ~MaintenanceWindow() = default;
-
-    // Starts or stops the folder-printing timer `ImpPerDir` (5000 ms).
-    virtual void setFolderTimerActive(bool active) = 0;
 
     virtual void closeWaitWindow() = 0; // frmFuncoes
     // Ends the program without the closing steps (after the updater has been started).

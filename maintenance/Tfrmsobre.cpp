@@ -1,4 +1,5 @@
 #include "maintenance/Tfrmsobre.h"
+#include "ui_Tfrmsobre.h"
 
 #include "maintenance/HelpLinks.h"
 #include "maintenance/SelfUpdate.h"
@@ -7,7 +8,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -19,11 +19,6 @@ namespace {
 // Our telephone and rights notice as the box has always shown them.
 const QString telephone = QStringLiteral("(11) 3000-1000");
 const QString rightsNotice = QStringLiteral("Tarvos Informática - Todos os direitos reservados.");
-
-template <class W> W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 bool askDownloadInstaller() {
     const klb::Message question{
@@ -39,39 +34,18 @@ bool askDownloadInstaller() {
 } // namespace
 
 Tfrmsobre::Tfrmsobre(klb::SelfUpdate& updates, QWidget* parent, const QDate& buildDate)
-    : QDialog(parent), updates_(updates) {
-    setObjectName(QStringLiteral("frmsobre"));
-    setWindowTitle(QStringLiteral("Sobre o KLB:"));
-
-    auto* Image1 = named(new QLabel, "Image1");
-    Image1->setPixmap(QApplication::windowIcon().pixmap(64, 64));
-    auto* Label3 = named(new QLabel(QStringLiteral("Controle de Impressão Tarvos:")), "Label3");
-    QFont bold = Label3->font();
-    bold.setBold(true);
-    Label3->setFont(bold);
-
-    Label1 = named(new QLabel(descriptionText(buildDate)), "Label1");
-    Label1->setCursor(Qt::PointingHandCursor);
-    Label1->setToolTip(QStringLiteral("Clique Para Mais Telefones De Contato Com A Tarvos"));
-    Label1->installEventFilter(this);
-    Label2 = link("Label2", QStringLiteral("Ajuda"));
-    lblVerificarAtualizacao = link("lblVerificarAtualizacao", QStringLiteral("Atualizar Versão"));
-    lblVerificarAtualizacao->setVisible(false);
-    auto* lblVersaoSistema =
-        named(new QLabel(klb::aboutVersionText(updates.ownVersionText())), "lblVersaoSistema");
-    auto* BitBtn1 = named(new QPushButton(QStringLiteral("&Fechar")), "BitBtn1");
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject); // also Esc, as Cancel
-
-    auto* layout = new QGridLayout(this);
-    layout->addWidget(Image1, 0, 0, 3, 1, Qt::AlignTop);
-    layout->addWidget(Label3, 0, 1);
-    layout->addWidget(Label1, 1, 1);
-    layout->addWidget(lblVersaoSistema, 2, 1);
-    layout->addWidget(Label2, 3, 1);
-    layout->addWidget(lblVerificarAtualizacao, 4, 1);
-    layout->addWidget(BitBtn1, 5, 1, Qt::AlignRight);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    : QDialog(parent), updates_(updates), ui_(std::make_unique<Ui::Tfrmsobre>()) {
+    ui_->setupUi(this);
+    ui_->Image1->setPixmap(QApplication::windowIcon().pixmap(64, 64));
+    ui_->Label1->setText(descriptionText(buildDate));
+    ui_->lblVersaoSistema->setText(klb::aboutVersionText(updates.ownVersionText()));
+    // The links are labels that act on a click.
+    for (QLabel* link : {ui_->Label1, ui_->Label2, ui_->lblVerificarAtualizacao})
+        link->installEventFilter(this);
+    connect(ui_->BitBtn1, &QPushButton::clicked, this, &QDialog::reject); // also Esc, as Cancel
 }
+
+Tfrmsobre::~Tfrmsobre() = default;
 
 void Tfrmsobre::showAbout(klb::SelfUpdate& updates, QWidget* parent) {
     static QPointer<Tfrmsobre> box;
@@ -99,31 +73,21 @@ QString Tfrmsobre::descriptionText(const QDate& buildDate) {
         .join(QLatin1Char('\n'));
 }
 
-QLabel* Tfrmsobre::link(const char* name, const QString& caption) {
-    auto* label = named(new QLabel(caption), name);
-    QFont underlined = label->font();
-    underlined.setUnderline(true);
-    label->setFont(underlined);
-    label->setCursor(Qt::PointingHandCursor);
-    label->installEventFilter(this);
-    return label;
-}
-
 bool Tfrmsobre::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (watched == Label1)
+        if (watched == ui_->Label1)
             Label1Click();
-        else if (watched == Label2)
+        else if (watched == ui_->Label2)
             Label2Click();
-        else if (watched == lblVerificarAtualizacao)
+        else if (watched == ui_->lblVerificarAtualizacao)
             lblVerificarAtualizacaoClick();
     }
     return QDialog::eventFilter(watched, event);
 }
 
 void Tfrmsobre::showEvent(QShowEvent* event) {
-    lblVerificarAtualizacao->setVisible(true);
+    ui_->lblVerificarAtualizacao->setVisible(true);
     QDialog::showEvent(event);
 }
 

@@ -2,9 +2,11 @@
 
 #include <QDate>
 #include <QDialog>
+#include <memory>
 
-class QLabel;
-class QPushButton;
+namespace Ui {
+class Tfrmsobre;
+}
 
 namespace klb {
 class SelfUpdate;
@@ -12,12 +14,14 @@ class SelfUpdate;
 
 // The about box "Sobre o KLB:" (`frmsobre`): the program's picture, a short description with
 // the build month, the version line, the links to the maker's help and contact pages, and
-// "Atualizar Versão". Every control's objectName is its control name.
+// "Atualizar Versão". Its widgets are declared in Tfrmsobre.ui, every control's objectName its
+// control name.
 class Tfrmsobre : public QDialog {
     Q_OBJECT
 public:
     explicit Tfrmsobre(klb::SelfUpdate& updates, QWidget* parent = nullptr,
                        const QDate& buildDate = executableDate());
+    ~Tfrmsobre() override;
 
     // "&Sobre" (F11): the box is made on first use and kept for the rest of the run.
     static void showAbout(klb::SelfUpdate& updates, QWidget* parent);
@@ -37,10 +41,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QLabel* link(const char* name, const QString& caption);
-
     klb::SelfUpdate& updates_;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* lblVerificarAtualizacao = nullptr;
+    std::unique_ptr<Ui::Tfrmsobre> ui_;
 };

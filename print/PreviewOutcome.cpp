@@ -2,6 +2,7 @@
 
 #include "report/Report.h"
 #include "report/ReportPrinter.h"
+#include "report/output/ReportPreview.h"
 
 namespace klb {
 namespace {
@@ -48,7 +49,7 @@ PreviewOutcome showPreview(Report& report) {
     if (!report.prepareReport())
         return PreviewOutcome::NotPrepared;
     PrinterWatch watch;
-    report.showPreparedReport();
+    showPreparedReport(report);
     return watch.jobs() > 0 ? PreviewOutcome::Printed : PreviewOutcome::ClosedWithoutPrinting;
 }
 

@@ -2,6 +2,7 @@
 
 #include "report/ReportError.h"
 #include "report/ReportPrinter.h"
+#include "report/output/QtReportPrinter.h"
 
 #include <QPageLayout>
 #include <QPageSize>

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "ObjectTrace.h"
-#include "PreparedPages.h"
-#include "ReportObject.h"
-#include "ReportPrinter.h"
-#include "ReportTemplate.h"
+#include "report/ObjectTrace.h"
+#include "report/PageBuilder.h"
+#include "report/PreparedPages.h"
+#include "report/ReportObject.h"
+#include "report/ReportPrinter.h"
+#include "report/ReportTemplate.h"
 
 #include <QList>
 #include <QObject>
@@ -21,13 +22,13 @@ class SdfDataSet;
 
 // A report component (Zebra, ECT4Folha, AR, ...): one loaded template, its data source, the
 // fill handler it is bound to, its settings, the printer it prints on and its prepared pages.
+// The pages themselves are laid out by PageBuilder; the preview and the progress display live
+// above the engine (report/output).
 class Report : public QObject {
     Q_OBJECT
 public:
-    // The fill callback (OnEnterRect): called before every object is rendered, with the
-    // object's text lines (as the template has them, editable) and the object itself. The
-    // record being rendered is the data set's current record during the call.
-    using FillHandler = std::function<void(QStringList& lines, ReportObject& object)>;
+    // The fill callback (OnEnterRect): see PageBuilder::FillHandler.
+    using FillHandler = PageBuilder::FillHandler;
 
     // Paper code for a custom size in the paper request.
     static constexpr int customPaper = 256;
@@ -43,7 +44,8 @@ public:
     }
     void setDocumentTitle(const QString& title) { documentTitle_ = title; }
 
-    // Settings.
+    // Settings. A report that shows its progress tells the display installed with
+    // setPreparationProgress while it prepares.
     bool showProgress() const { return showProgress_; }
     void setShowProgress(bool show) { showProgress_ = show; }
     int defaultCopies() const { return defaultCopies_; }
@@ -118,10 +120,6 @@ public:
     bool traceEnabled() const { return traceEnabled_; }
     const ObjectTrace& trace() const { return trace_; }
 
-    // Prepares and shows the pages in the modal preview; returns when it is closed.
-    void showReport();
-    // Shows the pages already prepared.
-    void showPreparedReport();
     // Prints the prepared pages (indexes from 0; empty: all), copies 0 counts as 1. Throws
     // ReportError when the printer refuses the job.
     void printPreparedReport(const QList<int>& pages = {}, int copies = 0);
@@ -142,14 +140,14 @@ public:
     bool prepareAndPrint(int copies = 0);
 
 private:
-    class Builder;
-
     // Starts a preparation: clears what the last one left and finds the records. nullptr (with
     // errorString() set) when there is no template or no open record set.
     SdfDataSet* startPreparing();
+    // What the builder needs of this component's choices for a run over `data`.
+    PageBuilder::Job jobFor(SdfDataSet& data);
     // A builder that hands the pages on one by one; nullptr (error set) when there is nothing
     // to build.
-    std::unique_ptr<Builder> startStreaming();
+    std::unique_ptr<PageBuilder> startStreaming();
     ReportPrintJob printJob(int copies, int pageCount) const;
 
     QString name_;

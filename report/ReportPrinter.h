@@ -25,8 +25,8 @@ struct ReportPrintJob {
 
 // The printers, as the engine and the station both see them. This is the one printer
 // abstraction: the station's printer layer (print/PrinterLayer.h) implements it and adds the
-// selection, resolution and paper queries of the label procedures; the default below speaks
-// to Qt's printing support directly, so the engine also prints on its own.
+// selection, resolution and paper queries of the label procedures; QtReportPrinter
+// (report/output) speaks to Qt's printing support directly.
 class ReportPrinter {
 public:
     virtual ~ReportPrinter() = default;
@@ -39,17 +39,8 @@ public:
     virtual void print(const ReportPrintJob& job) = 0;
 };
 
-// QPrinterInfo / QPrinter: the one place that speaks to the system's spooler. The station's Qt
-// printer layer reaches the printers through it as well.
-class QtReportPrinter : public ReportPrinter {
-public:
-    QStringList printerNames() const override;
-    QString defaultPrinterName() const override;
-    std::optional<QPageLayout> pageLayout(const QString& printerName) const override;
-    void print(const ReportPrintJob& job) override;
-};
-
-// The printer backend every report uses; Qt's unless replaced. nullptr restores it.
+// The printer backend every report uses. The engine itself links no printing support: until a
+// backend is set it knows no printer and refuses every job. nullptr restores that.
 ReportPrinter& reportPrinter();
 void setReportPrinter(ReportPrinter* printer);
 

@@ -13,7 +13,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-namespace klb::config {
+namespace klb {
 namespace {
 
 QString sectionName(const QString& line) {
@@ -254,4 +254,4 @@ void writeFlag(const QString& section, const QString& key, bool on) {
     writeValue(section, key, on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-} // namespace klb::config
+} // namespace klb

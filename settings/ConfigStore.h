@@ -3,7 +3,7 @@
 #include <QString>
 #include <stdexcept>
 
-namespace klb::config {
+namespace klb {
 
 // Raised when the configuration file cannot be written, when a value cannot be stored, or when a
 // value that must be a whole number is not one. The text is the message shown to the clerk.
@@ -45,4 +45,4 @@ bool readFlag(const QString& section, const QString& key, bool defaultValue);
 void writeValue(const QString& section, const QString& key, const QString& value);
 void writeFlag(const QString& section, const QString& key, bool on);
 
-} // namespace klb::config
+} // namespace klb

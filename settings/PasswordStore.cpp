@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-namespace klb::config {
+namespace klb {
 namespace {
 
 const QByteArray sealedScheme = "klbenc2:";
@@ -243,4 +243,4 @@ void writePassword(const QString& section, const QString& password) {
     writeValue(section, QStringLiteral("Senha"), sealPassword(password));
 }
 
-} // namespace klb::config
+} // namespace klb

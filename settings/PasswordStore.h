@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace klb::config {
+namespace klb {
 
 // The two remote-search passwords (key "Senha" of sections "ImpressaoAR" and
 // "ImpressaoAutomatica") never reach the INI file in the clear. The key keeps its place in the
@@ -34,4 +34,4 @@ QString unsealPassword(const QString& stored);
 QString readPassword(const QString& section);
 void writePassword(const QString& section, const QString& password);
 
-} // namespace klb::config
+} // namespace klb

@@ -20,7 +20,7 @@ void SettingsModel::save(SavedOn moment) {
         if (row.savedOn != moment)
             continue;
         const QString text = storedText(row, current_);
-        config::writeValue(QString::fromLatin1(row.section), QString::fromLatin1(row.key), text);
+        writeValue(QString::fromLatin1(row.section), QString::fromLatin1(row.key), text);
         setFromStoredText(row, saved_, text);
     }
 }
@@ -28,9 +28,9 @@ void SettingsModel::save(SavedOn moment) {
 void SettingsModel::storeField(const void* field) {
     const SettingKey* row = settingKeyFor(current_, field);
     if (!row)
-        throw config::ConfigError("A opção não está na tabela de configurações.");
+        throw ConfigError("A opção não está na tabela de configurações.");
     const QString text = storedText(*row, current_);
-    config::writeValue(QString::fromLatin1(row->section), QString::fromLatin1(row->key), text);
+    writeValue(QString::fromLatin1(row->section), QString::fromLatin1(row->key), text);
     setFromStoredText(*row, saved_, text);
 }
 

@@ -36,19 +36,19 @@ public:
 
     // Writes the keys of one save moment from current(), in table order; saved() follows for
     // each key written. The first write that fails ends the writing (no retry) and raises
-    // config::ConfigError.
+    // ConfigError.
     void save(SavedOn moment);
 
     // Writes one setting's key at once from current(), e.g.
     //     settings.writeNow(&Settings::search, &SearchSettings::printType);
-    // Raises config::ConfigError when it cannot be written.
+    // Raises ConfigError when it cannot be written.
     template <class Group, class Member>
     void writeNow(Group Settings::*group, Member Group::*member) {
         storeField(&((current_.*group).*member));
     }
 
     // Changes one setting and writes its key at once. The change stays in memory when the write
-    // fails (config::ConfigError is raised).
+    // fails (ConfigError is raised).
     template <class Group, class Member, class Value>
     void store(Group Settings::*group, Member Group::*member, const Value& value) {
         change([&](Settings& s) { (s.*group).*member = value; });

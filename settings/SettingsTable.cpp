@@ -179,6 +179,15 @@ QString name(const char* text) {
 
 } // namespace
 
+Settings::Settings() {
+    // An empty text is what the group already holds; the printer selections (no text) follow the
+    // installed printers when loaded.
+    for (const SettingKey& row : settingKeys()) {
+        if (row.defaultValue && *row.defaultValue)
+            setFromStoredText(row, *this, name(row.defaultValue));
+    }
+}
+
 const QList<SettingKey>& settingKeys() {
     static const QList<SettingKey> rows = keyedRows() +
                                           marginRows<&Settings::thermalMargins>("MargemZebra") +
@@ -206,7 +215,7 @@ const SettingKey* settingKey(const QString& section, const QString& key) {
 QString storedText(const SettingKey& row, Settings& settings) {
     const SettingField field = row.field(settings);
     if (auto* const* text = std::get_if<QString*>(&field))
-        return row.kind == K::Password ? config::sealPassword(**text) : (*text)->trimmed();
+        return row.kind == K::Password ? sealPassword(**text) : (*text)->trimmed();
     if (auto* const* on = std::get_if<bool*>(&field))
         return **on ? QStringLiteral("1") : QStringLiteral("0");
     return QString::number(*std::get<int*>(field));
@@ -215,7 +224,7 @@ QString storedText(const SettingKey& row, Settings& settings) {
 void setFromStoredText(const SettingKey& row, Settings& settings, const QString& text) {
     const SettingField field = row.field(settings);
     if (auto* const* value = std::get_if<QString*>(&field)) {
-        **value = row.kind == K::Password ? config::unsealPassword(text) : text;
+        **value = row.kind == K::Password ? unsealPassword(text) : text;
     } else if (auto* const* on = std::get_if<bool*>(&field)) {
         if (row.kind == K::Number) // a number that counts as on when it is 1
             **on = text.trimmed().toInt() == 1;
@@ -240,9 +249,8 @@ AddressSettings loadAddresses() {
     Settings settings;
     for (const SettingKey& row : settingKeys()) {
         if (qstrcmp(row.section, "URLs") == 0)
-            setFromStoredText(
-                row, settings,
-                config::readValue(name(row.section), name(row.key), name(row.defaultValue)));
+            setFromStoredText(row, settings,
+                              readValue(name(row.section), name(row.key), name(row.defaultValue)));
     }
     return settings.addresses;
 }
@@ -251,7 +259,7 @@ Settings loadSettings(const QString& firstInstalledPrinter) {
     Settings settings;
     for (const SettingKey& row : settingKeys()) {
         const QString fallback = row.defaultValue ? name(row.defaultValue) : firstInstalledPrinter;
-        const QString text = config::readValue(name(row.section), name(row.key), fallback);
+        const QString text = readValue(name(row.section), name(row.key), fallback);
         setFromStoredText(row, settings, text);
     }
     normaliseSettings(settings);

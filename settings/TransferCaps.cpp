@@ -43,7 +43,7 @@ TransferLimits configuredTransferLimits(TransferKind kind) {
         const QString section = QString::fromLatin1(row.section);
         const QString key = QString::fromLatin1(row.key);
         setFromStoredText(row, settings,
-                          config::readValue(section, key, QString::fromLatin1(row.defaultValue)));
+                          readValue(section, key, QString::fromLatin1(row.defaultValue)));
     }
     return transferLimitsFor(kind, settings.transferCaps);
 }

@@ -9,8 +9,9 @@ shift || true
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${KLB_BUILD_DIR:-$root/build}
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libzxing-dev libgtest-dev
-          libgmock-dev libbenchmark-dev poppler-utils fonts-liberation2 fonts-dejavu-core xvfb
+# qt6-base-dev-tools brings uic, which compiles the windows' forms.
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libzxing-dev
+          libgtest-dev libgmock-dev libbenchmark-dev poppler-utils fonts-liberation2 fonts-dejavu-core xvfb
           xauth python3 xdg-utils shared-mime-info desktop-file-utils
           libfile-mimeinfo-perl dpkg-dev libsodium-dev libcurl4-openssl-dev
           qt6-translations-l10n lintian appstream man-db)

@@ -57,7 +57,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         klb::setProgramFolder(programDir.path());
-        klb::config::setSecretKeyFolder(keyDir.path());
+        klb::setSecretKeyFolder(keyDir.path());
         klb::setInstalledPrinterSource([] { return QStringList{"Zebra ZD220", "Laser HP"}; });
         klb::setClock(&clock);
         klb::runFlags() = {};
@@ -65,7 +65,7 @@ protected:
     void TearDown() override {
         klb::setClock(nullptr);
         klb::setInstalledPrinterSource({});
-        klb::config::setSecretKeyFolder({});
+        klb::setSecretKeyFolder({});
         klb::setProgramFolder({});
         klb::runFlags() = {};
     }
@@ -78,7 +78,7 @@ protected:
     }
 
     QString ini(const char* section, const char* key, const QString& missing = "<missing>") {
-        return klb::config::readValue(section, key, missing);
+        return klb::readValue(section, key, missing);
     }
     template <class T> T* get(const char* name) { return window->control<T>(name); }
     const klb::Settings& current() { return window->settings().current(); }

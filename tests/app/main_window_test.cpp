@@ -125,7 +125,7 @@ TEST_F(MainWindowTest, CloseDeletesTheIntermediateFileAndChecksForUpdatesOnceADa
     clock.set(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
     EXPECT_EQ(closeOnce(), 1);
     clock.set(QDateTime(QDate(2026, 12, 15), QTime(8, 0)));
-    config::writeValue("Impressao", "chkNaoVerificarAtualizacoes", "1");
+    klb::writeValue("Impressao", "chkNaoVerificarAtualizacoes", "1");
     EXPECT_EQ(closeOnce(), 0);
     EXPECT_EQ(ini("Atualizacoes", "DtaUltAtu"), "14/12/2026");
 }
@@ -196,8 +196,8 @@ TEST_F(MainWindowTest, SavedPrintersBecomeCurrentAtStart) {
     };
     for (const auto& c : cases) {
         ScopedFakePrinterLayer printers({{"Zebra ZD220"}, {"Laser HP"}});
-        config::writeValue("Impressora", "PrtZebra", c.thermal);
-        config::writeValue("Impressora", "PrtLaser", c.laser);
+        klb::writeValue("Impressora", "PrtZebra", c.thermal);
+        klb::writeValue("Impressora", "PrtLaser", c.laser);
         start();
         EXPECT_EQ(printers.currentPrinter(), c.current)
             << c.thermal.toStdString() << " / " << c.laser.toStdString();

@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         for (const char* key : {"Atualizacao", "Downloads", "Chat", "Site"})
-            config::writeValue("URLs", key, server.baseUrl());
+            klb::writeValue("URLs", key, server.baseUrl());
         QFile updater(installDir.path() + "/" + updaterName);
         ASSERT_TRUE(updater.open(QIODevice::WriteOnly));
     }
@@ -185,8 +185,8 @@ TEST_F(MaintenanceWiringTest, UpdateMenuItemsCheckAndForceTheUpdate) {
 
 TEST_F(MaintenanceWiringTest, FolderTimerPrintsADroppedFileInBulkMode) {
     QTemporaryDir watched;
-    config::writeValue("Impressao", "chkImpDirPer", "1");
-    config::writeValue("Impressao", "txtImpDirPer", watched.path());
+    klb::writeValue("Impressao", "chkImpDirPer", "1");
+    klb::writeValue("Impressao", "txtImpDirPer", watched.path());
     TFrmPrincipal& w = open();
     ASSERT_TRUE(w.timerImpDirPer()->isActive());
     EXPECT_EQ(w.timerImpDirPer()->interval(), 5000);

@@ -80,8 +80,8 @@ TEST_F(PdfControlsTest, FolderDialogOpensInTheConfiguredOrDefaultFolder) {
 // A station saved with PDF output and no folder starts without an error: the default folder is
 // shown and written back.
 TEST_F(PdfControlsTest, StartingWithPdfOutputAndNoFolderTakesTheDefault) {
-    config::writeValue("Impressora", "PrtLaser", SaveToPdfSelection);
-    config::writeValue("Impressao", "CaminhoPDF", "");
+    klb::writeValue("Impressora", "PrtLaser", SaveToPdfSelection);
+    klb::writeValue("Impressao", "CaminhoPDF", "");
     start();
     EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.texts().join("|").toStdString();
     EXPECT_TRUE(pdfControlsVisible());

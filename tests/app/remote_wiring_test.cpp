@@ -20,9 +20,9 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         os.exitCode = 1; // no user systemd: the scheduled task is the (fake) crontab's
-        config::writeValue("URLs", "Sirk", server.baseUrl());
+        klb::writeValue("URLs", "Sirk", server.baseUrl());
         // The real window fetches its start-up pictures: from here, not the maker's site.
-        config::writeValue("URLs", "Downloads", server.baseUrl());
+        klb::writeValue("URLs", "Downloads", server.baseUrl());
         sirk.addUser("loja", "s&nha 1");
         sirk.setToday(clock.today());
         sirk.addRecord(SirkStandIn::sampleRecord("OJ000000001BR"));
@@ -77,7 +77,7 @@ TEST_F(RemoteWiringTest, CredentialsAreCheckedThenStoredSealed) {
     const QString stored = ini("ImpressaoAR", "Senha");
     // The sealed form is random text: only the whole password must not show in it.
     EXPECT_FALSE(stored.contains("s&nha"));
-    EXPECT_EQ(config::unsealPassword(stored), "s&nha 1");
+    EXPECT_EQ(klb::unsealPassword(stored), "s&nha 1");
     EXPECT_EQ(ini("ImpressaoAutomatica", "LiberaAposImpressao"), "1");
 
     // "Cancelar" brings back what was stored, the password opened again.
@@ -87,8 +87,8 @@ TEST_F(RemoteWiringTest, CredentialsAreCheckedThenStoredSealed) {
 }
 
 TEST_F(RemoteWiringTest, CodesReadIntoTheQueueArePrintedThroughTheDispatcherSetLater) {
-    config::writeValue("ImpressaoAR", "Usuario", "loja");
-    config::writePassword("ImpressaoAR", "s&nha 1");
+    klb::writeValue("ImpressaoAR", "Usuario", "loja");
+    klb::writePassword("ImpressaoAR", "s&nha 1");
     open();
     at<QComboBox>("cmbCampoBusca")->setCurrentIndex(1); // "Etiqueta ECT"
     auto* info = at<QLabel>("lblInfo");
@@ -130,8 +130,8 @@ TEST_F(RemoteWiringTest, CodesReadIntoTheQueueArePrintedThroughTheDispatcherSetL
 }
 
 TEST_F(RemoteWiringTest, AutoPrintAtTheCountFromTheSearchPage) {
-    config::writeValue("ImpressaoAR", "Usuario", "loja");
-    config::writePassword("ImpressaoAR", "s&nha 1");
+    klb::writeValue("ImpressaoAR", "Usuario", "loja");
+    klb::writePassword("ImpressaoAR", "s&nha 1");
     open();
     at<QComboBox>("cmbCampoBusca")->setCurrentIndex(1);
     at<QComboBox>("cmbAR")->setCurrentIndex(9); // "Etiqueta SiRK/Lumo (Zebra)": one per print
@@ -158,7 +158,7 @@ TEST_F(RemoteWiringTest, SavingTheAutomaticTabSchedulesTheUnattendedStart) {
     EXPECT_EQ(ini("ImpressaoAutomatica", "TipoImpressao"), "12");
     EXPECT_EQ(ini("ImpressaoAutomatica", "AtivaImpressao"), "1");
     EXPECT_EQ(ini("ImpressaoAutomatica", "DataDaAtivacao"), "20261213");
-    EXPECT_EQ(config::unsealPassword(ini("ImpressaoAutomatica", "Senha")), "s&nha 1");
+    EXPECT_EQ(klb::unsealPassword(ini("ImpressaoAutomatica", "Senha")), "s&nha 1");
 
     at<QCheckBox>("optConfirmarAtivacao")->setChecked(false);
     at<QPushButton>("cmdSalvarBuscaAutomatica")->click();
@@ -167,10 +167,10 @@ TEST_F(RemoteWiringTest, SavingTheAutomaticTabSchedulesTheUnattendedStart) {
 }
 
 TEST_F(RemoteWiringTest, UnattendedStartFetchesWithTheStoredSettingsAndEnds) {
-    config::writeValue("ImpressaoAutomatica", "Usuario", "loja");
-    config::writePassword("ImpressaoAutomatica", "s&nha 1");
-    config::writeValue("ImpressaoAutomatica", "TipoImpressao", "12");
-    config::writeValue("ImpressaoAutomatica", "ConfirmaImp", "0");
+    klb::writeValue("ImpressaoAutomatica", "Usuario", "loja");
+    klb::writePassword("ImpressaoAutomatica", "s&nha 1");
+    klb::writeValue("ImpressaoAutomatica", "TipoImpressao", "12");
+    klb::writeValue("ImpressaoAutomatica", "ConfirmaImp", "0");
     TFrmPrincipal& w = open({"ImpressaoAutomatica"}, true);
     EXPECT_TRUE(runFlags().terminateRequested);
     EXPECT_FALSE(w.isVisible());

@@ -37,15 +37,15 @@ TEST_F(MainWindowTest, FreshProgramFolderGetsEveryPrintTabKeyAtItsDefault) {
 }
 
 TEST_F(MainWindowTest, LoadingNormalisesWhatTheFileHolds) {
-    config::writeValue("Impressora", "chkPaginar", "0");
-    config::writeValue("Impressora", "spnQtde", "500");
-    config::writeValue("Impressora", "PrtLaser", "Impressora Removida");
-    config::writeValue("Impressora", "PrtZebra", "Laser HP");
-    config::writeValue("ImpressaoAR", "TipoAR", "25");        // outside the list
-    config::writeValue("ImpressaoAR", "QtdImpressao", "abc"); // a hand edit gone wrong
-    config::writeValue("ImpressaoAutomatica", "TempoBusca", "90");
-    config::writeValue("Impressao", "chkNaoVerificarAtualizacoes", "1");
-    config::writeValue("Impressao", "ImprimeData", "sim"); // only "1" is on
+    klb::writeValue("Impressora", "chkPaginar", "0");
+    klb::writeValue("Impressora", "spnQtde", "500");
+    klb::writeValue("Impressora", "PrtLaser", "Impressora Removida");
+    klb::writeValue("Impressora", "PrtZebra", "Laser HP");
+    klb::writeValue("ImpressaoAR", "TipoAR", "25");        // outside the list
+    klb::writeValue("ImpressaoAR", "QtdImpressao", "abc"); // a hand edit gone wrong
+    klb::writeValue("ImpressaoAutomatica", "TempoBusca", "90");
+    klb::writeValue("Impressao", "chkNaoVerificarAtualizacoes", "1");
+    klb::writeValue("Impressao", "ImprimeData", "sim"); // only "1" is on
     start();
     EXPECT_EQ(ini("Impressora", "spnQtde"), "200");
     EXPECT_FALSE(box("chkPaginar")->isChecked());
@@ -61,8 +61,8 @@ TEST_F(MainWindowTest, LoadingNormalisesWhatTheFileHolds) {
 }
 
 TEST_F(MainWindowTest, WatchedFolderThatVanishedLoadsUntickedAndIsWrittenBackOff) {
-    config::writeValue("Impressao", "chkImpDirPer", "1");
-    config::writeValue("Impressao", "txtImpDirPer", programDir.path() + "/nao-existe");
+    klb::writeValue("Impressao", "chkImpDirPer", "1");
+    klb::writeValue("Impressao", "txtImpDirPer", programDir.path() + "/nao-existe");
     start();
     EXPECT_FALSE(box("chkImpDirPer")->isChecked());
     EXPECT_FALSE(get<QLineEdit>("txtImpDirPer")->isEnabled());
@@ -73,8 +73,8 @@ TEST_F(MainWindowTest, WatchedFolderThatVanishedLoadsUntickedAndIsWrittenBackOff
 
     // A folder that exists keeps the option on and starts folder printing.
     QDir(programDir.path()).mkdir("entrada");
-    config::writeValue("Impressao", "chkImpDirPer", "1");
-    config::writeValue("Impressao", "txtImpDirPer", programDir.path() + "/entrada");
+    klb::writeValue("Impressao", "chkImpDirPer", "1");
+    klb::writeValue("Impressao", "txtImpDirPer", programDir.path() + "/entrada");
     window->LerConfig();
     EXPECT_TRUE(box("chkImpDirPer")->isChecked());
     EXPECT_TRUE(get<QLineEdit>("txtImpDirPer")->isEnabled());
@@ -128,8 +128,8 @@ TEST_F(MainWindowTest, PdfLaserWithoutFolderIsRefusedAndNothingIsWritten) {
 }
 
 TEST_F(MainWindowTest, LabelModelsExcludeEachOther) {
-    config::writeValue("Impressao", "NovosModelos", "1");
-    config::writeValue("Impressao", "NovosModelos2", "1");
+    klb::writeValue("Impressao", "NovosModelos", "1");
+    klb::writeValue("Impressao", "NovosModelos2", "1");
     start();
     EXPECT_FALSE(box("chkNovosModelos1")->isChecked());
     EXPECT_TRUE(box("chkNovosModelos2")->isChecked());
@@ -196,9 +196,9 @@ TEST_F(MainWindowTest, MarketplaceRestrictionTurnsRedAndAFieldChangeClearsIt) {
 }
 
 TEST_F(MainWindowTest, PasswordsLoadFromTheSealedFormAndActivationNeedsCredentials) {
-    config::writeValue("ImpressaoAR", "Usuario", "loja");
-    config::writePassword("ImpressaoAR", "s3nha\tcom tab é");
-    config::writeValue("ImpressaoAutomatica", "AtivaImpressao", "1");
+    klb::writeValue("ImpressaoAR", "Usuario", "loja");
+    klb::writePassword("ImpressaoAR", "s3nha\tcom tab é");
+    klb::writeValue("ImpressaoAutomatica", "AtivaImpressao", "1");
     start();
     EXPECT_EQ(get<QLineEdit>("txtUsr")->text(), "loja");
     EXPECT_EQ(get<QLineEdit>("txtPwd")->text(), "s3nha\tcom tab é");
@@ -306,8 +306,8 @@ QString held(const SettingKey& row, Settings settings) {
 // The window is a view of the settings model: whatever changes, a control or the model, every
 // bound control shows exactly its setting afterwards.
 TEST_F(MainWindowTest, EveryBoundControlShowsItsSettingWhicheverSideChanges) {
-    config::writeValue("ImpressaoAutomatica", "Usuario", "auto");
-    config::writeValue("ImpressaoAutomatica", "Senha", "");
+    klb::writeValue("ImpressaoAutomatica", "Usuario", "auto");
+    klb::writeValue("ImpressaoAutomatica", "Senha", "");
     start();
     const auto agree = [&](const QString& after) {
         for (const SettingBinding& binding : settingBindings()) {

@@ -100,7 +100,7 @@ TEST_F(FullDiskTest, SettingsStayWholeAndTheMessageNamesTheFile) {
     settings.edit().printers.pdfFolder = "/srv/pdf";
     settings.edit().printers.batchSize = 300;
     settings.save(SavedOn::PrintTab);
-    const QByteArray before = contents(config::iniFilePath());
+    const QByteArray before = contents(klb::iniFilePath());
     ASSERT_GT(before.size(), 300);
 
     disk->fill();
@@ -108,16 +108,16 @@ TEST_F(FullDiskTest, SettingsStayWholeAndTheMessageNamesTheFile) {
     try {
         settings.save(SavedOn::PrintTab);
         ADD_FAILURE() << "the save reported success on a full disk";
-    } catch (const config::ConfigError& error) {
+    } catch (const klb::ConfigError& error) {
         const QString message = QString::fromUtf8(error.what());
         EXPECT_TRUE(message.startsWith("Não foi possível gravar o arquivo " +
-                                       QDir::toNativeSeparators(config::iniFilePath()) + ": "))
+                                       QDir::toNativeSeparators(klb::iniFilePath()) + ": "))
             << message.toStdString();
         EXPECT_TRUE(message.contains(disk->real() ? "não há espaço livre no disco"
                                                   : "o arquivo passou do tamanho permitido"))
             << message.toStdString();
     }
-    EXPECT_EQ(contents(config::iniFilePath()), before);
+    EXPECT_EQ(contents(klb::iniFilePath()), before);
     EXPECT_EQ(QDir(folder + "/ini").entryList(QDir::Files | QDir::Hidden), QStringList{"KLB.ini"});
 }
 

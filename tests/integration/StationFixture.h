@@ -16,7 +16,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/RunFlags.h"
 #include "print/PrintSettings.h"
-#include "report/ReportPreview.h"
+#include "report/output/ReportPreview.h"
 #include "settings/ConfigStore.h"
 #include "settings/PasswordStore.h"
 #include "tools/testserver/TestServer.h"
@@ -113,18 +113,18 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(programDir.isValid());
         setProgramFolder(programDir.path());
-        config::setSecretKeyFolder(keyDir.path());
+        klb::setSecretKeyFolder(keyDir.path());
         setInstalledPrinterSource([] { return QStringList{Thermal10x15, LaserA4}; });
         setClock(&clock);
         runFlags() = {};
         stageTemplates();
-        config::writeValue("URLs", "Downloads", server.baseUrl());
-        config::writeValue("Impressora", "PrtZebra", SaveToPdfSelection);
-        config::writeValue("Impressora", "PrtLaser", SaveToPdfSelection);
-        config::writeFlag("Impressora", "ImpZebra", true);
-        config::writeFlag("Impressora", "ImpLaser", true);
-        config::writeValue("Impressao", "CaminhoPDF", pdfFolder());
-        config::writeFlag("Impressao", "OpenPDF", false);
+        klb::writeValue("URLs", "Downloads", server.baseUrl());
+        klb::writeValue("Impressora", "PrtZebra", SaveToPdfSelection);
+        klb::writeValue("Impressora", "PrtLaser", SaveToPdfSelection);
+        klb::writeFlag("Impressora", "ImpZebra", true);
+        klb::writeFlag("Impressora", "ImpLaser", true);
+        klb::writeValue("Impressao", "CaminhoPDF", pdfFolder());
+        klb::writeFlag("Impressao", "OpenPDF", false);
     }
     void TearDown() override {
         station.reset();
@@ -132,7 +132,7 @@ protected:
         destroyFrmFuncoes();
         setClock(nullptr);
         setInstalledPrinterSource({});
-        config::setSecretKeyFolder({});
+        klb::setSecretKeyFolder({});
         setProgramFolder({});
         runFlags() = {};
     }

@@ -118,8 +118,8 @@ TEST_F(PrintPath, TheOpenFileMenuPrintsAndKeepsTheProgramOpen) {
 // The clerk closes the preview without printing: the records stay with the clerk, and the
 // status line says where.
 TEST_F(PrintPath, APreviewClosedWithoutPrintingKeepsTheFileAndTheStatusLineSaysWhere) {
-    config::writeValue("Impressora", "PrtLaser", LaserA4);
-    config::writeFlag("Impressora", "ImpLaser", false);
+    klb::writeValue("Impressora", "PrtLaser", LaserA4);
+    klb::writeFlag("Impressora", "ImpLaser", false);
     TFrmPrincipal& main = start();
     const QString data = writeArFile(programDir.filePath("menu.klb"), {first});
     main.escolherArquivoKlb = [&] { return data; };
@@ -135,11 +135,11 @@ TEST_F(PrintPath, APreviewClosedWithoutPrintingKeepsTheFileAndTheStatusLineSaysW
 }
 
 TEST_F(PrintPath, ForcedPdfOutputWritesIntoTheControlsQuietly) {
-    config::writeValue("Impressora", "PrtZebra", Thermal10x15);
-    config::writeValue("Impressora", "PrtLaser", LaserA4);
-    config::writeFlag("Impressora", "ImpZebra", false);
-    config::writeFlag("Impressora", "ImpLaser", false);
-    config::writeValue("Impressao", "CaminhoPDF", "");
+    klb::writeValue("Impressora", "PrtZebra", Thermal10x15);
+    klb::writeValue("Impressora", "PrtLaser", LaserA4);
+    klb::writeFlag("Impressora", "ImpZebra", false);
+    klb::writeFlag("Impressora", "ImpLaser", false);
+    klb::writeValue("Impressao", "CaminhoPDF", "");
     TFrmPrincipal& main = start();
 
     forcePdfOutput(main.settings());
@@ -154,7 +154,7 @@ TEST_F(PrintPath, ForcedPdfOutputWritesIntoTheControlsQuietly) {
     EXPECT_FALSE(main.settings().current().printers.thermalDirect);
     EXPECT_FALSE(main.control<QCheckBox>("chk_viszebra")->isChecked());
     // Nothing is saved: the next start reads the user's own selections.
-    EXPECT_EQ(config::readValue("Impressora", "PrtLaser", {}), LaserA4);
+    EXPECT_EQ(klb::readValue("Impressora", "PrtLaser", {}), LaserA4);
 }
 
 // A job reads the settings as the main window shows them when it starts, saved or not.

@@ -26,7 +26,7 @@ class RemotePrint : public StationTest {
 protected:
     void SetUp() override {
         StationTest::SetUp();
-        config::writeValue("URLs", "Sirk", server.baseUrl());
+        klb::writeValue("URLs", "Sirk", server.baseUrl());
         sirk.addUser("loja", "segredo");
         sirk.setToday(clock.today());
         sirk.setAuthenticationText(Settings{}.security.authenticationText);
@@ -45,8 +45,8 @@ protected:
 };
 
 TEST_F(RemotePrint, TheQueuePrintsThroughTheStationWithThePrintTypesLayoutCode) {
-    config::writeValue("ImpressaoAR", "Usuario", "loja");
-    config::writePassword("ImpressaoAR", "segredo");
+    klb::writeValue("ImpressaoAR", "Usuario", "loja");
+    klb::writePassword("ImpressaoAR", "segredo");
     TFrmPrincipal& main = start();
     main.control<QComboBox>("cmbCampoBusca")->setCurrentIndex(1); // "Etiqueta ECT"
     read(main, "OJ000000001BR");

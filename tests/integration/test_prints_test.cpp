@@ -52,7 +52,7 @@ TEST_P(TestPrintThroughStation, PrintsWithoutAnErrorMessage) {
     // thermal list cannot be measured (the laser selection still sends them to PDF).
     const bool measuresPrinter = row->labelSize == LabelSizeRule::PrinterOnly;
     if (measuresPrinter)
-        config::writeValue("Impressora", "PrtZebra", Thermal10x15);
+        klb::writeValue("Impressora", "PrtZebra", Thermal10x15);
     if (!row->download && !missingTemplates(*row).isEmpty())
         GTEST_SKIP() << "template not in assets/relatorios yet: "
                      << missingTemplates(*row).join(", ").toStdString();

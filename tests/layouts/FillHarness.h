@@ -98,7 +98,7 @@ public:
     }
 
     // The label options of the job the handlers fill for.
-    LabelOptions labels;
+    LabelOptions labels = Settings{}.labels;
     QStringList logoRequests; // what BaixarLogo was asked for
     std::function<void(const QString&)> onLogoRequest;
 

@@ -37,11 +37,9 @@ inline ScriptedAnswer dropped() {
 }
 
 struct FakeWindow : MaintenanceWindow {
-    QList<bool> timerChanges; // every start (true) and stop (false), in order
     int waitClosed = 0;
     int terminations = 0;
 
-    void setFolderTimerActive(bool active) override { timerChanges.append(active); }
     void closeWaitWindow() override { ++waitClosed; }
     void terminateApplication() override { ++terminations; }
 };
@@ -52,7 +50,7 @@ protected:
         setProgramFolder(dir.path());
         setClock(&fixedClock);
         for (const char* key : {"Atualizacao", "Downloads", "Chat", "Site"})
-            config::writeValue("URLs", key, server.baseUrl());
+            klb::writeValue("URLs", key, server.baseUrl());
         runFlags() = RunFlags{};
         jobs.consumeFiles = true; // like the dispatcher, which deletes a file it has read
         settings.printers.thermal = QStringLiteral("Zebra ZD220");

@@ -108,8 +108,8 @@ TEST_F(AboutBoxTest, LinksOpenTheMakersPagesAndTheChat) {
 }
 
 TEST_F(AboutBoxTest, DefaultAddressesAreHttps) {
-    config::writeValue("URLs", "Site", "");
-    config::writeValue("URLs", "Chat", "");
+    klb::writeValue("URLs", "Site", "");
+    klb::writeValue("URLs", "Chat", "");
     EXPECT_TRUE(help::manualAddress().startsWith("https://"));
     EXPECT_TRUE(help::chatAddress().startsWith("https://"));
 }

@@ -11,10 +11,24 @@
 namespace klb::test {
 namespace {
 
+// Hands every job on to the recording dispatcher and notes whether the folder timer ran while
+// the job printed.
+struct TimerWatchingJobs : PrintJobs {
+    explicit TimerWatchingJobs(RecordingPrintJobs& recording) : recording(recording) {}
+    void imprimir(const QString& arquivo, int tipoForcado, bool encerrarAoFinal) override {
+        timerDuringJobs.append(timer && timer->isActive());
+        recording.imprimir(arquivo, tipoForcado, encerrarAoFinal);
+    }
+    RecordingPrintJobs& recording;
+    const QTimer* timer = nullptr;
+    QList<bool> timerDuringJobs;
+};
+
 class FolderPrintingTest : public MaintenanceTest {
 protected:
     void SetUp() override {
         MaintenanceTest::SetUp();
+        watching.timer = &folder.timer();
         settings.folderPrinting.on = true;
         settings.folderPrinting.folder = watched.path();
     }
@@ -28,7 +42,8 @@ protected:
     }
 
     QTemporaryDir watched;
-    FolderPrinting folder{window, model, jobs};
+    TimerWatchingJobs watching{jobs};
+    FolderPrinting folder{model, watching};
 };
 
 TEST_F(FolderPrintingTest, EachTickPrintsOneFileUnderTheBulkFlagWithTheTimerOff) {
@@ -49,7 +64,9 @@ TEST_F(FolderPrintingTest, EachTickPrintsOneFileUnderTheBulkFlagWithTheTimerOff)
         EXPECT_TRUE(job.bulkPrint);
     }
     EXPECT_FALSE(runFlags().bulkPrint);
-    EXPECT_EQ(window.timerChanges, QList<bool>({false, true, false, true, false, true}));
+    // Off while each file printed, on again after every tick.
+    EXPECT_EQ(watching.timerDuringJobs, QList<bool>({false, false}));
+    EXPECT_TRUE(folder.timer().isActive());
     EXPECT_TRUE(QFile::exists(inWatched("c.xml")));
 }
 
@@ -109,13 +126,14 @@ TEST_F(FolderPrintingTest, AClaimLeftByAStationThatEndedMidJobPrintsAgain) {
 
 TEST_F(FolderPrintingTest, UnattendedRunNeverPrintsTheFolderAndStopsItsTimer) {
     writeFile(inWatched("a.klb"), "A");
+    folder.setTimerActive(true);
     {
         UnattendedRun run(true);
         folder.printWatchedFolder();
     }
     EXPECT_TRUE(jobs.jobs.isEmpty());
     EXPECT_TRUE(QFile::exists(inWatched("a.klb")));
-    EXPECT_EQ(window.timerChanges, QList<bool>({false}));
+    EXPECT_FALSE(folder.timer().isActive());
 }
 
 TEST_F(FolderPrintingTest, BulkModeOfTheRunEndsLoweredAfterAFolderPrint) {
@@ -159,7 +177,7 @@ TEST_F(FolderPrintingTest, NothingHappensWhenOffOrTheFolderIsGone) {
     folder.printWatchedFolder();
     EXPECT_TRUE(jobs.jobs.isEmpty());
     // The timer goes on all the same: the option stays on.
-    EXPECT_EQ(window.timerChanges.last(), true);
+    EXPECT_TRUE(folder.timer().isActive());
 }
 
 TEST_F(FolderPrintingTest, FolderNamedLikeADataFileIsNotPrinted) {

@@ -254,7 +254,7 @@ TEST_F(SelfUpdateTest, CloseCheckRunsOnceADayAndInstallsWithoutRestarting) {
     server.answer(closingPath, page(validPage("klb64_2660.zip")));
     settings.updates.lastCheck = "01/03/2026";
     updates.checkAtClose();
-    EXPECT_EQ(config::readValue("Atualizacoes", "DtaUltAtu"), "02/03/2026");
+    EXPECT_EQ(klb::readValue("Atualizacoes", "DtaUltAtu"), "02/03/2026");
     EXPECT_EQ(settings.updates.lastCheck, "02/03/2026");
     EXPECT_TRUE(dialogs.shown.isEmpty());
     ASSERT_EQ(starts().size(), 1);
@@ -277,7 +277,7 @@ TEST_F(SelfUpdateTest, CloseCheckNeverRunsWithTheOptOut) {
     model.save(SavedOn::PrintTab);
     updates.checkAtClose();
     EXPECT_TRUE(server.requests().isEmpty());
-    EXPECT_EQ(config::readValue("Atualizacoes", "DtaUltAtu", "<none>"), "<none>");
+    EXPECT_EQ(klb::readValue("Atualizacoes", "DtaUltAtu", "<none>"), "<none>");
 
     // Only the saved choice counts: the box unticked but not saved still keeps the check off.
     model.edit().updates.noAutomaticUpdates = false;

@@ -15,14 +15,7 @@ namespace {
 
 class WatchedFolderCustodyTest : public CustodyTest {
 protected:
-    void tick() {
-        struct : MaintenanceWindow {
-            void setFolderTimerActive(bool) override {}
-            void closeWaitWindow() override {}
-            void terminateApplication() override {}
-        } window;
-        FolderPrinting(window, model, dispatcher).printWatchedFolder();
-    }
+    void tick() { FolderPrinting(model, dispatcher).printWatchedFolder(); }
     friend struct Cases;
 };
 

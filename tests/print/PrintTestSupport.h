@@ -14,7 +14,7 @@
 #include "print/PrintDispatcher.h"
 #include "print/PrintSettings.h"
 #include "print/ReportComponents.h"
-#include "report/ReportPreview.h"
+#include "report/output/ReportPreview.h"
 #include "settings/ConfigStore.h"
 #include "settings/SettingsModel.h"
 

@@ -18,7 +18,7 @@ protected:
     }
     // The same bytes each time: the data file is consumed by a successful job.
     QString sameFile() { return writeDataFile(1, 5); }
-    QString stored() { return config::readValue("UltimoArquivo", "ShaArq"); }
+    QString stored() { return klb::readValue("UltimoArquivo", "ShaArq"); }
 };
 
 TEST_F(DuplicateGuardTest, AsksBeforePrintingTheSameFileAgain) {

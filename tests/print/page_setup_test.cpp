@@ -164,12 +164,12 @@ TEST(PageMarginsTest, ReadsOnlyActiveSectionsAndTakesANonNumberAsZero) {
     QTemporaryDir dir;
     setProgramFolder(dir.path());
     EXPECT_FALSE(pageMargins(loadSettings(), MarginSection::MargemLaser).active);
-    config::writeValue("MargemLaser", "ativo", "1");
-    config::writeValue("MargemLaser", "superior", "abc");
-    config::writeValue("MargemLaser", "inferior", "4");
-    config::writeValue("MargemLaser", "esquerda", "5");
-    config::writeValue("MargemLaser", "direita", "6");
-    config::writeValue("MargemZebra", "esquerda", "9");
+    klb::writeValue("MargemLaser", "ativo", "1");
+    klb::writeValue("MargemLaser", "superior", "abc");
+    klb::writeValue("MargemLaser", "inferior", "4");
+    klb::writeValue("MargemLaser", "esquerda", "5");
+    klb::writeValue("MargemLaser", "direita", "6");
+    klb::writeValue("MargemZebra", "esquerda", "9");
     const Settings loaded = loadSettings();
     const MarginSettings& margins = pageMargins(loaded, MarginSection::MargemLaser);
     EXPECT_TRUE(margins.active);
@@ -178,7 +178,7 @@ TEST(PageMarginsTest, ReadsOnlyActiveSectionsAndTakesANonNumberAsZero) {
     EXPECT_EQ(margins.left, 5);
     EXPECT_EQ(margins.right, 6);
     EXPECT_EQ(pageMargins(loaded, MarginSection::MargemZebra).left, 9);
-    config::writeValue("MargemLaser", "ativo", "sim");
+    klb::writeValue("MargemLaser", "ativo", "sim");
     EXPECT_FALSE(pageMargins(loadSettings(), MarginSection::MargemLaser).active);
     setProgramFolder({});
 }

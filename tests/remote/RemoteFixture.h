@@ -84,22 +84,22 @@ class RemoteTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setProgramFolder(dir.path());
-        config::setSecretKeyFolder(keyDir.path());
+        klb::setSecretKeyFolder(keyDir.path());
         setClock(&fixedClock);
-        config::writeValue("URLs", "Sirk", server.baseUrl());
+        klb::writeValue("URLs", "Sirk", server.baseUrl());
         // No user systemd unless a test says so; unit files never reach the real home.
         os.exitCode = 1;
         remote.task().setUserUnitFolder(unitDir.path());
     }
     void TearDown() override {
         setClock(nullptr);
-        config::setSecretKeyFolder({});
+        klb::setSecretKeyFolder({});
         setProgramFolder({});
         setLastDownloadedFile({});
     }
     QString inProgramFolder(const QString& name) const { return programFolder() + name; }
     QString ini(const QString& section, const QString& key) const {
-        return config::readValue(section, key, QStringLiteral("<missing>"));
+        return klb::readValue(section, key, QStringLiteral("<missing>"));
     }
 
     QTemporaryDir dir;

@@ -462,7 +462,7 @@ TEST_F(AutomaticPrintTest, SavingWithActivationStoresEverythingAndSchedulesTheTa
 
     EXPECT_EQ(bodyOf(0), "Login=auto&Senha=p");
     EXPECT_EQ(ini("ImpressaoAutomatica", "Usuario"), "auto");
-    EXPECT_EQ(config::unsealPassword(ini("ImpressaoAutomatica", "Senha")), "p");
+    EXPECT_EQ(klb::unsealPassword(ini("ImpressaoAutomatica", "Senha")), "p");
     EXPECT_EQ(ini("ImpressaoAutomatica", "TempoBusca"), "15");
     EXPECT_EQ(ini("ImpressaoAutomatica", "TipoImpressao"), "12");
     EXPECT_EQ(ini("ImpressaoAutomatica", "OrdemImpressao"), "4");

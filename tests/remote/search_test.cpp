@@ -41,7 +41,7 @@ TEST_F(SearchTest, LoginIsValidForTheNumberOneOnly) {
 
 TEST_F(SearchTest, LoginBodyIsTrimmedAndEncodedAndTheOverrideAddressIsUsed) {
     server.answer("/outro/login", json(R"({"Status":1})"));
-    config::writeValue("URLs", "LoginRemoto", server.baseUrl() + "/outro/login");
+    klb::writeValue("URLs", "LoginRemoto", server.baseUrl() + "/outro/login");
     EXPECT_TRUE(remote.ValidaLogin(" \tJosé Silva ", " a&b=c d\r\n"));
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(server.requests()[0].path, "/outro/login");
@@ -65,7 +65,7 @@ TEST_F(SearchTest, SavingCredentialsStoresTrimmedValuesAfterAValidLogin) {
 
     EXPECT_EQ(server.requests()[0].body, "Login=loja&Senha=s%26%3Dnha");
     EXPECT_EQ(ini("ImpressaoAR", "Usuario"), "loja");
-    EXPECT_EQ(config::unsealPassword(ini("ImpressaoAR", "Senha")), "s&=nha");
+    EXPECT_EQ(klb::unsealPassword(ini("ImpressaoAR", "Senha")), "s&=nha");
     EXPECT_EQ(ini("ImpressaoAutomatica", "LiberaAposImpressao"), "1");
     EXPECT_EQ(ini("ImpressaoAutomatica", "CriarPostagemAposImpressao"), "0");
     ASSERT_EQ(dialogs.shown.size(), 1);
@@ -76,8 +76,8 @@ TEST_F(SearchTest, SavingCredentialsStoresTrimmedValuesAfterAValidLogin) {
 
 // Offline: the server's port is closed.
 TEST_F(SearchTest, SavingCredentialsWithoutTheServerSaysSoAndStoresNothing) {
-    config::writeValue("URLs", "LoginRemoto",
-                       QStringLiteral("http://127.0.0.1:%1/login.php").arg(closedPort()));
+    klb::writeValue("URLs", "LoginRemoto",
+                    QStringLiteral("http://127.0.0.1:%1/login.php").arg(closedPort()));
     remote.search().saveCredentials();
     EXPECT_EQ(dialogs.texts(), QStringList{"Sem Conexão Com O Servidor. Verifique A Conexão Com A "
                                            "Internet E Tente Novamente; Nada Foi Gravado."});
@@ -129,8 +129,8 @@ TEST_F(SearchTest, ExistenceCheckShowsTheReasonPhraseInGreenOrRed) {
 }
 
 TEST_F(SearchTest, ExistenceCheckWithoutResponseLeavesTheStatusLine) {
-    config::writeValue("URLs", "ImpressaoRemota",
-                       QStringLiteral("http://127.0.0.1:%1/x.php").arg(closedPort()));
+    klb::writeValue("URLs", "ImpressaoRemota",
+                    QStringLiteral("http://127.0.0.1:%1/x.php").arg(closedPort()));
     window.status = "anterior";
     window.colour = StatusColour::Red;
     EXPECT_FALSE(remote.VerificaExistencia("X"));
@@ -211,15 +211,15 @@ TEST_F(SearchTest, SearchFieldChangeResetsTheSearchAndForbidsMarketplaceFields) 
 }
 
 TEST_F(SearchTest, AddressesComeFromTheBaseSettingOrTheWholeOverrides) {
-    config::writeValue("URLs", "Sirk", "");
+    klb::writeValue("URLs", "Sirk", "");
     EXPECT_EQ(sirk::loginAddress().toString(),
               "https://sirk.tarvos.com.br/sirk/remoto/LoginRemoto.php");
-    config::writeValue("URLs", "Sirk", "http://10.0.0.5:8080/");
+    klb::writeValue("URLs", "Sirk", "http://10.0.0.5:8080/");
     EXPECT_EQ(sirk::searchAddress().toString(),
               "http://10.0.0.5:8080/sirk/remoto/ImpressaoRemota.php");
     EXPECT_EQ(sirk::automaticAddress("NovaImpressaoRemota.php").toString(),
               "http://10.0.0.5:8080/sirk/remoto/NovaImpressaoRemota.php");
-    config::writeValue("URLs", "ImpressaoRemota", "https://outro.example/busca");
+    klb::writeValue("URLs", "ImpressaoRemota", "https://outro.example/busca");
     EXPECT_EQ(sirk::searchAddress().toString(), "https://outro.example/busca");
     EXPECT_EQ(sirk::loginAddress().toString(), "http://10.0.0.5:8080/sirk/remoto/LoginRemoto.php");
 }

@@ -39,9 +39,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(QFile::copy(QStringLiteral(KLB_BINARY_DIR "/stage/KLB"), folder() + "KLB"));
         setProgramFolder(dir.path());
-        config::writeValue("URLs", "Sirk", server.baseUrl());
-        config::writeValue("URLs", "Downloads", server.baseUrl());
-        config::writeValue("ImpressaoAutomatica", "TipoImpressao", "3");
+        klb::writeValue("URLs", "Sirk", server.baseUrl());
+        klb::writeValue("URLs", "Downloads", server.baseUrl());
+        klb::writeValue("ImpressaoAutomatica", "TipoImpressao", "3");
     }
     void TearDown() override { setProgramFolder({}); }
 

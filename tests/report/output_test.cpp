@@ -1,7 +1,7 @@
 #include "ReportTestSupport.h"
 
 #include "report/ReportError.h"
-#include "report/ReportPreview.h"
+#include "report/output/ReportPreview.h"
 
 #include <QRegularExpression>
 
@@ -366,7 +366,7 @@ TEST(ReportOutput, PreviewFindsPreparedText) {
     Fixture f(3);
     f.load(label);
     ASSERT_TRUE(f.report.prepareReport());
-    ReportPreview preview(f.report);
+    ReportPreview preview(f.report.preparedPages(), printPreparedPages(f.report));
     EXPECT_EQ(preview.find(QStringLiteral("nome 3")), 2);
     EXPECT_EQ(preview.currentPage(), 2);
     EXPECT_EQ(preview.find(QStringLiteral("não há")), -1);

@@ -31,17 +31,20 @@ QList<int> runs(const QImage& image, int y, int x0, int x1) {
     return lengths;
 }
 
-// A 1-bit picture of a DataMatrix, one pixel per module, with a one-module quiet zone.
-QImage symbolPicture(const QString& text) {
-    const ZXing::BitMatrix matrix =
-        encodeSymbol(ZXing::BarcodeFormat::DataMatrix, text.toStdWString());
-    QImage image(matrix.width() + 2, matrix.height() + 2, QImage::Format_Mono);
+// A 1-bit picture of a symbol, one pixel per module, with its quiet zone (one module for a
+// DataMatrix, as the label pictures come).
+QImage symbolPicture(const QString& text,
+                     ZXing::BarcodeFormat format = ZXing::BarcodeFormat::DataMatrix,
+                     int quietModules = 1) {
+    const ZXing::BitMatrix matrix = encodeSymbol(format, text.toStdWString());
+    QImage image(matrix.width() + 2 * quietModules, matrix.height() + 2 * quietModules,
+                 QImage::Format_Mono);
     image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     image.fill(0);
     for (int y = 0; y < matrix.height(); ++y)
         for (int x = 0; x < matrix.width(); ++x)
             if (matrix.get(x, y))
-                image.setPixel(x + 1, y + 1, 1);
+                image.setPixel(x + quietModules, y + quietModules, 1);
     return image;
 }
 
@@ -120,5 +123,45 @@ TEST(PrinterDots, SymbolsAreDrawnInWholeDotsOfTheOutput) {
         EXPECT_TRUE(decoded.contains(QStringLiteral("SR000000002BR")))
             << decoded.join(u',').toStdString();
         EXPECT_TRUE(decoded.contains(QStringLiteral("01000002")));
+    }
+}
+
+// A QR picture comes with its four-module quiet zone: the modules alone fill the box on whole
+// dots and the zone stays outside it, blank. A DataMatrix picture is drawn as it comes, its
+// one-module zone inside the box.
+TEST(PrinterDots, QrQuietZoneLiesOutsideThePictureBox) {
+    struct Case {
+        ZXing::BarcodeFormat format;
+        int quietModules;
+        bool cut;
+    };
+    for (const Case& c : {Case{ZXing::BarcodeFormat::QRCode, 4, true},
+                          Case{ZXing::BarcodeFormat::DataMatrix, 1, false}}) {
+        SCOPED_TRACE(ZXing::ToString(c.format));
+        Fixture f(1);
+        // 21.5 mm, as the pre-posting labels' symbol box.
+        f.load(labelTemplate(R"(<picture name="DataMatrix" x="20" y="20" width="81.3"
+                                        height="81.3"/>)"));
+        const QString payload =
+            QStringLiteral("JO123456789BR;01001000;Rua das Flores, 1000;Centro;Sao Paulo;SP");
+        const QImage picture = symbolPicture(payload, c.format, c.quietModules);
+        f.report.setFillHandler(
+            [&](QStringList&, ReportObject& object) { object.setPicture(picture); });
+        f.report.setTraceEnabled(true);
+        ASSERT_TRUE(f.report.prepareReport());
+        const TracedPicture& traced = f.report.trace().pages.at(0).objects.at(0).picture;
+        const int zone = c.cut ? 2 * c.quietModules : 0;
+        EXPECT_EQ(traced.pixelSize, picture.size() - QSize(zone, zone));
+        // Within the box, up to the snap of its corner onto the dots.
+        const double dot = 96.0 / 203;
+        EXPECT_TRUE(QRectF(20, 20, 81.3, 81.3)
+                        .adjusted(-dot / 2, -dot / 2, dot / 2, dot / 2)
+                        .contains(traced.imageBox));
+        const double dots = traced.imageBox.width() / dot / traced.pixelSize.width();
+        EXPECT_NEAR(dots, std::floor(81.3 / dot / traced.pixelSize.width()), 1e-6);
+        const QImage page = f.report.preparedPages().render(0, 203);
+        if (c.cut) {
+            EXPECT_TRUE(texts(decodeAll(page)).contains(payload));
+        }
     }
 }

@@ -1,7 +1,7 @@
 #include "ReportTestSupport.h"
 
 #include "report/ReportError.h"
-#include "report/ReportPreview.h"
+#include "report/output/ReportPreview.h"
 
 #include <QPushButton>
 
@@ -107,7 +107,7 @@ TEST(ReportPrinting, PrintFromThePreviewPrintsThePreparedPages) {
     f.report.setDefaultCopies(0);
     f.report.selectPrinter(0, 1);
     ASSERT_TRUE(f.report.prepareReport());
-    ReportPreview preview(f.report);
+    ReportPreview preview(f.report.preparedPages(), printPreparedPages(f.report));
     auto* print = preview.findChild<QPushButton*>(QStringLiteral("print"));
     ASSERT_NE(print, nullptr);
     print->click();
@@ -126,7 +126,7 @@ TEST(ReportPrinting, APrintErrorInThePreviewGoesToTheReporter) {
     ASSERT_TRUE(f.report.prepareReport());
     QStringList reported;
     setPreviewErrorReporter([&](const QString& text) { reported << text; });
-    ReportPreview preview(f.report);
+    ReportPreview preview(f.report.preparedPages(), printPreparedPages(f.report));
     preview.findChild<QPushButton*>(QStringLiteral("print"))->click();
     setPreviewErrorReporter(nullptr);
     ASSERT_EQ(reported.size(), 1);

@@ -22,7 +22,7 @@ protected:
     }
     void TearDown() override { setProgramFolder({}); }
     void writeIni(const QByteArray& bytes) {
-        QFile file(config::iniFilePath());
+        QFile file(klb::iniFilePath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
@@ -46,14 +46,14 @@ TEST_F(IniReadingTest, LatinOneAndLineEndingsReadAsWindowsDoes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         writeIni(c.bytes);
-        EXPECT_EQ(config::readValue("Impressao", "CaminhoPDF"), "C:\\Impressões");
-        EXPECT_EQ(config::readValue("Impressao", "OpenPDF", "1"), "0");
+        EXPECT_EQ(klb::readValue("Impressao", "CaminhoPDF"), "C:\\Impressões");
+        EXPECT_EQ(klb::readValue("Impressao", "OpenPDF", "1"), "0");
     }
     // A write keeps what was read and stores it as UTF-8.
     writeIni("[Impressao]\rCaminhoPDF=Impress\xF5"
              "es\r");
-    config::writeValue("Impressao", "OpenPDF", "1");
-    QFile file(config::iniFilePath());
+    klb::writeValue("Impressao", "OpenPDF", "1");
+    QFile file(klb::iniFilePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "[Impressao]\r\nCaminhoPDF=Impressões\r\nOpenPDF=1\r\n");
 }
@@ -62,25 +62,25 @@ TEST_F(IniReadingTest, LatinOneAndLineEndingsReadAsWindowsDoes) {
 // size at once after a read, is seen by the next read.
 TEST_F(IniReadingTest, AChangeMadeBesideTheStationIsSeen) {
     writeIni("[Impressora]\r\nspnQtde=300\r\n");
-    EXPECT_EQ(config::readValue("Impressora", "spnQtde"), "300");
+    EXPECT_EQ(klb::readValue("Impressora", "spnQtde"), "300");
     writeIni("[Impressora]\r\nspnQtde=400\r\n");
-    EXPECT_EQ(config::readValue("Impressora", "spnQtde"), "400");
-    config::writeValue("Impressora", "chkPaginar", "1");
-    EXPECT_EQ(config::readValue("Impressora", "spnQtde"), "400");
-    EXPECT_EQ(config::readValue("Impressora", "chkPaginar"), "1");
+    EXPECT_EQ(klb::readValue("Impressora", "spnQtde"), "400");
+    klb::writeValue("Impressora", "chkPaginar", "1");
+    EXPECT_EQ(klb::readValue("Impressora", "spnQtde"), "400");
+    EXPECT_EQ(klb::readValue("Impressora", "chkPaginar"), "1");
 }
 
 // Every write of the start-up meets the same unreadable file: the first failure carries the
 // message, in Portuguese and naming the file; the ones after it are marked as already told.
 TEST_F(IniReadingTest, OneUnreadableFileMakesOneMessage) {
-    ASSERT_TRUE(QDir().mkpath(config::iniFilePath()));
+    ASSERT_TRUE(QDir().mkpath(klb::iniFilePath()));
     QStringList messages;
     int repeated = 0;
     for (const char* key : {"CampoBusca", "TipoAR", "ImprimeTres"}) {
         try {
-            config::writeValue("ImpressaoAR", key, "1");
+            klb::writeValue("ImpressaoAR", key, "1");
             ADD_FAILURE() << "wrote " << key;
-        } catch (const config::ConfigError& error) {
+        } catch (const klb::ConfigError& error) {
             if (error.repeated())
                 ++repeated;
             else
@@ -90,9 +90,9 @@ TEST_F(IniReadingTest, OneUnreadableFileMakesOneMessage) {
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(repeated, 2);
     EXPECT_TRUE(messages[0].startsWith("Não foi possível ler o arquivo de configurações " +
-                                       config::iniFilePath() + " (o caminho é uma pasta)"))
+                                       klb::iniFilePath() + " (o caminho é uma pasta)"))
         << messages[0].toStdString();
-    EXPECT_TRUE(QFileInfo(config::iniFilePath()).isDir());
+    EXPECT_TRUE(QFileInfo(klb::iniFilePath()).isDir());
 }
 
 // A settings file planted as a link (to another user's .bashrc, say) is neither read through
@@ -103,11 +103,11 @@ TEST_F(IniReadingTest, ALinkInPlaceOfTheFileIsNotFollowed) {
     ASSERT_TRUE(target.open(QIODevice::WriteOnly));
     target.write("[Impressora]\nspnQtde=999\nalias ls=rm\n");
     target.close();
-    ASSERT_TRUE(QFile::link(other, config::iniFilePath()));
+    ASSERT_TRUE(QFile::link(other, klb::iniFilePath()));
 
-    EXPECT_EQ(config::readValue("Impressora", "spnQtde", "200"), "200");
-    EXPECT_THROW(config::writeValue("Impressora", "spnQtde", "150"), config::ConfigError);
+    EXPECT_EQ(klb::readValue("Impressora", "spnQtde", "200"), "200");
+    EXPECT_THROW(klb::writeValue("Impressora", "spnQtde", "150"), klb::ConfigError);
     ASSERT_TRUE(target.open(QIODevice::ReadOnly));
     EXPECT_EQ(target.readAll(), "[Impressora]\nspnQtde=999\nalias ls=rm\n");
-    EXPECT_TRUE(QFileInfo(config::iniFilePath()).isSymLink());
+    EXPECT_TRUE(QFileInfo(klb::iniFilePath()).isSymLink());
 }

@@ -16,14 +16,14 @@ class PasswordStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setProgramFolder(programDir.path());
-        config::setSecretKeyFolder(keyDir.path() + "/chave");
+        klb::setSecretKeyFolder(keyDir.path() + "/chave");
     }
     void TearDown() override {
-        config::setSecretKeyFolder({});
+        klb::setSecretKeyFolder({});
         setProgramFolder({});
     }
     QByteArray iniText() const {
-        QFile file(config::iniFilePath());
+        QFile file(klb::iniFilePath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     QTemporaryDir programDir;
@@ -36,21 +36,21 @@ TEST_F(PasswordStoreTest, EveryPasswordComesBackExactlyFromBothSections) {
         "=;[]#\r\n", QString(QChar(0xFF))};
     for (const QString& password : passwords) {
         SCOPED_TRACE(password.toStdString());
-        config::writePassword("ImpressaoAR", password);
-        config::writePassword("ImpressaoAutomatica", password + "2");
-        EXPECT_EQ(config::readPassword("ImpressaoAR"), password);
-        EXPECT_EQ(config::readPassword("ImpressaoAutomatica"), password + "2");
+        klb::writePassword("ImpressaoAR", password);
+        klb::writePassword("ImpressaoAutomatica", password + "2");
+        EXPECT_EQ(klb::readPassword("ImpressaoAR"), password);
+        EXPECT_EQ(klb::readPassword("ImpressaoAutomatica"), password + "2");
     }
 }
 
 TEST_F(PasswordStoreTest, IniHoldsNeitherTheClearNorAShiftedForm) {
     const QString password = "MinhaSenhaSecreta";
-    config::writePassword("ImpressaoAR", password);
+    klb::writePassword("ImpressaoAR", password);
     const QByteArray ini = iniText();
     EXPECT_FALSE(ini.contains(password.toUtf8()));
     EXPECT_TRUE(ini.contains("Senha=klbenc2:"));
     // No constant byte shift of the password appears in the stored value either.
-    const QByteArray stored = config::readValue("ImpressaoAR", "Senha").toLatin1();
+    const QByteArray stored = klb::readValue("ImpressaoAR", "Senha").toLatin1();
     const QByteArray decoded = QByteArray::fromBase64(stored.mid(8));
     for (int shift = 0; shift < 256; ++shift) {
         QByteArray shifted = password.toUtf8();
@@ -60,12 +60,12 @@ TEST_F(PasswordStoreTest, IniHoldsNeitherTheClearNorAShiftedForm) {
         EXPECT_FALSE(decoded.contains(shifted)) << shift;
     }
     // The same password sealed twice looks different (a fresh nonce each time).
-    EXPECT_NE(config::sealPassword(password), config::sealPassword(password));
+    EXPECT_NE(klb::sealPassword(password), klb::sealPassword(password));
 }
 
 TEST_F(PasswordStoreTest, KeyFileIsOwnerOnlyAndOutsideTheProgramFolder) {
-    config::writePassword("ImpressaoAR", "x");
-    const QString keyFile = config::secretKeyFolder() + "/senha.key";
+    klb::writePassword("ImpressaoAR", "x");
+    const QString keyFile = klb::secretKeyFolder() + "/senha.key";
     ASSERT_TRUE(QFile::exists(keyFile));
     EXPECT_FALSE(keyFile.startsWith(programDir.path()));
     EXPECT_EQ(QFile(keyFile).size(), 32);
@@ -74,21 +74,21 @@ TEST_F(PasswordStoreTest, KeyFileIsOwnerOnlyAndOutsideTheProgramFolder) {
 }
 
 TEST_F(PasswordStoreTest, EmptyDamagedForeignOrUnknownValuesReadAsEmpty) {
-    config::writePassword("ImpressaoAR", "");
-    EXPECT_EQ(config::readValue("ImpressaoAR", "Senha", "?"), "");
-    EXPECT_EQ(config::readPassword("ImpressaoAR"), "");
+    klb::writePassword("ImpressaoAR", "");
+    EXPECT_EQ(klb::readValue("ImpressaoAR", "Senha", "?"), "");
+    EXPECT_EQ(klb::readPassword("ImpressaoAR"), "");
 
-    const QString sealed = config::sealPassword("segredo");
+    const QString sealed = klb::sealPassword("segredo");
     QString tampered = sealed;
     tampered[20] = tampered[20] == 'A' ? 'B' : 'A';
-    EXPECT_EQ(config::unsealPassword(tampered), "");
-    EXPECT_EQ(config::unsealPassword(sealed.left(20)), "");
-    EXPECT_EQ(config::unsealPassword("klbenc1:***"), "");
+    EXPECT_EQ(klb::unsealPassword(tampered), "");
+    EXPECT_EQ(klb::unsealPassword(sealed.left(20)), "");
+    EXPECT_EQ(klb::unsealPassword("klbenc1:***"), "");
 
     // Another user's key cannot open it.
     QTemporaryDir otherUser;
-    config::setSecretKeyFolder(otherUser.path());
-    EXPECT_EQ(config::unsealPassword(sealed), "");
+    klb::setSecretKeyFolder(otherUser.path());
+    EXPECT_EQ(klb::unsealPassword(sealed), "");
     EXPECT_FALSE(QFile::exists(otherUser.path() + "/senha.key")); // reading creates no key
 }
 
@@ -98,24 +98,24 @@ TEST_F(PasswordStoreTest, EarlierSealedFormStillReadsAndIsResealedAtTheNextSave)
     QByteArray key;
     for (int i = 0; i < 32; ++i)
         key.append(char(i));
-    ASSERT_TRUE(QDir().mkpath(config::secretKeyFolder()));
-    QFile keyFile(config::secretKeyFolder() + "/senha.key");
+    ASSERT_TRUE(QDir().mkpath(klb::secretKeyFolder()));
+    QFile keyFile(klb::secretKeyFolder() + "/senha.key");
     ASSERT_TRUE(keyFile.open(QIODevice::WriteOnly));
     keyFile.write(key);
     keyFile.close();
     const QString earlier =
         "klbenc1:oKGio6SlpqeoqaqrrK2ur6GW6wyOrWqyvWbxlW6LR+356SmAhbck/CQqDSPczTE"
         "lchB1yliqMbm7JttrREP8GexqjA==";
-    config::writeValue("ImpressaoAR", "Senha", earlier);
-    EXPECT_EQ(config::readPassword("ImpressaoAR"), "senha antiga ação");
+    klb::writeValue("ImpressaoAR", "Senha", earlier);
+    EXPECT_EQ(klb::readPassword("ImpressaoAR"), "senha antiga ação");
 
-    config::writePassword("ImpressaoAR", config::readPassword("ImpressaoAR"));
-    EXPECT_TRUE(config::readValue("ImpressaoAR", "Senha").startsWith("klbenc2:"));
-    EXPECT_EQ(config::readPassword("ImpressaoAR"), "senha antiga ação");
+    klb::writePassword("ImpressaoAR", klb::readPassword("ImpressaoAR"));
+    EXPECT_TRUE(klb::readValue("ImpressaoAR", "Senha").startsWith("klbenc2:"));
+    EXPECT_EQ(klb::readPassword("ImpressaoAR"), "senha antiga ação");
     // A changed byte of the earlier form is refused as well.
     QString tampered = earlier;
     tampered[30] = tampered[30] == 'A' ? 'B' : 'A';
-    EXPECT_EQ(config::unsealPassword(tampered), "");
+    EXPECT_EQ(klb::unsealPassword(tampered), "");
 }
 
 // The older stations stored each byte of the UTF-8 password shifted by a fixed key (10 here),
@@ -129,7 +129,7 @@ TEST_F(PasswordStoreTest, OldIniWithShiftedPasswordsLoadsThemAndTheNextSaveSeals
         return bytes;
     };
     ASSERT_TRUE(QDir().mkpath(programDir.path() + "/ini"));
-    QFile ini(config::iniFilePath());
+    QFile ini(klb::iniFilePath());
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[ImpressaoAR]\r\nUsuario=loja\r\nSenha=" + shifted("segredo") +
               "\r\n[ImpressaoAutomatica]\r\nUsuario=loja\r\nSenha=" + shifted("ação~!9") + "\r\n");
@@ -141,30 +141,30 @@ TEST_F(PasswordStoreTest, OldIniWithShiftedPasswordsLoadsThemAndTheNextSaveSeals
 
     const SettingKey* row = settingKey("ImpressaoAR", "Senha");
     ASSERT_NE(row, nullptr);
-    config::writeValue("ImpressaoAR", "Senha", storedText(*row, settings));
-    EXPECT_TRUE(config::readValue("ImpressaoAR", "Senha").startsWith("klbenc2:"));
+    klb::writeValue("ImpressaoAR", "Senha", storedText(*row, settings));
+    EXPECT_TRUE(klb::readValue("ImpressaoAR", "Senha").startsWith("klbenc2:"));
     EXPECT_EQ(loadSettings().search.password, "segredo");
 }
 
 // A key file of the wrong size is said once, and the next save replaces it with a good key
 // instead of failing from then on.
 TEST_F(PasswordStoreTest, DamagedKeyFileIsReportedOnceAndReplacedAtTheNextSave) {
-    config::writePassword("ImpressaoAR", "antes");
-    const QString keyPath = config::secretKeyFolder() + "/senha.key";
+    klb::writePassword("ImpressaoAR", "antes");
+    const QString keyPath = klb::secretKeyFolder() + "/senha.key";
     {
         QFile keyFile(keyPath);
         ASSERT_TRUE(keyFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
         keyFile.write("curta");
     }
     ScopedRecordingDialogs dialogs;
-    EXPECT_EQ(config::readPassword("ImpressaoAR"), "");
-    EXPECT_EQ(config::readPassword("ImpressaoAR"), "");
+    EXPECT_EQ(klb::readPassword("ImpressaoAR"), "");
+    EXPECT_EQ(klb::readPassword("ImpressaoAR"), "");
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].caption, "Erro:");
     EXPECT_TRUE(dialogs.shown[0].text.contains("senha.key"));
 
-    EXPECT_NO_THROW(config::writePassword("ImpressaoAR", "depois"));
+    EXPECT_NO_THROW(klb::writePassword("ImpressaoAR", "depois"));
     EXPECT_EQ(QFile(keyPath).size(), 32);
-    EXPECT_EQ(config::readPassword("ImpressaoAR"), "depois");
+    EXPECT_EQ(klb::readPassword("ImpressaoAR"), "depois");
     EXPECT_EQ(dialogs.shown.size(), 1);
 }

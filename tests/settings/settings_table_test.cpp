@@ -19,10 +19,10 @@ class SettingsTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setProgramFolder(programDir.path());
-        config::setSecretKeyFolder(keyDir.path());
+        klb::setSecretKeyFolder(keyDir.path());
     }
     void TearDown() override {
-        config::setSecretKeyFolder({});
+        klb::setSecretKeyFolder({});
         setProgramFolder({});
     }
     QTemporaryDir programDir;
@@ -100,18 +100,18 @@ TEST_F(SettingsTableTest, EverySavedSettingComesBackFromTheFile) {
         EXPECT_EQ(held(row, model.saved()), held(row, s)) << row.section << "/" << row.key;
     }
     // The passwords are sealed in the file.
-    EXPECT_NE(config::readValue("ImpressaoAR", "Senha"), "s3nha\tcom tab");
+    EXPECT_NE(klb::readValue("ImpressaoAR", "Senha"), "s3nha\tcom tab");
 }
 
 TEST_F(SettingsTableTest, HandEditedValuesLoadAsTheStationShowsThem) {
-    config::writeValue("ImpressaoAR", "QtdImpressao", "abc");      // not a number: the default
-    config::writeValue("Impressao", "chkNumerarImpressao", "sim"); // not a number: off
-    config::writeValue("Impressao", "ImprimeData", "sim");         // only "1" is on
-    config::writeValue("Impressao", "ImprimePeso", "1 ");          // blanks are no part of it
-    config::writeValue("Impressora", "chkPaginar", "0");
-    config::writeValue("Impressora", "spnQtde", "500"); // without batches the size is 200
-    config::writeValue("Impressao", "NovosModelos", "1");
-    config::writeValue("Impressao", "NovosModelos2", "1"); // the second model wins
+    klb::writeValue("ImpressaoAR", "QtdImpressao", "abc");      // not a number: the default
+    klb::writeValue("Impressao", "chkNumerarImpressao", "sim"); // not a number: off
+    klb::writeValue("Impressao", "ImprimeData", "sim");         // only "1" is on
+    klb::writeValue("Impressao", "ImprimePeso", "1 ");          // blanks are no part of it
+    klb::writeValue("Impressora", "chkPaginar", "0");
+    klb::writeValue("Impressora", "spnQtde", "500"); // without batches the size is 200
+    klb::writeValue("Impressao", "NovosModelos", "1");
+    klb::writeValue("Impressao", "NovosModelos2", "1"); // the second model wins
     const Settings loaded = loadSettings();
     EXPECT_EQ(loaded.search.autoPrintCount, 3);
     EXPECT_FALSE(loaded.labels.numberRecords);
@@ -128,8 +128,7 @@ TEST_F(SettingsTableTest, AStoreThatFailsKeepsTheChangeButNotTheSavedValue) {
     ASSERT_TRUE(QDir().mkpath(programDir.path() + "/ini/KLB.ini")); // a folder in the way
     int told = 0;
     model.addListener([&] { ++told; });
-    EXPECT_THROW(model.store(&Settings::search, &SearchSettings::printType, 4),
-                 config::ConfigError);
+    EXPECT_THROW(model.store(&Settings::search, &SearchSettings::printType, 4), klb::ConfigError);
     EXPECT_EQ(model.current().search.printType, 4);
     EXPECT_EQ(model.saved().search.printType, 0);
     EXPECT_EQ(told, 1);
@@ -146,9 +145,9 @@ TEST_F(SettingsTableTest, TransferCapsDefaultToTheTransferLimitsAndFollowTheFile
         EXPECT_EQ(transferLimitsFor(kind, fromTable.transferCaps), defaultTransferLimits(kind));
         EXPECT_EQ(transferLimitsFor(kind, Settings{}.transferCaps), defaultTransferLimits(kind));
     }
-    config::writeValue("Rede", "ImagemKB", "100");
-    config::writeValue("Rede", "ImagemSegundos", "3");
-    config::writeValue("Rede", "PdfSegundos", "0"); // below 1: the default holds
+    klb::writeValue("Rede", "ImagemKB", "100");
+    klb::writeValue("Rede", "ImagemSegundos", "3");
+    klb::writeValue("Rede", "PdfSegundos", "0"); // below 1: the default holds
     EXPECT_EQ(configuredTransferLimits(TransferKind::Picture), (TransferLimits{100 * 1024, 3000}));
     EXPECT_EQ(configuredTransferLimits(TransferKind::Pdf),
               defaultTransferLimits(TransferKind::Pdf));

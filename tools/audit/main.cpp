@@ -146,15 +146,15 @@ class Audit {
 public:
     Audit(const QString& programFolder, const QString& pdfFolder, Records records)
         : printers_(printerList), pdfFolder_(pdfFolder), records_(records) {
-        config::setSecretKeyFolder(keys_.path());
+        klb::setSecretKeyFolder(keys_.path());
         setInstalledPrinterSource([this] { return printers_.printers(); });
         setPrinterLayer(&printers_);
-        config::writeValue("URLs", "Downloads", "http://127.0.0.1:9/");
-        config::writeValue("Impressora", "PrtZebra", Thermal10x15);
-        config::writeValue("Impressora", "PrtLaser", LaserLetter);
-        config::writeFlag("Impressora", "ImpZebra", true);
-        config::writeFlag("Impressora", "ImpLaser", true);
-        config::writeFlag("Impressao", "OpenPDF", false);
+        klb::writeValue("URLs", "Downloads", "http://127.0.0.1:9/");
+        klb::writeValue("Impressora", "PrtZebra", Thermal10x15);
+        klb::writeValue("Impressora", "PrtLaser", LaserLetter);
+        klb::writeFlag("Impressora", "ImpZebra", true);
+        klb::writeFlag("Impressora", "ImpLaser", true);
+        klb::writeFlag("Impressao", "OpenPDF", false);
         station_ = std::make_unique<Station>(window_);
         CommandLine offline;
         offline.offlineMode = true;
@@ -168,7 +168,7 @@ public:
         destroyFrmFuncoes();
         setPrinterLayer(nullptr);
         setInstalledPrinterSource({});
-        config::setSecretKeyFolder({});
+        klb::setSecretKeyFolder({});
     }
 
     // The rounds a template needs: one, or those that put every field alone at its limit.

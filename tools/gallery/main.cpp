@@ -263,18 +263,18 @@ public:
         manifestFile_.setFileName(output + "/manifest.tsv");
         if (!manifestFile_.open(QIODevice::WriteOnly | QIODevice::Truncate))
             std::fprintf(stderr, "cannot write %s\n", qPrintable(manifestFile_.fileName()));
-        config::setSecretKeyFolder(keys_.path());
+        klb::setSecretKeyFolder(keys_.path());
         setInstalledPrinterSource([this] { return printers_.printers(); });
         setPrinterLayer(&printers_);
         // Nothing is fetched: the templates and pictures are all in the program folder.
-        config::writeValue("URLs", "Downloads", "http://127.0.0.1:9/");
-        config::writeValue("Impressora", "PrtZebra", SaveToPdfSelection);
-        config::writeValue("Impressora", "PrtLaser", SaveToPdfSelection);
-        config::writeFlag("Impressora", "ImpZebra", true); // print straight away, no preview
-        config::writeFlag("Impressora", "ImpLaser", true);
-        config::writeFlag("Impressao", "OpenPDF", false);
+        klb::writeValue("URLs", "Downloads", "http://127.0.0.1:9/");
+        klb::writeValue("Impressora", "PrtZebra", SaveToPdfSelection);
+        klb::writeValue("Impressora", "PrtLaser", SaveToPdfSelection);
+        klb::writeFlag("Impressora", "ImpZebra", true); // print straight away, no preview
+        klb::writeFlag("Impressora", "ImpLaser", true);
+        klb::writeFlag("Impressao", "OpenPDF", false);
         // The print tab's defaults: letters with indicia.
-        config::writeValue("Impressao", "Chancela", "1");
+        klb::writeValue("Impressao", "Chancela", "1");
         station_ = std::make_unique<Station>(window_);
         CommandLine offline;
         offline.offlineMode = true;
@@ -287,7 +287,7 @@ public:
         destroyFrmFuncoes();
         setPrinterLayer(nullptr);
         setInstalledPrinterSource({});
-        config::setSecretKeyFolder({});
+        klb::setSecretKeyFolder({});
     }
 
     bool printTemplate(const TemplateJob& job) {

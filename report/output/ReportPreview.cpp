@@ -1,7 +1,8 @@
-#include "ReportPreview.h"
+#include "report/output/ReportPreview.h"
 
-#include "Report.h"
-#include "ReportError.h"
+#include "report/PreparedPages.h"
+#include "report/Report.h"
+#include "report/ReportError.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -36,7 +37,8 @@ QPushButton* button(const QString& caption, const QString& objectName, QWidget* 
 }
 } // namespace
 
-ReportPreview::ReportPreview(Report& report, QWidget* parent) : QDialog(parent), report_(report) {
+ReportPreview::ReportPreview(const PreparedPages& pages, Print printPages, QWidget* parent)
+    : QDialog(parent), pages_(pages), print_(std::move(printPages)) {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(QStringLiteral("Visualização"));
     setModal(true);
@@ -87,7 +89,7 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent) : QDialog(parent),
 }
 
 void ReportPreview::showPage(int page) {
-    const int count = report_.preparedPages().count();
+    const int count = pages_.count();
     page_ = qBound(0, page, qMax(0, count - 1));
     render();
 }
@@ -98,7 +100,7 @@ void ReportPreview::setZoom(double zoom) {
 }
 
 int ReportPreview::find(const QString& text) {
-    const PreparedPages& pages = report_.preparedPages();
+    const PreparedPages& pages = pages_;
     if (text.isEmpty() || pages.isEmpty())
         return -1;
     // From the page after the current one, round to the current one.
@@ -116,7 +118,7 @@ int ReportPreview::find(const QString& text) {
 }
 
 void ReportPreview::render() {
-    const PreparedPages& pages = report_.preparedPages();
+    const PreparedPages& pages = pages_;
     if (pages.isEmpty()) {
         image_->clear();
         status_->setText(QStringLiteral("Nenhuma página"));
@@ -132,7 +134,8 @@ void ReportPreview::render() {
 void ReportPreview::print() {
     QString error;
     try {
-        report_.printPreparedReport({}, report_.defaultCopies());
+        if (print_)
+            print_();
     } catch (const ReportError& e) {
         error = e.message();
     } catch (const std::exception& e) {
@@ -153,6 +156,20 @@ void ReportPreview::showHelp() {
         QStringLiteral("Zoom: escolha o tamanho da página.\n< e >: página anterior e seguinte.\n"
                        "Imprimir: envia as páginas para a impressora do relatório.\n"
                        "Localizar: procura o texto nas páginas.\nSair: fecha a visualização."));
+}
+
+ReportPreview::Print printPreparedPages(Report& report) {
+    return [&report] { report.printPreparedReport({}, report.defaultCopies()); };
+}
+
+void showPreparedReport(Report& report) {
+    ReportPreview preview(report.preparedPages(), printPreparedPages(report));
+    preview.exec();
+}
+
+void showReport(Report& report) {
+    if (report.prepareReport())
+        showPreparedReport(report);
 }
 
 } // namespace klb

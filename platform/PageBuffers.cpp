@@ -1,4 +1,4 @@
-#include "PageBuffers.h"
+#include "platform/PageBuffers.h"
 
 #include <mutex>
 

@@ -12,6 +12,7 @@ class QComboBox;
 
 namespace klb {
 
+class PreparedPages;
 class Report;
 
 // Where a print error of the preview goes: a message box, unless the station routes it through
@@ -19,12 +20,14 @@ class Report;
 using PreviewErrorReporter = std::function<void(const QString& text)>;
 void setPreviewErrorReporter(PreviewErrorReporter reporter);
 
-// The modal preview of a report's prepared pages: zoom, print, find (searches the prepared
-// text), help and exit. Printing from here prints the prepared pages.
+// The modal preview of prepared pages: zoom, print, find (searches the prepared text), help and
+// exit. It shows the pages it is given; its print button runs `printPages`, whose errors
+// (ReportError or the printer layer's) it reports.
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
-    explicit ReportPreview(Report& report, QWidget* parent = nullptr);
+    using Print = std::function<void()>;
+    ReportPreview(const PreparedPages& pages, Print printPages, QWidget* parent = nullptr);
 
     int currentPage() const { return page_; }
     void showPage(int page);
@@ -38,7 +41,8 @@ private:
     void print();
     void showHelp();
 
-    Report& report_;
+    const PreparedPages& pages_;
+    Print print_;
     int page_ = 0;
     double zoom_ = 1.0;
     QScrollArea* scroll_ = nullptr;
@@ -47,5 +51,14 @@ private:
     QLineEdit* findText_ = nullptr;
     QComboBox* zoomBox_ = nullptr;
 };
+
+// What the preview's print button does for a report: its prepared pages on its printer, with
+// its default copies.
+ReportPreview::Print printPreparedPages(Report& report);
+
+// Shows a report's prepared pages in the modal preview; returns when it is closed.
+void showPreparedReport(Report& report);
+// Prepares the report and shows its pages; nothing when nothing was prepared.
+void showReport(Report& report);
 
 } // namespace klb
