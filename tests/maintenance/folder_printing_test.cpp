@@ -1,12 +1,14 @@
 #include "MaintenanceFixture.h"
 #include "maintenance/FolderPrinting.h"
 #include "platform/DataFileClaim.h"
+#include "platform/JobLog.h"
 #include "platform/ProcessIds.h"
 #include "platform/UnattendedRun.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace klb::test {
 namespace {
@@ -153,17 +155,34 @@ TEST_F(FolderPrintingTest, RejectedFileStaysAndIsTakenAgain) {
     EXPECT_TRUE(QFile::exists(inWatched("ruim.klb")));
 }
 
-TEST_F(FolderPrintingTest, NameWithABlankIsNeverPrintedAndBlocksWhileItComesFirst) {
-    writeFile(inWatched("com espaco.klb"));
-    folder.printWatchedFolder();
-    EXPECT_TRUE(jobs.jobs.isEmpty());
+// Entries named like data files that are none (a folder, a pipe, a name with a blank) are passed
+// over wherever the listing puts them: the files behind them print, and each is written to the
+// job log once, however many ticks find it.
+TEST_F(FolderPrintingTest, OddEntriesArePassedOverAndToldOnce) {
+    startJobLog();
+    ASSERT_TRUE(QDir().mkpath(inWatched("pasta.klb")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(inWatched("fila.klb")).constData(), 0600), 0);
+    writeFile(inWatched("a a.klb"), "A");
+    writeFile(inWatched("bom.klb"), "B");
+    writeFile(inWatched("outro.klb"), "O");
+    for (int tick = 0; tick < 4; ++tick)
+        folder.printWatchedFolder();
+    stopJobLog();
 
-    // With a second file, whichever the listing gives first decides the tick.
-    writeFile(inWatched("bom.klb"));
-    const QString first = FolderPrinting::firstDataFileEntry(watched.path());
-    folder.printWatchedFolder();
-    EXPECT_EQ(printedNames(), first == "bom.klb" ? QStringList{"bom.klb"} : QStringList());
-    EXPECT_TRUE(QFile::exists(inWatched("com espaco.klb")));
+    QStringList names = printedNames();
+    names.sort();
+    EXPECT_EQ(names, QStringList({"bom.klb", "outro.klb"}));
+    for (const char* odd : {"pasta.klb", "fila.klb", "a a.klb"})
+        EXPECT_TRUE(QFileInfo::exists(inWatched(odd))) << odd;
+    QFile log(jobLogPath(fixedClock.today()));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    for (const auto& [odd, reason] :
+         {std::pair{"pasta.klb", "é uma pasta"}, std::pair{"fila.klb", "não é um arquivo comum"},
+          std::pair{"a a.klb", "o nome tem espaço"}}) {
+        const QString told = inWatched(odd) + " não foi impresso: " + QString::fromUtf8(reason);
+        EXPECT_EQ(text.count(told), 1) << odd << "\n" << text.toStdString();
+    }
 }
 
 TEST_F(FolderPrintingTest, NothingHappensWhenOffOrTheFolderIsGone) {
@@ -178,12 +197,6 @@ TEST_F(FolderPrintingTest, NothingHappensWhenOffOrTheFolderIsGone) {
     EXPECT_TRUE(jobs.jobs.isEmpty());
     // The timer goes on all the same: the option stays on.
     EXPECT_TRUE(folder.timer().isActive());
-}
-
-TEST_F(FolderPrintingTest, FolderNamedLikeADataFileIsNotPrinted) {
-    QDir().mkpath(inWatched("pasta.klb"));
-    folder.printWatchedFolder();
-    EXPECT_TRUE(jobs.jobs.isEmpty());
 }
 
 // A name written in Latin-1 is not lost, nor does it block the folder: it prints under the same
