@@ -4,6 +4,7 @@
 #include "app/Station.h"
 #include "app/TFrmPrincipal.h"
 #include "app/TfrmFuncoes.h"
+#include "layouts/LeftoverJobFiles.h"
 #include "platform/Dialogs.h"
 #include "platform/JobLog.h"
 #include "platform/PageBuffers.h"
@@ -108,6 +109,8 @@ int main(int argc, char** argv) {
         return 0;
     // The day's job log in the program folder's Logs/, old days cleared.
     klb::startJobLog();
+    // Shipment data a killed job left in the program folder goes before anything else runs.
+    klb::removeLeftoverJobFiles();
 
     // The windows made after the main window go before the application object does.
     struct SecondaryWindowsOwner {

@@ -229,8 +229,10 @@ ReadResult convert(const QString& path, bool bulkPrint, int forcedLayout, WaitWi
     context.today = authentication.today.toString(QStringLiteral("dd/MM/yyyy"));
 
     // Written beside ImpKlb.csv and renamed over it only when every record passed: a failure
-    // on the way throws the new file away and leaves the earlier one as it was.
-    AtomicFileWriter output(intermediateFilePath());
+    // on the way throws the new file away and leaves the earlier one as it was. It holds every
+    // shipment's names and addresses: only the user may read it, also on a shared machine.
+    AtomicFileWriter output(intermediateFilePath(),
+                            QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const auto check = [](const QString& failure) {
         if (!failure.isEmpty())
             throw IntakeError(failure);

@@ -2,7 +2,8 @@
 
 #include "platform/DataFileClaim.h"
 #include "platform/FreeFileName.h"
-#include "platform/ProcessIds.h"
+#include "platform/JobLog.h"
+#include "platform/LogFile.h"
 #include "platform/RunFlags.h"
 #include "platform/UnattendedRun.h"
 #include "print/DataFileCustody.h"
@@ -44,23 +45,18 @@ private:
 };
 
 // A file claimed by a station that ended in the middle of its job (a crash, a power cut) would
-// never print: its claim name no longer matches "*.klb". Once the claiming process is gone and
-// the claim is older than any job on one file lasts, the file goes back under its own name (or
-// a free one like it) and prints at a later tick. The age also keeps a claim whose process
-// number has already been given to another program from waiting for ever, and a claim that a
-// live job still holds from being taken back.
+// never print: its claim name no longer matches "*.klb". Once its claim is abandoned (see
+// isAbandonedClaim) the file goes back under its own name (or a free one like it) and prints at
+// a later tick.
 void releaseAbandonedClaims(const QString& folder) {
-    constexpr qint64 longestJobSeconds = 15 * 60;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     QDirIterator entries(folder, {QStringLiteral("*.imprimindo")},
                          QDir::Files | QDir::Hidden | QDir::System);
     while (entries.hasNext()) {
         const QFileInfo claim = entries.nextFileInfo();
-        const qint64 pid = claimingProcess(claim.fileName());
-        if (pid == 0 || pid == currentProcessId() || isProcessAlive(pid) ||
-            claim.lastModified().secsTo(now) < longestJobSeconds)
-            continue;
-        moveToFreeName(claim.absoluteFilePath(), folder + u'/' + unclaimedName(claim.fileName()));
+        if (isAbandonedClaim(claim.fileName(), claim.lastModified(), now))
+            moveToFreeName(claim.absoluteFilePath(),
+                           folder + u'/' + unclaimedName(claim.fileName()));
     }
 }
 
@@ -105,17 +101,39 @@ void FolderPrinting::setTimerActive(bool active) {
         timer_.stop();
 }
 
-QString FolderPrinting::firstDataFileEntry(const QString& folder) {
+QString FolderPrinting::firstDataFileEntry(
+    const QString& folder,
+    const std::function<void(const QString& path, const QString& reason)>& skipped) {
     QDirIterator entries(folder, {QStringLiteral("*.klb")},
                          QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (entries.hasNext()) {
         const QFileInfo entry = entries.nextFileInfo();
         // A file that could be neither removed nor moved after its job is passed over, or it
         // would print again at every tick and block the files behind it.
-        if (!isStuckDataFile(entry.absoluteFilePath()))
+        if (isStuckDataFile(entry.absoluteFilePath()))
+            continue;
+        // Only regular files: a folder never opens and a pipe or a device would never end.
+        QString reason;
+        if (entry.fileName().contains(QLatin1Char(' ')))
+            reason = QStringLiteral("o nome tem espaço, e um arquivo assim não é impresso");
+        else if (entry.isDir())
+            reason = QStringLiteral("é uma pasta");
+        else if (!entry.isFile())
+            reason = QStringLiteral("não é um arquivo comum");
+        if (reason.isEmpty())
             return entry.fileName();
+        if (skipped)
+            skipped(entry.absoluteFilePath(), reason);
     }
     return {};
+}
+
+void FolderPrinting::tellSkippedOnce(const QString& path, const QString& reason) {
+    if (toldEntries_.contains(path))
+        return;
+    toldEntries_.insert(path);
+    logJob(QStringLiteral("Impressão da pasta: %1 não foi impresso: %2; os outros arquivos seguem")
+               .arg(logValue(QDir::toNativeSeparators(path)), reason));
 }
 
 void FolderPrinting::printWatchedFolder() {
@@ -135,13 +153,14 @@ void FolderPrinting::printFirstFile() {
         return;
     renameNamesThatAreNotUtf8(folder);
     releaseAbandonedClaims(folder);
-    // Only the first entry is looked at: a name with a blank is never printed, and as long as
-    // it comes first nothing else is either.
-    const QString name = firstDataFileEntry(folder);
-    if (name.isEmpty() || name.contains(QLatin1Char(' ')))
+    const QString name =
+        firstDataFileEntry(folder, [this](const QString& path, const QString& reason) {
+            tellSkippedOnce(path, reason);
+        });
+    if (name.isEmpty())
         return;
     const QString path = folder + QLatin1Char('/') + name;
-    // Only regular files: a pipe or a device named *.klb would never end.
+    // Checked again: the entry may have changed since the listing.
     const QFileInfo entry(path);
     if (!entry.isFile())
         return;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QTimer>
+
+#include <functional>
 
 namespace klb {
 
@@ -27,15 +30,23 @@ public:
     void printWatchedFolder();
 
     // The first entry of the folder's listing (file-system order, hidden and system entries
-    // included) whose name matches "*.klb"; empty when there is none.
-    static QString firstDataFileEntry(const QString& folder);
+    // included) whose name matches "*.klb" and that prints: a regular file whose name has no
+    // blank. Any other entry so named (a folder, a pipe, a name with a blank) is passed over and
+    // handed to `skipped` with the reason; empty when no entry prints.
+    static QString firstDataFileEntry(
+        const QString& folder,
+        const std::function<void(const QString& path, const QString& reason)>& skipped = {});
 
 private:
     void printFirstFile();
+    // Writes a passed-over entry to the job log, once per entry for as long as the station runs:
+    // nobody may be at the station to close a message box, and the folder goes on printing.
+    void tellSkippedOnce(const QString& path, const QString& reason);
 
     const SettingsModel& settings_;
     PrintJobs& jobs_;
     QTimer timer_;
+    QSet<QString> toldEntries_;
 };
 
 } // namespace klb

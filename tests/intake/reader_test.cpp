@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 
+#include <sys/stat.h>
+
 using namespace klb;
 using namespace klb::test;
 
@@ -119,6 +121,19 @@ TEST_F(ReaderTest, AuthenticationCompareRawTexts) {
         }
     }
     EXPECT_EQ(field(records().at(0), "ect_reg"), "AB1") << "the printed code is trimmed";
+}
+
+// The shipments' names and addresses are the user's alone, also where an earlier file (of an
+// older station, or made under a lax umask) could be read by everybody.
+TEST_F(ReaderTest, IntermediateFileIsReadableByTheUserAlone) {
+    writeFile("ImpKlb.csv", "anterior");
+    QFile::setPermissions(intermediateFilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ReadGroup |
+                                                      QFileDevice::ReadOther);
+    ASSERT_TRUE(read(dataFile(validRecord("A1"))).success);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(intermediateFilePath()).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
 }
 
 TEST_F(ReaderTest, OneFailingRecordFailsTheFileAndKeepsTheEarlierOutput) {

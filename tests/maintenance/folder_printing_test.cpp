@@ -1,10 +1,14 @@
 #include "MaintenanceFixture.h"
 #include "maintenance/FolderPrinting.h"
+#include "platform/DataFileClaim.h"
+#include "platform/JobLog.h"
+#include "platform/ProcessIds.h"
 #include "platform/UnattendedRun.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace klb::test {
 namespace {
@@ -33,9 +37,9 @@ protected:
     QString inWatched(const QString& name) const { return watched.path() + "/" + name; }
     QStringList printedNames() const {
         QStringList names;
-        // The dispatcher gets the file under its claim name: <name>.<process id>.imprimindo
+        // The dispatcher gets the file under its claim name.
         for (const auto& job : jobs.jobs)
-            names << QFileInfo(job.file).fileName().section('.', 0, -3);
+            names << unclaimedName(QFileInfo(job.file).fileName());
         return names;
     }
 
@@ -55,8 +59,8 @@ TEST_F(FolderPrintingTest, EachTickPrintsOneFileUnderTheBulkFlagWithTheTimerOff)
     EXPECT_EQ(names, QStringList({"a.klb", "b.klb"}));
     for (const auto& job : jobs.jobs) {
         EXPECT_EQ(job.file, inWatched(QFileInfo(job.file).fileName()));
-        EXPECT_TRUE(job.file.endsWith("." + QString::number(QCoreApplication::applicationPid()) +
-                                      ".imprimindo"));
+        EXPECT_TRUE(job.file.endsWith(".imprimindo"));
+        EXPECT_EQ(claimingProcess(job.file), QCoreApplication::applicationPid());
         EXPECT_EQ(job.type, 0);
         EXPECT_FALSE(job.end);
         EXPECT_TRUE(job.bulkPrint);
@@ -79,11 +83,12 @@ TEST_F(FolderPrintingTest, AFileAnotherStationClaimedFirstIsLeftToIt) {
 }
 
 // A station that ended in the middle of a job leaves its claim behind: the file prints again
-// once the claiming process is gone and the claim is old, under a free name if a new file took
-// its own. A claim whose process still runs, or a recent one, stays.
+// once the claiming process is gone, under a free name if a new file took its own. Claims of an
+// older station (the process number only) wait 15 minutes besides; a claim whose process still
+// runs stays.
 TEST_F(FolderPrintingTest, AClaimLeftByAStationThatEndedMidJobPrintsAgain) {
-    const auto claim = [&](const QString& name, qint64 pid, int minutesAgo) {
-        const QString path = inWatched(name + "." + QString::number(pid) + ".imprimindo");
+    const auto claim = [&](const QString& name, const QString& holder, int minutesAgo) {
+        const QString path = inWatched(name + "." + holder + ".imprimindo");
         writeFile(path, name.toUtf8());
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadWrite));
@@ -92,18 +97,33 @@ TEST_F(FolderPrintingTest, AClaimLeftByAStationThatEndedMidJobPrintsAgain) {
     };
     const qint64 gone = 2147483000; // above any process number the system hands out
     const qint64 parent = QCoreApplication::applicationPid() == 1 ? 2 : 1; // init: always runs
-    claim("antigo.klb", gone, 60);
-    claim("novo.klb", gone, 1);
-    claim("vivo.klb", parent, 60);
-    claim("repetido.klb", gone, 60);
+    const QString host = claimHolder(claimNameFor("x.klb")).host;
+    const auto holder = [&](qint64 pid, qint64 startTime, const QString& onHost) {
+        return QString::number(pid) + "-" + QString::number(startTime) + "@" + onHost;
+    };
+    claim("antigo.klb", QString::number(gone), 60);
+    claim("novo.klb", QString::number(gone), 1);
+    claim("vivo.klb", QString::number(parent), 60);
+    claim("repetido.klb", QString::number(gone), 60);
     writeFile(inWatched("repetido.klb"), "novo conteudo");
-    for (int tick = 0; tick < 4; ++tick)
+    // init runs, but not as the process that made the claim: its number was given again.
+    claim("reusado.klb", holder(parent, processStartTime(parent) + 1, host), 0);
+    claim("meu.klb", holder(currentProcessId(), processStartTime(currentProcessId()), host), 0);
+    claim("compartilhado.klb", holder(gone, 5, host + "-outra"), 23 * 60);
+    claim("esquecido.klb", holder(gone, 5, host + "-outra"), 25 * 60);
+    for (int tick = 0; tick < 6; ++tick)
         folder.printWatchedFolder();
     QStringList names = printedNames();
     names.sort();
-    EXPECT_EQ(names, QStringList({"antigo.klb", "repetido.klb", "repetido_2.klb"}));
+    EXPECT_EQ(names, QStringList({"antigo.klb", "esquecido.klb", "repetido.klb", "repetido_2.klb",
+                                  "reusado.klb"}));
     EXPECT_TRUE(QFile::exists(inWatched("novo.klb." + QString::number(gone) + ".imprimindo")));
     EXPECT_TRUE(QFile::exists(inWatched("vivo.klb." + QString::number(parent) + ".imprimindo")));
+    EXPECT_TRUE(QFile::exists(inWatched(
+        "meu.klb." + holder(currentProcessId(), processStartTime(currentProcessId()), host) +
+        ".imprimindo")));
+    EXPECT_TRUE(QFile::exists(
+        inWatched("compartilhado.klb." + holder(gone, 5, host + "-outra") + ".imprimindo")));
 }
 
 TEST_F(FolderPrintingTest, UnattendedRunNeverPrintsTheFolderAndStopsItsTimer) {
@@ -135,17 +155,34 @@ TEST_F(FolderPrintingTest, RejectedFileStaysAndIsTakenAgain) {
     EXPECT_TRUE(QFile::exists(inWatched("ruim.klb")));
 }
 
-TEST_F(FolderPrintingTest, NameWithABlankIsNeverPrintedAndBlocksWhileItComesFirst) {
-    writeFile(inWatched("com espaco.klb"));
-    folder.printWatchedFolder();
-    EXPECT_TRUE(jobs.jobs.isEmpty());
+// Entries named like data files that are none (a folder, a pipe, a name with a blank) are passed
+// over wherever the listing puts them: the files behind them print, and each is written to the
+// job log once, however many ticks find it.
+TEST_F(FolderPrintingTest, OddEntriesArePassedOverAndToldOnce) {
+    startJobLog();
+    ASSERT_TRUE(QDir().mkpath(inWatched("pasta.klb")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(inWatched("fila.klb")).constData(), 0600), 0);
+    writeFile(inWatched("a a.klb"), "A");
+    writeFile(inWatched("bom.klb"), "B");
+    writeFile(inWatched("outro.klb"), "O");
+    for (int tick = 0; tick < 4; ++tick)
+        folder.printWatchedFolder();
+    stopJobLog();
 
-    // With a second file, whichever the listing gives first decides the tick.
-    writeFile(inWatched("bom.klb"));
-    const QString first = FolderPrinting::firstDataFileEntry(watched.path());
-    folder.printWatchedFolder();
-    EXPECT_EQ(printedNames(), first == "bom.klb" ? QStringList{"bom.klb"} : QStringList());
-    EXPECT_TRUE(QFile::exists(inWatched("com espaco.klb")));
+    QStringList names = printedNames();
+    names.sort();
+    EXPECT_EQ(names, QStringList({"bom.klb", "outro.klb"}));
+    for (const char* odd : {"pasta.klb", "fila.klb", "a a.klb"})
+        EXPECT_TRUE(QFileInfo::exists(inWatched(odd))) << odd;
+    QFile log(jobLogPath(fixedClock.today()));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    for (const auto& [odd, reason] :
+         {std::pair{"pasta.klb", "é uma pasta"}, std::pair{"fila.klb", "não é um arquivo comum"},
+          std::pair{"a a.klb", "o nome tem espaço"}}) {
+        const QString told = inWatched(odd) + " não foi impresso: " + QString::fromUtf8(reason);
+        EXPECT_EQ(text.count(told), 1) << odd << "\n" << text.toStdString();
+    }
 }
 
 TEST_F(FolderPrintingTest, NothingHappensWhenOffOrTheFolderIsGone) {
@@ -160,12 +197,6 @@ TEST_F(FolderPrintingTest, NothingHappensWhenOffOrTheFolderIsGone) {
     EXPECT_TRUE(jobs.jobs.isEmpty());
     // The timer goes on all the same: the option stays on.
     EXPECT_TRUE(folder.timer().isActive());
-}
-
-TEST_F(FolderPrintingTest, FolderNamedLikeADataFileIsNotPrinted) {
-    QDir().mkpath(inWatched("pasta.klb"));
-    folder.printWatchedFolder();
-    EXPECT_TRUE(jobs.jobs.isEmpty());
 }
 
 // A name written in Latin-1 is not lost, nor does it block the folder: it prints under the same

@@ -105,10 +105,14 @@ TEST(FreeFileNameTest, WritesWholeUnderTheNextFreeNameOrLeavesNothing) {
 
 TEST(DataFileClaimTest, TheClaimNameGoesBackToTheFilesOwnName) {
     const QString claimed = claimNameFor("/e/quebrado.klb");
-    EXPECT_EQ(claimed, "/e/quebrado.klb." + QString::number(QCoreApplication::applicationPid()) +
-                           ".imprimindo");
+    EXPECT_TRUE(claimed.startsWith("/e/quebrado.klb." +
+                                   QString::number(QCoreApplication::applicationPid()) + "-"));
+    EXPECT_TRUE(claimed.endsWith(".imprimindo"));
     EXPECT_EQ(unclaimedName(claimed), "/e/quebrado.klb");
     EXPECT_EQ(claimingProcess(claimed), QCoreApplication::applicationPid());
+    // An older station's claim: the process number only.
+    EXPECT_EQ(unclaimedName("/e/velho.klb.4242.imprimindo"), "/e/velho.klb");
+    EXPECT_EQ(claimingProcess("/e/velho.klb.4242.imprimindo"), 4242);
     EXPECT_EQ(unclaimedName("/e/quebrado.klb"), "/e/quebrado.klb");
     EXPECT_EQ(claimingProcess("/e/x.txt.12.imprimindo"), 0);
 }

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ProgramFolderLock.h"
 #include "platform/UnattendedRun.h"
 #include "remote/AnswerHandOver.h"
 #include "remote/KeptAnswers.h"
@@ -161,6 +162,39 @@ TEST_F(UnattendedProcessTest, SecondRunWhileOneHoldsTheFolderEndsAtOnce) {
         << logText().toStdString();
 }
 
+// A job killed mid-way (kill -9, a power cut) leaves the shipments' names and addresses in
+// ImpKlb.csv and the symbol images. The next start removes them before it does anything else,
+// unless a job of another process holds the program folder (this test process stands for it).
+TEST_F(UnattendedProcessTest, AStartAfterAKilledJobRemovesItsShipmentData) {
+    const QStringList leftovers = {"ImpKlb.csv", "TempDM/SX123456785BR.bmp", "TempDM/%#2.bmp"};
+    const auto leave = [&] {
+        QDir(dir.path()).mkpath("TempDM");
+        for (const QString& name : leftovers) {
+            QFile file(folder() + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("Maria da Silva;Rua das Flores 10;");
+        }
+    };
+    const auto remaining = [&] {
+        QStringList names;
+        for (const QString& name : leftovers)
+            if (QFile::exists(folder() + name))
+                names << name;
+        return names;
+    };
+    server.answer(automaticPath, ScriptedAnswer::htmlPage());
+
+    leave();
+    {
+        ProgramFolderLock otherJob;
+        ASSERT_EQ(otherJob.acquire(), ProgramFolderLock::Result::Taken);
+        EXPECT_EQ(runStation(), 0) << output.constData();
+        EXPECT_EQ(remaining(), leftovers);
+    }
+    EXPECT_EQ(runStation(), 0) << output.constData();
+    EXPECT_EQ(remaining(), QStringList());
+}
+
 TEST(UnattendedRun, MessagesGoToTheDayLogWithTheAnswerTaken) {
     QTemporaryDir dir;
     setProgramFolder(dir.path());
@@ -191,8 +225,7 @@ TEST(UnattendedRun, MessagesGoToTheDayLogWithTheAnswerTaken) {
     const QString log = readAll(dir.path() + "/Logs/02032026/ImpressaoAutomatica.log");
     const QString pid = QString::number(QCoreApplication::applicationPid());
     // A message's text is one value of its entry: its line breaks are written, not made.
-    EXPECT_TRUE(log.contains("07:05:09 " + pid + " Erro: Falhou\\rDe Novo\n"))
-        << log.toStdString();
+    EXPECT_TRUE(log.contains("07:05:09 " + pid + " Erro: Falhou\\rDe Novo\n")) << log.toStdString();
     EXPECT_TRUE(
         log.contains(QString::fromUtf8("Informação: Imprimir Novamente?\n    [Sim/Não] -> Não")))
         << log.toStdString();
