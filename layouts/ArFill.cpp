@@ -1,9 +1,9 @@
 // The return-receipt cards: the common AR and the digital/electronic ARs (ARDataMatrix).
 
-#include "FillHandlers.h"
-#include "FillText.h"
-#include "ImageNaming.h"
-#include "SharedFillRules.h"
+#include "layouts/FillHandlers.h"
+#include "layouts/FillText.h"
+#include "layouts/ImageNaming.h"
+#include "layouts/SharedFillRules.h"
 
 #include "report/ReportObject.h"
 #include "settings/Settings.h"

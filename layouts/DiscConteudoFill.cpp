@@ -1,8 +1,8 @@
 // The content declarations (DiscConteudo).
 
-#include "FillHandlers.h"
-#include "FillText.h"
-#include "SharedFillRules.h"
+#include "layouts/FillHandlers.h"
+#include "layouts/FillText.h"
+#include "layouts/SharedFillRules.h"
 
 #include "report/ReportObject.h"
 

@@ -1,10 +1,10 @@
 // The logo labels and the four-per-sheet labels (ZebraLogo, ECT4Folha); also the second half of
 // every content declaration call.
 
-#include "FillHandlers.h"
-#include "FillText.h"
-#include "ImageNaming.h"
-#include "SharedFillRules.h"
+#include "layouts/FillHandlers.h"
+#include "layouts/FillText.h"
+#include "layouts/ImageNaming.h"
+#include "layouts/SharedFillRules.h"
 
 #include "report/ReportObject.h"
 #include "settings/Settings.h"

@@ -1,4 +1,4 @@
-#include "FillHandlers.h"
+#include "layouts/FillHandlers.h"
 
 #include "report/DisplayFormats.h"
 #include "report/ReportObject.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FillContext.h"
+#include "layouts/FillContext.h"
 
 #include "report/Report.h"
 

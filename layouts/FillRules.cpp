@@ -1,7 +1,7 @@
-#include "FillRules.h"
+#include "layouts/FillRules.h"
 
-#include "FillText.h"
-#include "ImageNaming.h"
+#include "layouts/FillText.h"
+#include "layouts/ImageNaming.h"
 
 #include "platform/ProgramFolder.h"
 #include "platform/RunFlags.h"

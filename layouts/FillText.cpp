@@ -1,4 +1,4 @@
-#include "FillText.h"
+#include "layouts/FillText.h"
 
 #include "platform/Clock.h"
 

@@ -1,8 +1,8 @@
 // The Lumo labels, one, four or six per sheet (Lumo, Lumo4Folha, Lumo6Folha).
 
-#include "FillHandlers.h"
-#include "FillText.h"
-#include "SharedFillRules.h"
+#include "layouts/FillHandlers.h"
+#include "layouts/FillText.h"
+#include "layouts/SharedFillRules.h"
 
 #include "report/ReportObject.h"
 

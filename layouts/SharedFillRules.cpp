@@ -1,7 +1,7 @@
-#include "SharedFillRules.h"
+#include "layouts/SharedFillRules.h"
 
-#include "FillText.h"
-#include "SignatureImage.h"
+#include "layouts/FillText.h"
+#include "layouts/SignatureImage.h"
 
 #include "report/DisplayFormats.h"
 #include "report/ReportObject.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FillRules.h"
+#include "layouts/FillRules.h"
 
 namespace klb::fill {
 

@@ -1,4 +1,4 @@
-#include "SignatureImage.h"
+#include "layouts/SignatureImage.h"
 
 #include "platform/ProgramFolder.h"
 

@@ -1,9 +1,9 @@
 // The thermal label (Zebra, ECT6Folha).
 
-#include "FillHandlers.h"
-#include "FillText.h"
-#include "ImageNaming.h"
-#include "SharedFillRules.h"
+#include "layouts/FillHandlers.h"
+#include "layouts/FillText.h"
+#include "layouts/ImageNaming.h"
+#include "layouts/SharedFillRules.h"
 
 #include "report/ReportObject.h"
 #include "settings/Settings.h"

@@ -1,9 +1,9 @@
-#include "BatchPrinter.h"
+#include "print/BatchPrinter.h"
 
-#include "PreviewOutcome.h"
-#include "ReportComponents.h"
 #include "platform/Dialogs.h"
 #include "platform/WaitWindow.h"
+#include "print/PreviewOutcome.h"
+#include "print/ReportComponents.h"
 #include "settings/Settings.h"
 
 #include <algorithm>

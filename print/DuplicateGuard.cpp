@@ -1,4 +1,4 @@
-#include "DuplicateGuard.h"
+#include "print/DuplicateGuard.h"
 
 #include "intake/DataFileReader.h"
 #include "intake/IntakeError.h"

@@ -1,4 +1,4 @@
-#include "LabelSize.h"
+#include "print/LabelSize.h"
 
 #include "print/PrinterLayer.h"
 #include "settings/Settings.h"

@@ -1,4 +1,4 @@
-#include "LayoutTable.h"
+#include "print/LayoutTable.h"
 
 namespace klb {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PrintHooks.h"
-#include "ReportComponents.h"
+#include "print/PrintHooks.h"
+#include "print/ReportComponents.h"
 
 #include <optional>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "PageMargins.h"
+#include "print/PageMargins.h"
 
 #include "report/Report.h"
 

@@ -1,4 +1,4 @@
-#include "PdfFileName.h"
+#include "print/PdfFileName.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,4 +1,4 @@
-#include "PreviewOutcome.h"
+#include "print/PreviewOutcome.h"
 
 #include "report/Report.h"
 #include "report/ReportPrinter.h"

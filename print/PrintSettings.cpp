@@ -1,6 +1,6 @@
-#include "PrintSettings.h"
+#include "print/PrintSettings.h"
 
-#include "PdfFileName.h"
+#include "print/PdfFileName.h"
 #include "settings/SettingsModel.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "SheetCells.h"
+#include "print/SheetCells.h"
 
-#include "LayoutTable.h"
-#include "TemplateConditions.h"
 #include "platform/ProgramFolder.h"
+#include "print/LayoutTable.h"
+#include "print/TemplateConditions.h"
 #include "report/ReportError.h"
 #include "report/ReportTemplate.h"
 #include "settings/Settings.h"

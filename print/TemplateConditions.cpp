@@ -1,4 +1,4 @@
-#include "TemplateConditions.h"
+#include "print/TemplateConditions.h"
 
 #include "settings/Settings.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LayoutTable.h"
+#include "print/LayoutTable.h"
 
 namespace klb {
 

@@ -1,4 +1,4 @@
-#include "BitmapFile.h"
+#include "report/BitmapFile.h"
 
 #include <QtEndian>
 

@@ -1,4 +1,4 @@
-#include "DisplayFormats.h"
+#include "report/DisplayFormats.h"
 
 #include <QDateTime>
 #include <QLocale>

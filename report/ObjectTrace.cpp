@@ -1,4 +1,4 @@
-#include "ObjectTrace.h"
+#include "report/ObjectTrace.h"
 
 namespace klb {
 

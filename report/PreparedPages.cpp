@@ -1,6 +1,6 @@
-#include "PreparedPages.h"
+#include "report/PreparedPages.h"
 
-#include "TextLayouts.h"
+#include "report/TextLayouts.h"
 
 #include <QPaintDevice>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "ReportComponents.h"
+#include "report/ReportComponents.h"
 
-#include "Report.h"
+#include "report/Report.h"
 
 namespace klb {
 

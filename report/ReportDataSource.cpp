@@ -1,6 +1,6 @@
-#include "ReportDataSource.h"
+#include "report/ReportDataSource.h"
 
-#include "SdfDataSet.h"
+#include "report/SdfDataSet.h"
 
 namespace klb {
 

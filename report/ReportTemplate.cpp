@@ -1,6 +1,6 @@
-#include "ReportTemplate.h"
+#include "report/ReportTemplate.h"
 
-#include "ReportError.h"
+#include "report/ReportError.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "SdfDataSet.h"
+#include "report/SdfDataSet.h"
 
-#include "ReportError.h"
+#include "report/ReportError.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "SymbolEncoder.h"
+#include "report/SymbolEncoder.h"
 
 #include <ZXing/MultiFormatWriter.h>
 

@@ -1,4 +1,4 @@
-#include "TextLayouts.h"
+#include "report/TextLayouts.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>

@@ -1,5 +1,5 @@
 // Start-up, keys, shutdown and the tray of the main window.
-#include "MainWindowFixture.h"
+#include "tests/app/MainWindowFixture.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,13 +1,13 @@
 // The main window driving maintenance for real: the help keys, the test-print menus, the
 // once-a-day update check at close against a local update service, folder printing and the
 // signature window.
-#include "MainWindowFixture.h"
 #include "app/SignatureWindow.h"
 #include "fakes/RecordingOsActions.h"
 #include "fakes/RecordingPrintJobs.h"
 #include "maintenance/HelpLinks.h"
 #include "maintenance/TestFile.h"
 #include "platform/OsActions.h"
+#include "tests/app/MainWindowFixture.h"
 #include "tools/testserver/TestServer.h"
 
 #include <QAction>

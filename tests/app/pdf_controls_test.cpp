@@ -1,6 +1,6 @@
 // The print tab's PDF controls: shown while a printer selection saves to PDF, with a folder
 // that is never missing; the status line names the file a job wrote.
-#include "MainWindowFixture.h"
+#include "tests/app/MainWindowFixture.h"
 
 #include "print/PdfFileName.h"
 

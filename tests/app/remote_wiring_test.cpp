@@ -1,11 +1,11 @@
 // The main window driving the remote station against the remote system's stand-in: the two
 // credential tabs, reading codes into the queue, printing it, and the unattended start.
 #include "../remote/RemoteFixture.h"
-#include "MainWindowFixture.h"
 #include "fakes/RecordingOsActions.h"
 #include "fakes/RecordingPrintJobs.h"
 #include "remote/AnswerHandOver.h"
 #include "remote/KeptAnswers.h"
+#include "tests/app/MainWindowFixture.h"
 #include "tools/testserver/SirkStandIn.h"
 
 #include <QListWidget>

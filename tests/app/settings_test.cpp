@@ -1,5 +1,5 @@
 // Loading the settings into the main window and saving the print tab.
-#include "MainWindowFixture.h"
+#include "tests/app/MainWindowFixture.h"
 
 #include "settings/SettingsTable.h"
 

@@ -1,7 +1,7 @@
 // The print tab's start cell of a partly used label sheet (spnEtiquetaInicial): its range follows
 // the print type's sheet, it is disabled at 1 for every other print type, and it is no saved
 // setting. The status line after a sheet job says which cell of the last sheet is free.
-#include "MainWindowFixture.h"
+#include "tests/app/MainWindowFixture.h"
 
 #include <QDir>
 

@@ -1,4 +1,3 @@
-#include "BarcodeTestRecords.h"
 #include "fakes/RecordingDialogs.h"
 #include "layouts/BarcodeImages.h"
 #include "layouts/BarcodeText.h"
@@ -6,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/WaitWindow.h"
+#include "tests/barcodes/BarcodeTestRecords.h"
 
 #include <QDir>
 #include <QFile>

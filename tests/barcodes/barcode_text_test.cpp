@@ -1,5 +1,5 @@
-#include "BarcodeTestRecords.h"
 #include "layouts/BarcodeText.h"
+#include "tests/barcodes/BarcodeTestRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Time of a full-size job (4,000 records) for each preparation. Disabled in the normal run; run
 // it with: build/tests/barcodes_tests --gtest_also_run_disabled_tests --gtest_filter='*Timing*'
-#include "BarcodeTestRecords.h"
 #include "layouts/BarcodeImages.h"
 #include "platform/ProgramFolder.h"
 #include "platform/WaitWindow.h"
+#include "tests/barcodes/BarcodeTestRecords.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "BarcodeTestRecords.h"
+#include "tests/barcodes/BarcodeTestRecords.h"
 
 #include "layouts/FillContext.h"
 #include "layouts/FillHandlers.h"

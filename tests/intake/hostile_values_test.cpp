@@ -1,6 +1,6 @@
 // Values that are legal XML but must not reach a document as they are: numbers no declaration
 // can print, and characters that would break a printed line.
-#include "IntakeTestSupport.h"
+#include "tests/intake/IntakeTestSupport.h"
 
 #include "intake/DataFileReader.h"
 #include "intake/PrintRecord.h"

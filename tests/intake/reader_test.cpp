@@ -1,4 +1,4 @@
-#include "IntakeTestSupport.h"
+#include "tests/intake/IntakeTestSupport.h"
 
 #include "intake/DataFileReader.h"
 #include "intake/PrintRecord.h"

@@ -1,6 +1,6 @@
 // A value longer than any data file needs is refused while the file is read, naming where it is,
 // before the reader would hold it whole.
-#include "IntakeTestSupport.h"
+#include "tests/intake/IntakeTestSupport.h"
 
 #include "intake/DataFileReader.h"
 #include "intake/ValueLengthCheck.h"

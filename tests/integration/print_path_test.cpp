@@ -1,7 +1,7 @@
 // The print path of the running station: a data file goes through the main window, the
 // dispatcher, the fill handlers and the report engine into a real PDF.
 
-#include "StationFixture.h"
+#include "tests/integration/StationFixture.h"
 
 #include "print/PdfFileName.h"
 #include "report/ReportObject.h"

@@ -2,7 +2,7 @@
 // fetched from the remote system's stand-in and printed into a PDF with the layout code of the
 // chosen print type.
 
-#include "StationFixture.h"
+#include "tests/integration/StationFixture.h"
 
 #include "app/CurrentPrinter.h"
 #include "remote/Pause.h"

@@ -1,7 +1,7 @@
 // A clerk with a partly used sheet of labels: the start cell chosen on the print tab reaches the
 // real dispatcher, fill handlers and template, the status line names the next free cell, and the
 // control is back at 1 for the next sheet.
-#include "StationFixture.h"
+#include "tests/integration/StationFixture.h"
 
 #include "maintenance/MaintenanceStation.h"
 #include "maintenance/TestFile.h"

@@ -1,7 +1,7 @@
 // Every test print the station offers goes through the real dispatcher, fill handlers and
 // templates into a PDF (or, for the layouts that measure a real thermal printer, onto it).
 
-#include "StationFixture.h"
+#include "tests/integration/StationFixture.h"
 
 #include "maintenance/MaintenanceStation.h"
 #include "print/LayoutTable.h"

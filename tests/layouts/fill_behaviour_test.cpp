@@ -1,7 +1,7 @@
 // What the rule tables alone do not show: state kept over records, moves that never add up,
 // pictures and logos from files, the component binding and the rendered page.
 
-#include "FillHarness.h"
+#include "tests/layouts/FillHarness.h"
 
 #include "layouts/FillText.h"
 #include "layouts/ImageNaming.h"

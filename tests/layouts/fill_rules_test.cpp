@@ -1,7 +1,7 @@
 // The rule tables of every fill handler, through the real engine: (record, options) ->
 // (object, expected lines / visibility / font size / move).
 
-#include "FillHarness.h"
+#include "tests/layouts/FillHarness.h"
 
 #include "fakes/FixedClock.h"
 #include "platform/Clock.h"

@@ -1,8 +1,8 @@
-#include "MaintenanceFixture.h"
 #include "maintenance/HelpLinks.h"
 #include "maintenance/SelfUpdate.h"
 #include "maintenance/Tfrmsobre.h"
 #include "maintenance/Version.h"
+#include "tests/maintenance/MaintenanceFixture.h"
 
 #include <QApplication>
 #include <QLabel>

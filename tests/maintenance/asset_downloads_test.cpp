@@ -1,5 +1,5 @@
-#include "MaintenanceFixture.h"
 #include "maintenance/AssetDownloads.h"
+#include "tests/maintenance/MaintenanceFixture.h"
 
 #include <QBuffer>
 #include <QDirIterator>

@@ -1,9 +1,9 @@
-#include "MaintenanceFixture.h"
 #include "maintenance/FolderPrinting.h"
 #include "platform/DataFileClaim.h"
 #include "platform/JobLog.h"
 #include "platform/ProcessIds.h"
 #include "platform/UnattendedRun.h"
+#include "tests/maintenance/MaintenanceFixture.h"
 
 #include <QCoreApplication>
 

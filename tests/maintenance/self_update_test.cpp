@@ -1,7 +1,7 @@
-#include "MaintenanceFixture.h"
 #include "fakes/RecordingOsActions.h"
 #include "maintenance/SelfUpdate.h"
 #include "maintenance/Version.h"
+#include "tests/maintenance/MaintenanceFixture.h"
 
 namespace klb::test {
 namespace {

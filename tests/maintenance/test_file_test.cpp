@@ -1,8 +1,8 @@
-#include "MaintenanceFixture.h"
 #include "intake/DataFileReader.h"
 #include "intake/RecordAuthentication.h"
 #include "maintenance/TestFile.h"
 #include "platform/WaitWindow.h"
+#include "tests/maintenance/MaintenanceFixture.h"
 
 #include <QXmlStreamReader>
 

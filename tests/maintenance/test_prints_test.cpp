@@ -1,6 +1,6 @@
-#include "MaintenanceFixture.h"
 #include "maintenance/TestFile.h"
 #include "maintenance/TestPrints.h"
+#include "tests/maintenance/MaintenanceFixture.h"
 
 #include <QSet>
 

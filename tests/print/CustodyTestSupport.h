@@ -2,7 +2,7 @@
 
 // What the custody tests share: the records a kept data file holds, and the check that a job
 // which did not print everything left its file where it said.
-#include "PrintTestSupport.h"
+#include "tests/print/PrintTestSupport.h"
 
 #include "platform/JobLog.h"
 #include "report/ReportError.h"

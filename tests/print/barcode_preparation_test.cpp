@@ -1,5 +1,5 @@
 // When a job prepares its two-dimensional codes, and what a failed preparation does.
-#include "PrintTestSupport.h"
+#include "tests/print/PrintTestSupport.h"
 
 namespace klb::test {
 namespace {

@@ -1,6 +1,6 @@
 // ImprimirLotesZebra / ImprimirLotesLaser through a content-declaration job (code 14, laser
 // batches) with one record per page.
-#include "PrintTestSupport.h"
+#include "tests/print/PrintTestSupport.h"
 
 #include "print/BatchPrinter.h"
 #include "report/PreparedPages.h"

@@ -1,5 +1,5 @@
 // The twelve report components the jobs share.
-#include "PrintTestSupport.h"
+#include "tests/print/PrintTestSupport.h"
 
 #include "report/ReportComponents.h"
 

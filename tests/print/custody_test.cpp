@@ -1,7 +1,7 @@
 // What becomes of a data file on every way a job can end: it goes only once its records are on
 // paper or in a whole PDF; what stays is named where the clerk looks, and a second job of the
 // same program folder never mixes its records or its PDF with the first one's.
-#include "CustodyTestSupport.h"
+#include "tests/print/CustodyTestSupport.h"
 
 #include "platform/ProgramFolderLock.h"
 

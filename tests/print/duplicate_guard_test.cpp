@@ -1,5 +1,5 @@
 // The guard against printing the same data file twice in a row.
-#include "PrintTestSupport.h"
+#include "tests/print/PrintTestSupport.h"
 
 #include "print/DuplicateGuard.h"
 

@@ -1,7 +1,7 @@
 // Jobs that fail, files that are not what they seem and a program folder that is not ours:
 // the data file is never lost, ImpKlb.csv never stays behind, and every refusal is one clear
 // message.
-#include "PrintTestSupport.h"
+#include "tests/print/PrintTestSupport.h"
 
 #include "print/DuplicateGuard.h"
 

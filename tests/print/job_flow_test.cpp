@@ -1,6 +1,6 @@
 // The job around the layout procedures: the checks before conversion, what happens to the data
 // file and the intermediate file, the layout code, forced PDF and one job at a time.
-#include "PrintTestSupport.h"
+#include "tests/print/PrintTestSupport.h"
 
 #include "print/PdfFileName.h"
 

@@ -1,7 +1,7 @@
 // Every layout code run through the dispatcher against the fake printers: which template goes
 // into which component, which procedure prints it, where its PDF goes and how it is named, which
 // barcode preparation runs and when, and what a paper that is too small says.
-#include "PrintTestSupport.h"
+#include "tests/print/PrintTestSupport.h"
 
 #include "print/LayoutTable.h"
 

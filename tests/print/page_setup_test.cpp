@@ -1,5 +1,5 @@
 // The page a job prints on: date objects, orientation, label size and its checks, margins.
-#include "PrintTestSupport.h"
+#include "tests/print/PrintTestSupport.h"
 
 #include "print/LabelSize.h"
 #include "print/PageMargins.h"

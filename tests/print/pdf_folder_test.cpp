@@ -1,6 +1,6 @@
 // Where PDF files land: the chosen folder, or the default one in the user's documents, always by
 // an absolute path that is opened, told to the window and written into the job log.
-#include "PrintTestSupport.h"
+#include "tests/print/PrintTestSupport.h"
 
 #include "platform/JobLog.h"
 #include "print/PdfFileName.h"

@@ -1,5 +1,5 @@
 // PDF output end to end: real files checked with poppler.
-#include "PrintTestSupport.h"
+#include "tests/print/PrintTestSupport.h"
 
 #include "print/PdfFileName.h"
 #include "report/ReportError.h"

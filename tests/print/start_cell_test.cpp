@@ -2,7 +2,7 @@
 // cells before the start cell, the records in order after it, later sheets and later batches
 // from their first cell, every other template untouched, and the choice back at 1 once a job has
 // printed. Nobody's choice reaches the unattended run or the watched folder.
-#include "PrintTestSupport.h"
+#include "tests/print/PrintTestSupport.h"
 
 #include "platform/UnattendedRun.h"
 #include "print/LayoutTable.h"

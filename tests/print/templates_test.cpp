@@ -1,6 +1,6 @@
 // Which template a job loads: resolution and download of a missing template, and the conditions
 // (settings and record fields) that choose between the templates of a layout code.
-#include "PrintTestSupport.h"
+#include "tests/print/PrintTestSupport.h"
 
 namespace klb::test {
 namespace {

@@ -1,7 +1,7 @@
 // Automatic fetch, the unattended run, the settings page of the automatic search and the
 // scheduled task.
-#include "RemoteFixture.h"
 #include "fakes/RecordingOsActions.h"
+#include "tests/remote/RemoteFixture.h"
 
 #include "platform/ProgramFolderLock.h"
 #include "platform/UnattendedRun.h"

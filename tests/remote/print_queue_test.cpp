@@ -1,7 +1,7 @@
 // The print queue of the search page against the local server: reading codes in, duplicates,
 // auto-print, the queue fetch and the dispatcher call.
-#include "RemoteFixture.h"
 #include "print/LayoutTable.h"
+#include "tests/remote/RemoteFixture.h"
 
 #include <QDir>
 #include <QFile>

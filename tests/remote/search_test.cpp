@@ -1,6 +1,6 @@
 // Login check, existence check and the search and credentials pages, over real HTTP.
-#include "RemoteFixture.h"
 #include "remote/SirkAddresses.h"
+#include "tests/remote/RemoteFixture.h"
 
 using namespace klb;
 using namespace klb::test;

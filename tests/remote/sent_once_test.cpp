@@ -1,7 +1,7 @@
 // A post that reaches a server which closes without answering is never sent again, whichever
 // of the remote system's pages it was for.
-#include "RemoteFixture.h"
 #include "platform/HttpClient.h"
+#include "tests/remote/RemoteFixture.h"
 
 #include <functional>
 

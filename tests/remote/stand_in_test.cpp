@@ -1,6 +1,6 @@
 // A clerk's day against the remote system's stand-in: credentials, reading codes into the
 // queue, printing it, and the unattended run.
-#include "RemoteFixture.h"
+#include "tests/remote/RemoteFixture.h"
 #include "tools/testserver/SirkStandIn.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ReportTestSupport.h"
+#include "tests/report/ReportTestSupport.h"
 
 #include "report/ReportError.h"
 

@@ -1,6 +1,6 @@
 // Output that needs no preview is streamed: every page goes to the PDF file or the printer as
 // soon as it is built. What comes out must be what the kept pages give.
-#include "ReportTestSupport.h"
+#include "tests/report/ReportTestSupport.h"
 
 #include "report/ReportError.h"
 

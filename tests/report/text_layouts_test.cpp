@@ -1,5 +1,5 @@
 // Text drawn from kept layouts must be exactly what the painter's own text drawing gives.
-#include "ReportTestSupport.h"
+#include "tests/report/ReportTestSupport.h"
 
 #include "report/TextLayouts.h"
 

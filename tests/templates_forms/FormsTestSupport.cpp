@@ -1,4 +1,4 @@
-#include "FormsTestSupport.h"
+#include "tests/templates_forms/FormsTestSupport.h"
 
 #include "report/SdfDataSet.h"
 

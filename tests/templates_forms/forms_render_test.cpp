@@ -2,7 +2,7 @@
 // prints two sample records to PDF with the expected number of pages, shows both addressees in
 // the PDF text, and carries a tracking or access-key barcode that reads back from a page image.
 
-#include "FormsTestSupport.h"
+#include "tests/templates_forms/FormsTestSupport.h"
 
 #include "intake/PrintRecord.h"
 #include "report/Report.h"

@@ -2,7 +2,7 @@
 // DataMatrix image put into every `DataMatrix` picture (as the handler does from TempDM), the
 // symbol reads back from the rendered page.
 
-#include "FormsTestSupport.h"
+#include "tests/templates_forms/FormsTestSupport.h"
 
 #include "report/Report.h"
 #include "report/ReportDataSource.h"

@@ -1,4 +1,4 @@
-#include "AuditRules.h"
+#include "tools/audit/AuditRules.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "KnownExceptions.h"
+#include "tools/audit/KnownExceptions.h"
 
 #include <QRegularExpression>
 

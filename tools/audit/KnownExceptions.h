@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AuditRules.h"
+#include "tools/audit/AuditRules.h"
 
 #include <vector>
 

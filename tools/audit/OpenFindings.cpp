@@ -1,4 +1,4 @@
-#include "OpenFindings.h"
+#include "tools/audit/OpenFindings.h"
 
 #include <QFile>
 #include <QStringList>

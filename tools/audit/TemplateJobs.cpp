@@ -1,4 +1,4 @@
-#include "TemplateJobs.h"
+#include "tools/audit/TemplateJobs.h"
 
 namespace klb::audit {
 

@@ -1,4 +1,4 @@
-#include "WorstCaseRecords.h"
+#include "tools/audit/WorstCaseRecords.h"
 
 #include <QRegularExpression>
 #include <QString>

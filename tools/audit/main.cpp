@@ -14,11 +14,11 @@
 // cover the worst-case records, where several fields are at their limits at once. Findings on
 // the work list tools/audit/open_findings.txt are reported as open; one that is gone from the
 // run while still on the list fails, so the list is kept to what is really left to mend.
-#include "AuditRules.h"
-#include "KnownExceptions.h"
-#include "OpenFindings.h"
-#include "TemplateJobs.h"
-#include "WorstCaseRecords.h"
+#include "tools/audit/AuditRules.h"
+#include "tools/audit/KnownExceptions.h"
+#include "tools/audit/OpenFindings.h"
+#include "tools/audit/TemplateJobs.h"
+#include "tools/audit/WorstCaseRecords.h"
 
 #include "app/CommandLine.h"
 #include "app/InstalledPrinters.h"
