@@ -82,6 +82,10 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent)
     remote_ = std::make_unique<klb::RemoteStation>(*this, settings_, windowJobs_);
     fillFromTables();
     buildStatusBar();
+    maintenance_.folder().entryPassedOver = [this](const QString& text) {
+        panels_[0]->setText(text);
+        panels_[0]->setToolTip(text);
+    };
     QMainWindow::layout()->setSizeConstraint(QLayout::SetFixedSize); // fixed border
     buildTray();
     mostrarSomenteAba(0);

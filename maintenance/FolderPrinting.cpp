@@ -132,8 +132,11 @@ void FolderPrinting::tellSkippedOnce(const QString& path, const QString& reason)
     if (toldEntries_.contains(path))
         return;
     toldEntries_.insert(path);
-    logJob(QStringLiteral("Impressão da pasta: %1 não foi impresso: %2; os outros arquivos seguem")
-               .arg(logValue(QDir::toNativeSeparators(path)), reason));
+    const QString told =
+        QStringLiteral("Impressão da pasta: %1 não foi impresso: %2; os outros arquivos seguem");
+    logJob(told.arg(logValue(QDir::toNativeSeparators(path)), reason));
+    if (entryPassedOver)
+        entryPassedOver(told.arg(QDir::toNativeSeparators(path), reason));
 }
 
 void FolderPrinting::printWatchedFolder() {

@@ -29,6 +29,9 @@ public:
     // One tick of the timer.
     void printWatchedFolder();
 
+    // Tells the clerk (the window's status line) of an entry passed over, once per entry.
+    std::function<void(const QString& text)> entryPassedOver;
+
     // The first entry of the folder's listing (file-system order, hidden and system entries
     // included) whose name matches "*.klb" and that prints: a regular file whose name has no
     // blank. Any other entry so named (a folder, a pipe, a name with a blank) is passed over and
@@ -39,8 +42,9 @@ public:
 
 private:
     void printFirstFile();
-    // Writes a passed-over entry to the job log, once per entry for as long as the station runs:
-    // nobody may be at the station to close a message box, and the folder goes on printing.
+    // Writes a passed-over entry to the job log and tells `entryPassedOver`, once per entry for
+    // as long as the station runs: nobody may be at the station to close a message box, and the
+    // folder goes on printing.
     void tellSkippedOnce(const QString& path, const QString& reason);
 
     const SettingsModel& settings_;

@@ -161,6 +161,32 @@ void writeText(const QString& path, const QString& text) {
     file.write(text.toUtf8());
 }
 
+// A program folder of its own with the staged station, printing both kinds into PDFs under
+// work/pdf, and the environment a clerk's session gives it.
+struct PdfStation {
+    QTemporaryDir work;
+    QString folder = work.path() + "/programa/";
+    QMap<QString, QString> environment{{"QT_QPA_PLATFORM", "offscreen"},
+                                       {"KLB_KEY_FOLDER", work.path() + "/chave"},
+                                       {"HOME", work.path()}};
+
+    bool stage() {
+        QDir().mkpath(folder);
+        QDir().mkpath(work.path() + "/pdf");
+        if (!QFile::copy(stagedStation(), folder + "KLB"))
+            return false;
+        QFile::setPermissions(folder + "KLB", QFile::permissions(stagedStation()));
+        for (const char* assets : {"relatorios", "img"})
+            if (!QFile::link(KLB_BINARY_DIR "/stage/" + QString(assets), folder + assets))
+                return false;
+        writeText(folder + "ini/KLB.ini",
+                  "[Impressora]\nPrtZebra=SALVAR EM ARQUIVO PDF\n"
+                  "PrtLaser=SALVAR EM ARQUIVO PDF\n[Impressao]\nCaminhoPDF=" +
+                      work.path() + "/pdf\nOpenPDF=0\n");
+        return true;
+    }
+};
+
 } // namespace
 
 TEST(StationProcess, HelpAndVersionPrintAndEndWithoutADisplay) {
@@ -179,20 +205,11 @@ TEST(StationProcess, HelpAndVersionPrintAndEndWithoutADisplay) {
 // from the command line into a PDF. The file is named like one of Qt's own options, which the
 // station must still take for a data file.
 TEST(StationProcess, PrintsASampleNamedLikeAQtOptionIntoAPdf) {
-    QTemporaryDir work;
-    const QString folder = work.path() + "/programa/";
-    QDir().mkpath(folder);
-    ASSERT_TRUE(QFile::copy(stagedStation(), folder + "KLB"));
-    QFile::setPermissions(folder + "KLB", QFile::permissions(stagedStation()));
-    for (const char* assets : {"relatorios", "img"})
-        ASSERT_TRUE(QFile::link(KLB_BINARY_DIR "/stage/" + QString(assets), folder + assets));
-    writeText(folder + "ini/KLB.ini", "[Impressora]\nPrtZebra=SALVAR EM ARQUIVO PDF\n"
-                                      "PrtLaser=SALVAR EM ARQUIVO PDF\n[Impressao]\nCaminhoPDF=" +
-                                          work.path() + "/pdf\nOpenPDF=0\n");
-    QDir().mkpath(work.path() + "/pdf");
-    const QMap<QString, QString> environment{{"QT_QPA_PLATFORM", "offscreen"},
-                                             {"KLB_KEY_FOLDER", work.path() + "/chave"},
-                                             {"HOME", work.path()}};
+    PdfStation station;
+    ASSERT_TRUE(station.stage());
+    const QTemporaryDir& work = station.work;
+    const QString& folder = station.folder;
+    const QMap<QString, QString>& environment = station.environment;
 
     ASSERT_EQ(runProgram(KLB_BINARY_DIR "/tools/sample/klb_sample",
                          {"--pasta", folder, "--", "-reverse"}, work.path(), environment),
@@ -209,20 +226,11 @@ TEST(StationProcess, PrintsASampleNamedLikeAQtOptionIntoAPdf) {
 // The whole road of a file written on Windows in Latin-1, handed over on the command line: it
 // prints (into a PDF here) and is consumed like any other.
 TEST(StationProcess, PrintsADataFileNamedInLatin1) {
-    QTemporaryDir work;
-    const QString folder = work.path() + "/programa/";
-    QDir().mkpath(folder);
-    ASSERT_TRUE(QFile::copy(stagedStation(), folder + "KLB"));
-    QFile::setPermissions(folder + "KLB", QFile::permissions(stagedStation()));
-    for (const char* assets : {"relatorios", "img"})
-        ASSERT_TRUE(QFile::link(KLB_BINARY_DIR "/stage/" + QString(assets), folder + assets));
-    writeText(folder + "ini/KLB.ini", "[Impressora]\nPrtZebra=SALVAR EM ARQUIVO PDF\n"
-                                      "PrtLaser=SALVAR EM ARQUIVO PDF\n[Impressao]\nCaminhoPDF=" +
-                                          work.path() + "/pdf\nOpenPDF=0\n");
-    QDir().mkpath(work.path() + "/pdf");
-    const QMap<QString, QString> environment{{"QT_QPA_PLATFORM", "offscreen"},
-                                             {"KLB_KEY_FOLDER", work.path() + "/chave"},
-                                             {"HOME", work.path()}};
+    PdfStation station;
+    ASSERT_TRUE(station.stage());
+    const QTemporaryDir& work = station.work;
+    const QString& folder = station.folder;
+    const QMap<QString, QString>& environment = station.environment;
     ASSERT_EQ(runProgram(KLB_BINARY_DIR "/tools/sample/klb_sample",
                          {"--pasta", folder, "--", "amostra.klb"}, work.path(), environment),
               0);

@@ -160,6 +160,8 @@ TEST_F(FolderPrintingTest, RejectedFileStaysAndIsTakenAgain) {
 // job log once, however many ticks find it.
 TEST_F(FolderPrintingTest, OddEntriesArePassedOverAndToldOnce) {
     startJobLog();
+    QStringList statusLine;
+    folder.entryPassedOver = [&statusLine](const QString& text) { statusLine << text; };
     ASSERT_TRUE(QDir().mkpath(inWatched("pasta.klb")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(inWatched("fila.klb")).constData(), 0600), 0);
     writeFile(inWatched("a a.klb"), "A");
@@ -182,7 +184,9 @@ TEST_F(FolderPrintingTest, OddEntriesArePassedOverAndToldOnce) {
           std::pair{"a a.klb", "o nome tem espaço"}}) {
         const QString told = inWatched(odd) + " não foi impresso: " + QString::fromUtf8(reason);
         EXPECT_EQ(text.count(told), 1) << odd << "\n" << text.toStdString();
+        EXPECT_EQ(statusLine.filter(told).size(), 1) << odd;
     }
+    EXPECT_EQ(statusLine.size(), 3);
 }
 
 TEST_F(FolderPrintingTest, NothingHappensWhenOffOrTheFolderIsGone) {
