@@ -9,12 +9,14 @@ shift || true
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${KLB_BUILD_DIR:-$root/build}
 
-# qt6-base-dev-tools brings uic, which compiles the windows' forms.
+# qt6-base-dev-tools brings uic, which compiles the windows' forms. The CUPS packages give the
+# station its spooler library and the tests their own scheduler with a label and a PDF queue.
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libzxing-dev
           libgtest-dev libgmock-dev libbenchmark-dev poppler-utils fonts-liberation2 fonts-dejavu-core xvfb
           xauth python3 xdg-utils shared-mime-info desktop-file-utils
           libfile-mimeinfo-perl dpkg-dev libsodium-dev libcurl4-openssl-dev
-          qt6-translations-l10n lintian appstream man-db)
+          qt6-translations-l10n lintian appstream man-db
+          cups cups-daemon cups-client cups-filters cups-ppdc libcups2-dev)
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then
