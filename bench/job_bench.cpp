@@ -251,8 +251,8 @@ int printJob(const QString& assets, const QString& original, const QString& work
                                  "[Impressora]\nPrtZebra=%1\nImpZebra=%2\nchkPaginar=%3\n"
                                  "PrtLaser=%4\n"
                                  "[Impressao]\nCaminhoPDF=%5\nOpenPDF=0\n")
-                      .arg(direct ? thermal : SaveToPdfSelection,
-                           direct ? "1" : "0", direct ? "0" : "1", SaveToPdfSelection, pdfFolder)
+                      .arg(direct ? thermal : SaveToPdfSelection, direct ? "1" : "0",
+                           direct ? "0" : "1", SaveToPdfSelection, pdfFolder)
                       .toUtf8()) < 0) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(ini.fileName()));
         return 1;
