@@ -30,7 +30,7 @@ using namespace klb::testing;
 
 namespace {
 
-class JobFollowingTest : public ::testing::Test {
+class SpoolerJobFollowing : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(spoolerFolder().isEmpty());
@@ -57,9 +57,12 @@ protected:
         settings.printers.thermal = queue;
         QString xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<RECORDS>";
         for (int i = 1; i <= 2; ++i)
-            xml += QString("<RECORD><tip_rel>5</tip_rel><ect_reg>REG00%1</ect_reg>"
-                           "<ect_srv>04014</ect_srv><des_nom>Destinatario %1</des_nom></RECORD>")
-                       .arg(i);
+            xml +=
+                QString("<RECORD><tip_rel>5</tip_rel><ect_reg>REG00%1</ect_reg><ect_adc></ect_adc>"
+                        "<ect_srv>04014</ect_srv><des_nom>Destinatario %1</des_nom>"
+                        "<protocolo_autorizacao>135</protocolo_autorizacao>"
+                        "<chave_acesso>3519</chave_acesso><dta_ar>13/12/2026</dta_ar></RECORD>")
+                    .arg(i);
         xml += "</RECORDS>\n";
         const QString file = dir.filePath("job.klb");
         QFile out(file);
@@ -104,10 +107,11 @@ protected:
                                    return hooks;
                                }()};
     std::vector<std::pair<QString, bool>> news;
-    JobFollower follower{[this](const QString& text, bool alert) { news.emplace_back(text, alert); }};
+    JobFollower follower{
+        [this](const QString& text, bool alert) { news.emplace_back(text, alert); }};
 };
 
-TEST_F(JobFollowingTest, ACompletedJobRemovesTheDataFile) {
+TEST_F(SpoolerJobFollowing, ACompletedJobRemovesTheDataFile) {
     ThrowawayQueue queue(QStringLiteral("kj_done"));
     ASSERT_TRUE(queue.created());
     const QString file = print(queue.name());
@@ -121,7 +125,7 @@ TEST_F(JobFollowingTest, ACompletedJobRemovesTheDataFile) {
     EXPECT_FALSE(QDir(stationFailedFolder()).exists());
 }
 
-TEST_F(JobFollowingTest, AJobCancelledWhileHeldGoesToFalhas) {
+TEST_F(SpoolerJobFollowing, AJobCancelledWhileHeldGoesToFalhas) {
     ThrowawayQueue queue(QStringLiteral("kj_held"), {},
                          {"-o", "job-hold-until-default=indefinite"});
     ASSERT_TRUE(queue.created());
@@ -143,7 +147,7 @@ TEST_F(JobFollowingTest, AJobCancelledWhileHeldGoesToFalhas) {
     EXPECT_TRUE(heldEntries().empty());
 }
 
-TEST_F(JobFollowingTest, AnAbortedJobGoesToFalhas) {
+TEST_F(SpoolerJobFollowing, AnAbortedJobGoesToFalhas) {
     ThrowawayQueue queue(QStringLiteral("kj_abort"), QStringLiteral("fail"),
                          {"-o", "printer-error-policy=abort-job"});
     ASSERT_TRUE(queue.created());
@@ -156,7 +160,7 @@ TEST_F(JobFollowingTest, AnAbortedJobGoesToFalhas) {
     EXPECT_TRUE(QFile::exists(stationFailedFolder() + "/job.klb"));
 }
 
-TEST_F(JobFollowingTest, AJobTheQueueRefusesKeepsTheDataFile) {
+TEST_F(SpoolerJobFollowing, AJobTheQueueRefusesKeepsTheDataFile) {
     ThrowawayQueue queue(QStringLiteral("kj_reject"));
     ASSERT_TRUE(queue.created());
     ASSERT_EQ(runSpoolerTool("cupsreject", {queue.name()}).exitCode, 0);
