@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
+
 #include <cups/cups.h>
 
 #include <gtest/gtest.h>
@@ -158,6 +160,24 @@ TEST_F(SpoolerJobFollowing, AnAbortedJobGoesToFalhas) {
     EXPECT_TRUE(news.back().second);
     EXPECT_TRUE(news.back().first.contains("abortado")) << news.back().first.toStdString();
     EXPECT_TRUE(QFile::exists(stationFailedFolder() + "/job.klb"));
+}
+
+TEST_F(SpoolerJobFollowing, APrinterThatStopsIsToldWithItsReasonAndTheJobStaysOpen) {
+    ThrowawayQueue queue(QStringLiteral("kj_stop"), QStringLiteral("stop"));
+    ASSERT_TRUE(queue.created());
+    print(queue.name());
+    ASSERT_GT(spooledJobId(), 0);
+    const auto toldStop = [this] {
+        return std::any_of(news.begin(), news.end(), [](const auto& n) {
+            return n.first.startsWith("Impressora \"kj_stop\" parada");
+        });
+    };
+    for (int i = 0; i < 300 && !toldStop(); ++i) {
+        EXPECT_TRUE(follower.checkOnce());
+        QThread::msleep(100);
+    }
+    EXPECT_TRUE(toldStop()) << newsTexts().join("|").toStdString();
+    EXPECT_EQ(heldEntries().size(), 1u);
 }
 
 TEST_F(SpoolerJobFollowing, AJobTheQueueRefusesKeepsTheDataFile) {
