@@ -3,6 +3,10 @@
 // hidden in the tray.
 #include "tests/app/MainWindowFixture.h"
 
+#include "app/Station.h"
+#include "fakes/FakePrinterLayer.h"
+#include "print/HeldJobs.h"
+
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -39,4 +43,30 @@ TEST_F(MainWindowTest, JobNewsGoToTheStatusLineAndAlertsToTheClerk) {
     w.showJobNews(aborted, true);
     EXPECT_EQ(trayMessages, QStringList{"KLB - Quillon: " + aborted});
     EXPECT_EQ(dialogs.shown.size(), 1);
+}
+
+// At start the station looks at the jobs a closed station left waiting, and tells the window.
+TEST_F(MainWindowTest, TheStationFollowsTheJobsLeftOpenAtItsLastClose) {
+    CountingMainWindow& w = start();
+    ScopedFakePrinterLayer printers({{"Zebra ZD220", 203, {799, 1199}}});
+    printers.followJobs = true;
+    const int id = printers.spooler.receive("Zebra ZD220", "KLB job 1-1");
+    QFile data(programDir.filePath("job.klb"));
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.write("<RECORDS/>");
+    data.close();
+    HeldEntry entry;
+    entry.queue = "Zebra ZD220";
+    entry.jobs = {{id, "KLB job 1-1", 0, -1, 4}};
+    QString failure;
+    ASSERT_TRUE(holdDataFile(data.fileName(), false, entry, &failure)) << failure.toStdString();
+
+    Station station(w);
+    station.followHeldJobs();
+    EXPECT_EQ(get<QLabel>("pnMmPainel0")->text(), "Enviado para Zebra ZD220: 4 páginas");
+    EXPECT_TRUE(station.jobFollower().timer().isActive());
+    printers.spooler.setState(id, SpoolerJobState::Completed);
+    EXPECT_FALSE(station.jobFollower().checkOnce());
+    EXPECT_EQ(get<QLabel>("pnMmPainel0")->text(), "Concluído na fila");
+    EXPECT_TRUE(heldEntries().empty());
 }
