@@ -111,6 +111,22 @@ std::vector<std::pair<int, int>> recordsOutside(const HeldEntry& entry,
     return outside;
 }
 
+// Moves `file` into `folder` under `name` (numbered when taken) with `message` in a ".txt"
+// beside it. Returns the new path, or nothing when it cannot be moved.
+std::optional<QString> moveWithReason(const QString& file, const QString& folder,
+                                      const QString& name, const QString& message) {
+    std::optional<QString> moved;
+    if (makeOwnFolder(folder))
+        moved = moveToFreeName(file, folder + u'/' + name);
+    if (!moved) {
+        logJob(QStringLiteral("Arquivo de dados não pôde ser movido para Falhas: ") +
+               logValue(QDir::toNativeSeparators(file)));
+        return std::nullopt;
+    }
+    writeFileAtomically(*moved + QStringLiteral(".txt"), message.toUtf8() + '\n');
+    return moved;
+}
+
 } // namespace
 
 int HeldEntry::pageCount() const {
@@ -213,17 +229,31 @@ QString failHeldEntry(const HeldEntry& entry, const std::vector<int>& failedIds,
     const QString name = QFileInfo(entry.originalPath).fileName().isEmpty()
                              ? QFileInfo(entry.dataFile).fileName()
                              : QFileInfo(entry.originalPath).fileName();
-    std::optional<QString> moved;
-    if (makeOwnFolder(entry.failedFolder))
-        moved = moveToFreeName(entry.dataFile, entry.failedFolder + u'/' + name);
-    if (!moved) {
-        logJob(QStringLiteral("Arquivo de dados não pôde ser movido para Falhas: ") +
-               logValue(QDir::toNativeSeparators(entry.dataFile)));
+    const std::optional<QString> moved =
+        moveWithReason(entry.dataFile, entry.failedFolder, name, text);
+    if (!moved)
         return entry.dataFile;
-    }
-    writeFileAtomically(*moved + QStringLiteral(".txt"), text.toUtf8() + '\n');
     QFile::remove(entry.recordPath);
     return *moved;
+}
+
+std::vector<QString> unrecordedHeldFiles() {
+    std::vector<QString> files;
+    const QString folder = holdingFolder();
+    if (QFileInfo(folder).isSymLink())
+        return files;
+    // Hidden names are files still being written.
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
+        const QString path = file.absoluteFilePath();
+        if (!path.endsWith(recordSuffix) && !QFileInfo::exists(path + recordSuffix))
+            files.push_back(path);
+    }
+    return files;
+}
+
+QString failUnrecordedFile(const QString& path, const QString& message) {
+    return moveWithReason(path, stationFailedFolder(), QFileInfo(path).fileName(), message)
+        .value_or(path);
 }
 
 } // namespace klb

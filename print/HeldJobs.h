@@ -58,6 +58,14 @@ std::optional<HeldEntry> holdDataFile(const QString& dataFile, bool keepOriginal
 // left where it is and named in the job log.
 std::vector<HeldEntry> heldEntries();
 
+// Files of the holding folder that have no record (a station that stopped between moving a file
+// there and writing its record). Only to be asked under the program folder's lock, when no job
+// is holding a file.
+std::vector<QString> unrecordedHeldFiles();
+// Moves such a file into the station's "Falhas" with `message` beside it; returns where it is
+// now (where it was when it cannot be moved).
+QString failUnrecordedFile(const QString& path, const QString& message);
+
 // Every job completed: the held file and its record go.
 void releaseHeldEntry(const HeldEntry& entry);
 

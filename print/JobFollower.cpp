@@ -67,10 +67,34 @@ bool JobFollower::checkOnce() {
         return looking_;
     looking_ = true;
     const auto done = qScopeGuard([this] { looking_ = false; });
+    settleUnrecordedFiles();
     bool open = false;
     for (const HeldEntry& entry : heldEntries())
         open = look(entry, *jobs) == Verdict::Open || open;
     return open;
+}
+
+// A file left in the holding folder without its record cannot be followed; nobody knows whether
+// it printed, so it goes where failures go, and the clerk is told.
+void JobFollower::settleUnrecordedFiles() {
+    // Jobs put files there under this lock: none is between moving a file and writing its record.
+    ProgramFolderLock lock;
+    if (lock.acquire(std::chrono::milliseconds(0)) == ProgramFolderLock::Result::TimedOut)
+        return;
+    for (const QString& file : unrecordedHeldFiles()) {
+        const QString cause =
+            QStringLiteral("O arquivo de dados %1 ficou na pasta EmImpressao sem o registro dos "
+                           "seus trabalhos de impressão; não se sabe se foi impresso.")
+                .arg(QFileInfo(file).fileName());
+        const QString where = failUnrecordedFile(file, cause);
+        if (where == file)
+            continue;
+        tell(cause + u'\n' +
+                 QStringLiteral("Ele foi guardado em %1: confira as etiquetas antes de "
+                                "imprimi-lo de novo.")
+                     .arg(QDir::toNativeSeparators(where)),
+             true);
+    }
 }
 
 JobFollower::Verdict JobFollower::look(const HeldEntry& entry, SpoolerJobs& jobs) {
@@ -81,8 +105,16 @@ JobFollower::Verdict JobFollower::look(const HeldEntry& entry, SpoolerJobs& jobs
     for (const HeldJob& job : entry.jobs) {
         statuses.push_back(jobs.jobStatus(entry.queue, job.id));
         // A spooler that cannot be asked decides nothing.
-        if (statuses.back().state == SpoolerJobState::Unknown)
+        if (statuses.back().state == SpoolerJobState::Unknown) {
+            if (!unanswered_.contains(key)) {
+                unanswered_.insert(key);
+                tell(QStringLiteral("A fila da impressora \"%1\" não responde; o trabalho será "
+                                    "conferido de novo.")
+                         .arg(entry.queue),
+                     false);
+            }
             return Verdict::Open;
+        }
     }
     if (!announced_.contains(key)) {
         announced_.insert(key);

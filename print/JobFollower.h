@@ -42,6 +42,7 @@ private:
     void settleFailed(const HeldEntry& entry, const std::vector<int>& failedIds,
                       const QString& cause);
     void tell(const QString& text, bool alert);
+    void settleUnrecordedFiles();
 
     News news_;
     QTimer timer_;
@@ -52,6 +53,8 @@ private:
     QSet<QString> failureTold_;
     // Entries settled here whose files could not be moved: told once.
     QSet<QString> settled_;
+    // Entries whose spooler did not answer: told once.
+    QSet<QString> unanswered_;
 };
 
 // The clerk's words for a job state the spooler reported as its end, with the job and printer.

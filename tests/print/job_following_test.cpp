@@ -190,7 +190,12 @@ TEST_F(JobFollowingTest, TheNextStartSettlesWhatTheLastOneLeftOpen) {
         news.push_back({text, alert});
     }};
     EXPECT_TRUE(nextStart.checkOnce()); // a spooler that cannot be asked decides nothing
-    EXPECT_TRUE(news.empty());
+    EXPECT_TRUE(nextStart.checkOnce());
+    ASSERT_EQ(news.size(), 1u); // and says so once
+    EXPECT_EQ(news[0].text, QString("A fila da impressora \"%1\" não responde; o trabalho será "
+                                    "conferido de novo.")
+                                .arg(Laser));
+    EXPECT_FALSE(news[0].alert);
     EXPECT_EQ(held().size(), 2);
 
     printers.spooler.unreachable = false;
@@ -199,6 +204,17 @@ TEST_F(JobFollowingTest, TheNextStartSettlesWhatTheLastOneLeftOpen) {
     EXPECT_TRUE(news.back().alert);
     EXPECT_TRUE(news.back().text.contains("sumiu da fila")) << news.back().text.toStdString();
     EXPECT_EQ(recordsIn(stationFailedFolder() + "/job.klb"), registrations(1, 2));
+}
+
+TEST_F(JobFollowingTest, AHeldFileWithoutItsRecordGoesToFalhasAndIsTold) {
+    printDirect();
+    QFile::remove(holdingFolder() + "/job.klb.json");
+    EXPECT_FALSE(follower.checkOnce());
+    EXPECT_TRUE(held().isEmpty());
+    EXPECT_EQ(recordsIn(stationFailedFolder() + "/job.klb"), registrations(1, 2));
+    ASSERT_EQ(news.size(), 1u);
+    EXPECT_TRUE(news[0].alert);
+    EXPECT_TRUE(news[0].text.contains("sem o registro")) << news[0].text.toStdString();
 }
 
 TEST_F(JobFollowingTest, AStoppedPrinterIsToldOnceWithItsOwnWords) {
