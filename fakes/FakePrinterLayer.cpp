@@ -1,5 +1,7 @@
 #include "fakes/FakePrinterLayer.h"
 
+#include "print/QueueCheck.h"
+
 namespace klb {
 
 const FakePrinterLayer::Printer& FakePrinterLayer::selected() const {
@@ -25,6 +27,7 @@ QSize FakePrinterLayer::paperSizePixels() const {
 }
 
 void FakePrinterLayer::print(const ReportPrintJob& request) {
+    checkQueueBeforeJob(*this, request.printerName);
     if (failsNext())
         throw PrinterError(failWith);
     const Printer* printer = find(request.printerName);

@@ -3,6 +3,8 @@
 #include "fakes/FakePrinters.h"
 #include "print/PrinterLayer.h"
 
+#include <QHash>
+
 namespace klb {
 
 // The station's printers for tests: the configured printers with their resolution and paper,
@@ -18,7 +20,12 @@ public:
     void selectPrinter(const QString& name) override;
     int horizontalResolution() const override;
     QSize paperSizePixels() const override;
+    PrinterState printerState(const QString& name) const override { return states.value(name); }
     void print(const ReportPrintJob& request) override;
+
+    // What the spooler says of each queue, by name; a queue not named here is of unknown state
+    // and passes the check before a job.
+    QHash<QString, PrinterState> states;
 
 protected:
     std::optional<QPageLayout> installedPageLayout(const QString& name) const override {

@@ -1,5 +1,7 @@
 #include "print/PrinterLayer.h"
 
+#include "print/QueueCheck.h"
+
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -82,12 +84,23 @@ QSize QtPrinterLayer::paperSizePixels() const {
     return printer.paperRect(QPrinter::DevicePixel).size().toSize();
 }
 
+int PrinterLayer::dotGridResolution() const {
+    const int driver = printerState(current_).resolution;
+    return driver > 0 ? driver : horizontalResolution();
+}
+
+PrinterState QtPrinterLayer::printerState(const QString& name) const {
+    return readPrinterState(name);
+}
+
 std::optional<QPageLayout> QtPrinterLayer::installedPageLayout(const QString& name) const {
     return system_.pageLayout(name);
 }
 
 void QtPrinterLayer::print(const ReportPrintJob& job) {
     // An empty name is refused by the print routine with its own words.
+    if (!job.printerName.isEmpty())
+        checkQueueBeforeJob(*this, job.printerName);
     if (!job.printerName.isEmpty() && !printers().contains(job.printerName))
         throw PrinterError(printerNotFoundText(job.printerName, printers()));
     system_.print(job);

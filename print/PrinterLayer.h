@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/PrinterState.h"
 #include "report/ReportError.h"
 #include "report/ReportPrinter.h"
 #include "report/output/QtReportPrinter.h"
@@ -45,6 +46,14 @@ public:
     virtual int horizontalResolution() const = 0;
     // Physical size of the current paper in device pixels.
     virtual QSize paperSizePixels() const = 0;
+    // The dots the selected printer really prints, which symbols are laid on: its driver's
+    // resolution where the spooler gives it, else horizontalResolution(). Paper pixels stay in
+    // horizontalResolution()'s units (the same device), so the label size never mixes the two.
+    int dotGridResolution() const;
+    // What the spooler says of a queue (the state, the printer's reasons, the driver's
+    // resolution); Reach::Unknown where there is no spooler to ask. Every print() starts with
+    // checkQueueBeforeJob (QueueCheck.h) on it.
+    virtual PrinterState printerState(const QString&) const { return {}; }
     QPageLayout::Orientation orientation() const { return orientation_; }
     void setOrientation(QPageLayout::Orientation orientation) { orientation_ = orientation; }
 
@@ -75,8 +84,10 @@ public:
     void selectPrinter(const QString& name) override;
     int horizontalResolution() const override;
     QSize paperSizePixels() const override;
-    // Throws PrinterError for a printer that is not installed, ReportError when the spooler
-    // refuses the job.
+    PrinterState printerState(const QString& name) const override;
+    // Throws PrinterError for a printer that is not installed or a spooler that does not
+    // answer, PrintCancelled when the clerk keeps a job back from a queue that is not ready,
+    // ReportError when the spooler refuses the job.
     void print(const ReportPrintJob& job) override;
 
 protected:
