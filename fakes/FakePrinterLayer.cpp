@@ -13,7 +13,7 @@ const FakePrinterLayer::Printer& FakePrinterLayer::selected() const {
 
 void FakePrinterLayer::selectPrinter(const QString& name) {
     if (!find(name))
-        throw PrinterError(printerNotFoundText(name, printers()));
+        throw PrinterError(missingPrinterText(name));
     current_ = name;
 }
 
@@ -32,7 +32,7 @@ void FakePrinterLayer::print(const ReportPrintJob& request) {
         throw PrinterError(failWith);
     const Printer* printer = find(request.printerName);
     if (!printer)
-        throw PrinterError(printerNotFoundText(request.printerName, printers()));
+        throw PrinterError(missingPrinterText(request.printerName));
     record(request, *printer);
 }
 

@@ -52,6 +52,17 @@ std::optional<QPageLayout> PrinterLayer::pageLayout(const QString& name) const {
     return std::nullopt;
 }
 
+QString PrinterLayer::missingPrinterText(const QString& name) const {
+    if (!name.trimmed().isEmpty() && printerState(name).reach == PrinterState::Reach::SpoolerDown)
+        return spoolerDownText(name);
+    return printerNotFoundText(name, printers());
+}
+
+int PrinterLayer::dotGridResolution() const {
+    const int driver = printerState(current_).resolution;
+    return driver > 0 ? driver : horizontalResolution();
+}
+
 QStringList QtPrinterLayer::printers() const {
     return system_.printerNames();
 }
@@ -62,7 +73,7 @@ QString QtPrinterLayer::defaultPrinterName() const {
 
 void QtPrinterLayer::selectPrinter(const QString& name) {
     if (!printers().contains(name))
-        throw PrinterError(printerNotFoundText(name, printers()));
+        throw PrinterError(missingPrinterText(name));
     current_ = name;
 }
 
@@ -84,11 +95,6 @@ QSize QtPrinterLayer::paperSizePixels() const {
     return printer.paperRect(QPrinter::DevicePixel).size().toSize();
 }
 
-int PrinterLayer::dotGridResolution() const {
-    const int driver = printerState(current_).resolution;
-    return driver > 0 ? driver : horizontalResolution();
-}
-
 PrinterState QtPrinterLayer::printerState(const QString& name) const {
     return readPrinterState(name);
 }
@@ -102,7 +108,7 @@ void QtPrinterLayer::print(const ReportPrintJob& job) {
     if (!job.printerName.isEmpty())
         checkQueueBeforeJob(*this, job.printerName);
     if (!job.printerName.isEmpty() && !printers().contains(job.printerName))
-        throw PrinterError(printerNotFoundText(job.printerName, printers()));
+        throw PrinterError(missingPrinterText(job.printerName));
     system_.print(job);
 }
 

@@ -69,6 +69,8 @@ public:
     static std::optional<QPageSize> pdfPageFormat(const QString& name);
 
 protected:
+    // Why a name is not among printers(): no such printer, or no spooler running to list any.
+    QString missingPrinterText(const QString& name) const;
     // Current paper of the named installed printer (nothing for an unknown name).
     virtual std::optional<QPageLayout> installedPageLayout(const QString& name) const = 0;
 

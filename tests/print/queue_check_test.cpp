@@ -137,20 +137,26 @@ TEST_F(QueueCheckTest, BatchesStopQuietlyWhereTheClerkSaysNao) {
 TEST_F(QueueCheckTest, ASpoolerThatIsDownOrAQueueThatIsGoneEndsTheJobNamingThePrinter) {
     struct Case {
         PrinterState::Reach reach;
+        QString printer;
+        int code;
         QString text;
     };
+    const QString unlisted = QStringLiteral("Zebra Sumida");
     const Case cases[] = {
-        {PrinterState::Reach::SpoolerDown, spoolerDownText(Laser)},
-        {PrinterState::Reach::NoSuchQueue,
+        {PrinterState::Reach::SpoolerDown, Laser, 5, spoolerDownText(Laser)},
+        {PrinterState::Reach::NoSuchQueue, Laser, 5,
          QString::fromUtf8("Impressora \"Laser A4\" não encontrada.")},
+        // A spooler that is not running lists no printer: the label size cannot be read.
+        {PrinterState::Reach::SpoolerDown, unlisted, 1, spoolerDownText(unlisted)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         PrinterState state;
         state.reach = c.reach;
-        printers.states[Laser] = state;
+        printers.states[c.printer] = state;
+        settings.printers.thermal = c.code == 1 ? c.printer : Thermal10x15;
         dialogs.shown.clear();
-        const QString file = writeDataFile(1, 5);
+        const QString file = writeDataFile(1, c.code);
         dispatcher.imprimir(file, 0, false);
         ASSERT_EQ(dialogs.shown.size(), 1);
         EXPECT_EQ(dialogs.shown[0].caption, "Erro:");

@@ -16,6 +16,8 @@
 
 #include <cups/cups.h>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace klb;
@@ -115,13 +117,18 @@ TEST(PrinterStateOnSpooler, ARemovedQueueAndASpoolerThatIsNotRunning) {
     cupsSetServer(QFile::encodeName(nowhere.filePath("s")).constData());
     const auto restore = qScopeGuard([] { cupsSetServer(nullptr); });
     EXPECT_EQ(readPrinterState("Zebra203").reach, Reach::SpoolerDown);
+    // Whether the station selects the printer (the label size) or prints on it.
     QtPrinterLayer layer;
-    try {
-        layer.print(oneLabel("Zebra203"));
-        ADD_FAILURE() << "printed with no spooler";
-    } catch (const PrinterError& error) {
-        EXPECT_EQ(error.message(), spoolerDownText("Zebra203"));
-    }
+    const auto refusal = [](const std::function<void()>& use) {
+        try {
+            use();
+        } catch (const PrinterError& error) {
+            return error.message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(refusal([&] { layer.selectPrinter("Zebra203"); }), spoolerDownText("Zebra203"));
+    EXPECT_EQ(refusal([&] { layer.print(oneLabel("Zebra203")); }), spoolerDownText("Zebra203"));
 }
 
 // The question comes before anything reaches the queue: "Não" leaves it without a job, "Sim"
