@@ -168,6 +168,21 @@ TEST_F(QueueCheckTest, ASpoolerThatIsDownOrAQueueThatIsGoneEndsTheJobNamingThePr
     }
 }
 
+// Symbols land on whole dots of the real printer: the driver's resolution, not the one the
+// paper is measured in.
+TEST_F(QueueCheckTest, SymbolsAreLaidOnTheDriversDots) {
+    PrinterState state = queueState(PrinterState::Queue::Idle, true, {"none"});
+    state.resolution = 300;
+    printers.states[Laser] = state;
+    dispatcher.imprimir(writeDataFile(1, 5), 0, false);
+    ASSERT_EQ(printers.calls.size(), 1);
+    EXPECT_EQ(components.report(Component::AR).outputResolution(), 300);
+
+    printers.states.clear();
+    dispatcher.imprimir(writeDataFile(1, 5), 0, false);
+    EXPECT_EQ(components.report(Component::AR).outputResolution(), 600);
+}
+
 TEST_F(QueueCheckTest, TheUnattendedRunAsksNobodyLogsItAndPrintsNothing) {
     printers.states[Laser] = stopped;
     startJobLog();
