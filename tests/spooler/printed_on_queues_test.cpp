@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTransform>
 #include <QtMath>
 
 #include <gtest/gtest.h>
@@ -187,11 +188,18 @@ protected:
     // What the case's device files hold, checked: the pages against the queue's paper and the
     // trace's page count, every symbol against what was drawn.
     void checkPrinted(const QueueCase& c, const QList<QByteArray>& deviceFiles,
-                      const ObjectTrace& trace, QStringList& faults, QStringList& pending) {
+                      const Report& report, QStringList& faults, QStringList& pending) {
         const Queue& queue = c.queue;
+        const ObjectTrace& trace = report.trace();
+        // A landscape page reaches the portrait roll turned a quarter to the left; turned back,
+        // it meets the trace's coordinates again.
+        const QRect drawn = report.preparedPages().layout.fullRectPoints();
         QList<QImage> pages;
         for (const QByteArray& bytes : deviceFiles)
-            pages += pagesOf(bytes, queue, faults, pending);
+            for (const QImage& page : pagesOf(bytes, queue, faults, pending))
+                pages << (drawn.width() > drawn.height() && page.width() < page.height()
+                              ? page.transformed(QTransform().rotate(90))
+                              : page);
         EXPECT_EQ(pages.size(), qsizetype(trace.pages.size()));
         const int grid = queue.zpl ? stationDpi(queue) : queue.dpi;
         for (const QString& lost : unreadSymbols(trace, pages, queue.dpi, queue.zpl)) {
@@ -275,9 +283,9 @@ TEST_P(PrintedOnQueuesTable, EveryPageIsTheQueuesPaperAndEverySymbolReads) {
                 read << QString::fromLatin1(
                     readSymbol(oneBit(page), box->first, box->second).value_or("(unread)"));
         EXPECT_EQ(read, records); // each record once, in order
-        checkPrinted(run, {deviceFiles.last()}, used->trace(), faults, pending);
+        checkPrinted(run, {deviceFiles.last()}, *used, faults, pending);
     } else {
-        checkPrinted(run, deviceFiles, used->trace(), faults, pending);
+        checkPrinted(run, deviceFiles, *used, faults, pending);
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     if (faults.isEmpty() && !pending.isEmpty())
