@@ -74,19 +74,20 @@ inline std::optional<QByteArray> readSymbol(const QImage& page, const QRectF& bo
                       qsizetype(result.bytes().size()));
 }
 
-// The pages of a PDF as poppler rasterises them at `dpi`, one bit per pixel.
+// The pages of a PDF as poppler rasterises them at `dpi`, one bit per pixel (as PBM, which it
+// writes in half the time of PNG).
 inline QList<QImage> pdfPages(const QString& pdf, int dpi, const QString& folder) {
     QProcess poppler;
     const QString prefix = folder + QStringLiteral("/pagina");
     poppler.start(QStringLiteral("pdftoppm"),
                   {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-mono"),
                    QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"),
-                   QStringLiteral("no"), QStringLiteral("-png"), pdf, prefix});
+                   QStringLiteral("no"), pdf, prefix});
     EXPECT_TRUE(poppler.waitForFinished(120000));
     QList<QImage> pages;
     QDir dir(folder);
     for (const QString& name :
-         dir.entryList({QStringLiteral("pagina*.png")}, QDir::Files, QDir::Name)) {
+         dir.entryList({QStringLiteral("pagina*.pbm")}, QDir::Files, QDir::Name)) {
         pages << QImage(dir.filePath(name));
         dir.remove(name);
     }
