@@ -90,7 +90,11 @@ int QtPrinterLayer::horizontalResolution() const {
 
 QSize QtPrinterLayer::paperSizePixels() const {
     requireSelection();
-    QPrinter printer(QPrinterInfo::printerInfo(current_), QPrinter::HighResolution);
+    const QPrinterInfo info = QPrinterInfo::printerInfo(current_);
+    QPrinter printer(info, QPrinter::HighResolution);
+    // A new QPrinter holds the locale's paper (A4 or Letter) on a label queue too; the paper
+    // loaded in the printer is the driver's default.
+    printer.setPageSize(info.defaultPageSize());
     printer.setPageOrientation(orientation_);
     return printer.paperRect(QPrinter::DevicePixel).size().toSize();
 }

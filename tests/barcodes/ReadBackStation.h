@@ -74,19 +74,20 @@ inline std::optional<QByteArray> readSymbol(const QImage& page, const QRectF& bo
                       qsizetype(result.bytes().size()));
 }
 
-// The pages of a PDF as poppler rasterises them at `dpi`, one bit per pixel.
+// The pages of a PDF as poppler rasterises them at `dpi`, one bit per pixel (as PBM, which it
+// writes in half the time of PNG).
 inline QList<QImage> pdfPages(const QString& pdf, int dpi, const QString& folder) {
     QProcess poppler;
     const QString prefix = folder + QStringLiteral("/pagina");
     poppler.start(QStringLiteral("pdftoppm"),
                   {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-mono"),
                    QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"),
-                   QStringLiteral("no"), QStringLiteral("-png"), pdf, prefix});
+                   QStringLiteral("no"), pdf, prefix});
     EXPECT_TRUE(poppler.waitForFinished(120000));
     QList<QImage> pages;
     QDir dir(folder);
     for (const QString& name :
-         dir.entryList({QStringLiteral("pagina*.png")}, QDir::Files, QDir::Name)) {
+         dir.entryList({QStringLiteral("pagina*.pbm")}, QDir::Files, QDir::Name)) {
         pages << QImage(dir.filePath(name));
         dir.remove(name);
     }
@@ -168,8 +169,10 @@ inline QString offTheDotGrid(const QImage& page, const TracedObject& object, int
 // What of a printed job does not read back: every traced tracking, CEP, access key,
 // declaration, shipper and AR-card bar code and every 2D symbol of `pages` (rastered at `dpi`)
 // read in its box, compared with what was drawn, and checked on the dot grid. One line per
-// symbol that fails: its object name first.
-inline QStringList unreadSymbols(const ObjectTrace& trace, const QList<QImage>& pages, int dpi) {
+// symbol that fails: its object name first. Without `onDotGrid` the grid is not checked (a PDF
+// printer's pages have none of their own).
+inline QStringList unreadSymbols(const ObjectTrace& trace, const QList<QImage>& pages, int dpi,
+                                 bool onDotGrid = true) {
     QStringList lost;
     const double k = dpi / 96.0;
     const auto onPageAt = [k](const QRectF& r) {
@@ -197,9 +200,9 @@ inline QStringList unreadSymbols(const ObjectTrace& trace, const QList<QImage>& 
             } else {
                 continue;
             }
-            QString fault = !text || text->isEmpty() || *text != expected
-                                ? QStringLiteral("unread")
-                                : offTheDotGrid(page, object, dpi);
+            QString fault = !text || text->isEmpty() || *text != expected ? QStringLiteral("unread")
+                            : onDotGrid ? offTheDotGrid(page, object, dpi)
+                                        : QString();
             // A clean raster reads bars finer than any scanner does: below 0.19 mm (7.5 mil)
             // a bar code is not readable off paper, whatever the decoder says here.
             if (fault.isEmpty() && object.kind == ObjectKind::Barcode &&
