@@ -1,5 +1,7 @@
 #include "fakes/FakePrinterLayer.h"
 
+#include "print/QueueCheck.h"
+
 namespace klb {
 
 const FakePrinterLayer::Printer& FakePrinterLayer::selected() const {
@@ -11,7 +13,7 @@ const FakePrinterLayer::Printer& FakePrinterLayer::selected() const {
 
 void FakePrinterLayer::selectPrinter(const QString& name) {
     if (!find(name))
-        throw PrinterError(printerNotFoundText(name, printers()));
+        throw PrinterError(missingPrinterText(name));
     current_ = name;
 }
 
@@ -25,11 +27,12 @@ QSize FakePrinterLayer::paperSizePixels() const {
 }
 
 void FakePrinterLayer::print(const ReportPrintJob& request) {
+    checkQueueBeforeJob(*this, request.printerName);
     if (failsNext())
         throw PrinterError(failWith);
     const Printer* printer = find(request.printerName);
     if (!printer)
-        throw PrinterError(printerNotFoundText(request.printerName, printers()));
+        throw PrinterError(missingPrinterText(request.printerName));
     handOver(request, [this, printer](const ReportPrintJob& titled) {
         record(titled, *printer);
         spooler.receive(titled.printerName, titled.documentName);

@@ -4,6 +4,8 @@
 #include "fakes/FakeSpoolerJobs.h"
 #include "print/PrinterLayer.h"
 
+#include <QHash>
+
 namespace klb {
 
 // The station's printers for tests: the configured printers with their resolution and paper,
@@ -19,12 +21,16 @@ public:
     void selectPrinter(const QString& name) override;
     int horizontalResolution() const override;
     QSize paperSizePixels() const override;
+    PrinterState printerState(const QString& name) const override { return states.value(name); }
     void print(const ReportPrintJob& request) override;
 
     // Every print becomes a job of `spooler`; the station follows them only with followJobs.
     FakeSpoolerJobs spooler;
     bool followJobs = false;
     SpoolerJobs* spoolerJobs() override { return followJobs ? &spooler : nullptr; }
+    // What the spooler says of each queue, by name; a queue not named here is of unknown state
+    // and passes the check before a job.
+    QHash<QString, PrinterState> states;
 
 protected:
     std::optional<QPageLayout> installedPageLayout(const QString& name) const override {

@@ -4,6 +4,7 @@
 #include "platform/WaitWindow.h"
 #include "print/PreviewOutcome.h"
 #include "print/ReportComponents.h"
+#include "report/ReportError.h"
 #include "settings/Settings.h"
 
 #include <algorithm>
@@ -97,6 +98,10 @@ void BatchPrinter::printComponent(const QString& componentName, bool direct) {
             // The engine leaves the batch's first record current.
             stepForward(data, batchSize);
         }
+    } catch (const PrintCancelled&) {
+        // Kept back by the clerk at a printer that is not ready: the batches that went out
+        // stay printed, the others are not, and nobody needs telling twice.
+        wait_.closeWindow();
     } catch (const std::exception& error) {
         wait_.closeWindow();
         QString text = QString::fromUtf8(error.what());

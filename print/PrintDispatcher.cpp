@@ -45,14 +45,14 @@ void showMessage(const QString& caption, const QString& text, MessageIcon icon) 
     dialogs().show(Message{caption, text, icon, {QStringLiteral("OK")}, 0});
 }
 
-// Symbols are drawn in whole dots of the printer they go to; 0 (the engine's 203 dpi, as for
-// PDF files) when that printer is not installed.
+// Symbols are drawn in whole dots of the printer they go to (its driver's resolution); 0 (the
+// engine's 203 dpi, as for PDF files) when that printer is not installed.
 int outputResolutionOf(const QString& printerName) {
     if (!printerLayer().printers().contains(printerName))
         return 0;
     try {
         printerLayer().selectPrinter(printerName);
-        return printerLayer().horizontalResolution();
+        return printerLayer().dotGridResolution();
     } catch (const PrinterError&) {
         return 0;
     }
@@ -267,6 +267,9 @@ void PrintDispatcher::runLayoutCode(int code, bool encerrarAoFinal) {
     try {
         if (runLayout(*row, encerrarAoFinal) == Outcome::Ended)
             return;
+    } catch (const PrintCancelled&) {
+        // The clerk kept the job back from a printer that is not ready: nothing printed, and
+        // the job ends as one that printed nothing.
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& error) {

@@ -1,5 +1,7 @@
 #include "print/PrinterLayer.h"
 
+#include "print/QueueCheck.h"
+
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -50,6 +52,17 @@ std::optional<QPageLayout> PrinterLayer::pageLayout(const QString& name) const {
     return std::nullopt;
 }
 
+QString PrinterLayer::missingPrinterText(const QString& name) const {
+    if (!name.trimmed().isEmpty() && printerState(name).reach == PrinterState::Reach::SpoolerDown)
+        return spoolerDownText(name);
+    return printerNotFoundText(name, printers());
+}
+
+int PrinterLayer::dotGridResolution() const {
+    const int driver = printerState(current_).resolution;
+    return driver > 0 ? driver : horizontalResolution();
+}
+
 QStringList QtPrinterLayer::printers() const {
     return system_.printerNames();
 }
@@ -60,7 +73,7 @@ QString QtPrinterLayer::defaultPrinterName() const {
 
 void QtPrinterLayer::selectPrinter(const QString& name) {
     if (!printers().contains(name))
-        throw PrinterError(printerNotFoundText(name, printers()));
+        throw PrinterError(missingPrinterText(name));
     current_ = name;
 }
 
@@ -77,9 +90,17 @@ int QtPrinterLayer::horizontalResolution() const {
 
 QSize QtPrinterLayer::paperSizePixels() const {
     requireSelection();
-    QPrinter printer(QPrinterInfo::printerInfo(current_), QPrinter::HighResolution);
+    const QPrinterInfo info = QPrinterInfo::printerInfo(current_);
+    QPrinter printer(info, QPrinter::HighResolution);
+    // A new QPrinter holds the locale's paper (A4 or Letter) on a label queue too; the paper
+    // loaded in the printer is the driver's default.
+    printer.setPageSize(info.defaultPageSize());
     printer.setPageOrientation(orientation_);
     return printer.paperRect(QPrinter::DevicePixel).size().toSize();
+}
+
+PrinterState QtPrinterLayer::printerState(const QString& name) const {
+    return readPrinterState(name);
 }
 
 std::optional<QPageLayout> QtPrinterLayer::installedPageLayout(const QString& name) const {
@@ -88,8 +109,10 @@ std::optional<QPageLayout> QtPrinterLayer::installedPageLayout(const QString& na
 
 void QtPrinterLayer::print(const ReportPrintJob& job) {
     // An empty name is refused by the print routine with its own words.
+    if (!job.printerName.isEmpty())
+        checkQueueBeforeJob(*this, job.printerName);
     if (!job.printerName.isEmpty() && !printers().contains(job.printerName))
-        throw PrinterError(printerNotFoundText(job.printerName, printers()));
+        throw PrinterError(missingPrinterText(job.printerName));
     handOver(job, [this](const ReportPrintJob& titled) { system_.print(titled); });
 }
 

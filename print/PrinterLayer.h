@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/PrinterState.h"
 #include "print/SpoolerJobs.h"
 #include "report/ReportError.h"
 #include "report/ReportPrinter.h"
@@ -50,6 +51,14 @@ public:
     virtual int horizontalResolution() const = 0;
     // Physical size of the current paper in device pixels.
     virtual QSize paperSizePixels() const = 0;
+    // The dots the selected printer really prints, which symbols are laid on: its driver's
+    // resolution where the spooler gives it, else horizontalResolution(). Paper pixels stay in
+    // horizontalResolution()'s units (the same device), so the label size never mixes the two.
+    int dotGridResolution() const;
+    // What the spooler says of a queue (the state, the printer's reasons, the driver's
+    // resolution); Reach::Unknown where there is no spooler to ask. Every print() starts with
+    // checkQueueBeforeJob (QueueCheck.h) on it.
+    virtual PrinterState printerState(const QString&) const { return {}; }
     QPageLayout::Orientation orientation() const { return orientation_; }
     void setOrientation(QPageLayout::Orientation orientation) { orientation_ = orientation; }
 
@@ -76,6 +85,8 @@ public:
     void setIdentificationWait(std::chrono::milliseconds wait) { identificationWait_ = wait; }
 
 protected:
+    // Why a name is not among printers(): no such printer, or no spooler running to list any.
+    QString missingPrinterText(const QString& name) const;
     // Current paper of the named installed printer (nothing for an unknown name).
     virtual std::optional<QPageLayout> installedPageLayout(const QString& name) const = 0;
     // Hands `job` to `spool`; where jobs can be followed, under a unique title, and the job the
@@ -100,8 +111,10 @@ public:
     void selectPrinter(const QString& name) override;
     int horizontalResolution() const override;
     QSize paperSizePixels() const override;
-    // Throws PrinterError for a printer that is not installed, ReportError when the spooler
-    // refuses the job.
+    PrinterState printerState(const QString& name) const override;
+    // Throws PrinterError for a printer that is not installed or a spooler that does not
+    // answer, PrintCancelled when the clerk keeps a job back from a queue that is not ready,
+    // ReportError when the spooler refuses the job.
     void print(const ReportPrintJob& job) override;
     SpoolerJobs* spoolerJobs() override { return spoolerJobs_.get(); }
 

@@ -18,4 +18,12 @@ private:
     QString message_;
 };
 
+// The job was called off before anything reached the printer, because the user said so when
+// asked (or nobody was there to say otherwise). Callers end the job quietly: the user has been
+// told already, and nothing printed.
+class PrintCancelled : public ReportError {
+public:
+    using ReportError::ReportError;
+};
+
 } // namespace klb

@@ -136,6 +136,9 @@ void ReportPreview::print() {
     try {
         if (print_)
             print_();
+    } catch (const PrintCancelled&) {
+        // The clerk kept the pages back when asked; the preview stays open.
+        return;
     } catch (const ReportError& e) {
         error = e.message();
     } catch (const std::exception& e) {

@@ -3,6 +3,8 @@
 // 203 dpi with one bit per pixel, and every symbol read back on its own from the box the
 // object trace gives for it.
 
+#include "tests/barcodes/ReadBackStation.h"
+
 #include "fakes/FakePrinterLayer.h"
 #include "fakes/RecordingDialogs.h"
 #include "layouts/BarcodeImages.h"
@@ -39,15 +41,13 @@
 #include <optional>
 
 using namespace klb;
+using namespace klb::testing;
 
 namespace {
 
 const QString Zebra10x15 = QStringLiteral("Zebra 10x15");
 const QString Zebra10x10 = QStringLiteral("Zebra 10x10");
 const QString LaserLetter = QStringLiteral("Laser Carta");
-constexpr int thermalDpi = 203;
-constexpr int laserDpi = 300;
-constexpr double smallestReadableModuleMm = 0.19;
 
 // What each record of a job is: its tracking code and its CEP (distinct per record).
 struct Shipment {
@@ -55,37 +55,6 @@ struct Shipment {
     QString cep;
     std::map<QString, QString> other = {}; // further elements to replace
 };
-
-// The page as a thermal head prints it: every pixel black or white.
-QImage oneBit(const QImage& page) {
-    QImage gray = page.convertToFormat(QImage::Format_Grayscale8);
-    for (int y = 0; y < gray.height(); ++y) {
-        uchar* line = gray.scanLine(y);
-        for (int x = 0; x < gray.width(); ++x)
-            line[x] = line[x] < 128 ? 0 : 255;
-    }
-    return gray;
-}
-
-// The one symbol in a part of the page; nullopt when nothing reads there.
-std::optional<QByteArray> readSymbol(const QImage& page, const QRectF& box,
-                                     ZXing::BarcodeFormats formats) {
-    const QRect area = box.toAlignedRect() & page.rect();
-    if (area.isEmpty())
-        return std::nullopt;
-    const QImage crop = page.copy(area);
-    ZXing::DecodeHints hints;
-    hints.setFormats(formats);
-    hints.setTryHarder(true);
-    hints.setTryRotate(true);
-    const ZXing::ImageView view(crop.constBits(), crop.width(), crop.height(),
-                                ZXing::ImageFormat::Lum, int(crop.bytesPerLine()));
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    if (!result.isValid())
-        return std::nullopt;
-    return QByteArray(reinterpret_cast<const char*>(result.bytes().data()),
-                      qsizetype(result.bytes().size()));
-}
 
 QRectF onPage(const QRectF& units) {
     const double k = thermalDpi / 96.0;
@@ -101,53 +70,12 @@ struct JobCase {
     const char* expectedTemplate;
 };
 
-class ThermalRead : public ::testing::Test {
+class ThermalRead : public ReadBackStation {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        setProgramFolder(dir.path());
-        savedRun = runFlags();
-        settings.printers.thermalDirect = true; // print directly, no preview
-        settings.printers.laserDirect = true;
-        runFlags() = RunFlags{};
-        runFlags().bulkPrint = true; // the records are changed after their keys were made
-        runFlags().offlineMode = true;
         printers.renderPages = true;
-        stage(QStringLiteral("relatorios"), QStringLiteral("*.lrf"));
-        stage(QStringLiteral("img"), QStringLiteral("*"));
+        ReadBackStation::SetUp();
         settings.printers.laser = LaserLetter;
-        settings.printers.pdfFolder = dir.filePath(QStringLiteral("pdf"));
-        settings.printers.openPdf = false;
-        for (int c = 0; c < ComponentCount; ++c) {
-            Report& report = components.report(Component(c));
-            report.setFillHandler(fillHandlerFor(report.name(), context));
-            report.setTraceEnabled(true);
-        }
-        PrintHooks hooks;
-        hooks.prepareBarcodes = [](BarcodeRoutine routine, const QString& file, WaitWindow& w) {
-            const auto preparation = routine == BarcodeRoutine::GerarQRCode
-                                         ? BarcodePreparation::LabelQrCode
-                                     : routine == BarcodeRoutine::GerarDataMatrixARDigital
-                                         ? BarcodePreparation::ArDigitalDataMatrix
-                                         : BarcodePreparation::LabelDataMatrix;
-            return prepareBarcodeImages(preparation, file, BarcodeJob(w));
-        };
-        hooks.terminate = [] {};
-        hooks.waitWindow = [this]() -> WaitWindow& { return wait; };
-        dispatcher = std::make_unique<PrintDispatcher>(components, model, hooks);
-        context.labels = &dispatcher->jobSettings().labels;
-    }
-    void TearDown() override {
-        dispatcher.reset();
-        setProgramFolder({});
-        runFlags() = savedRun;
-    }
-
-    void stage(const QString& folder, const QString& pattern) {
-        const QDir source(QStringLiteral(KLB_SOURCE_DIR "/assets/") + folder);
-        ASSERT_TRUE(QDir(dir.path()).mkpath(folder));
-        for (const QString& name : source.entryList({pattern}, QDir::Files))
-            ASSERT_TRUE(QFile::copy(source.filePath(name), dir.filePath(folder + u'/' + name)));
     }
 
     // The station's own sample records for the layout code, each with its own CEP and the
@@ -234,7 +162,6 @@ protected:
         return read;
     }
 
-    QTemporaryDir dir;
     // Each printer at 203 dpi, and again at 300 dpi under its name and " 300".
     ScopedFakePrinterLayer printers{{{LaserLetter, thermalDpi, {1726, 2233}},
                                      {Zebra10x15, thermalDpi, {799, 1199}},
@@ -242,14 +169,6 @@ protected:
                                      {LaserLetter + " 300", laserDpi, {2550, 3300}},
                                      {Zebra10x15 + " 300", laserDpi, {1181, 1772}},
                                      {Zebra10x10 + " 300", laserDpi, {1181, 1181}}}};
-    ScopedRecordingDialogs dialogs;
-    NullWaitWindow wait;
-    SettingsModel model;
-    Settings& settings = model.edit();
-    ReportComponents components;
-    FillContext context{&components.dataSet(), nullptr, {}};
-    std::unique_ptr<PrintDispatcher> dispatcher;
-    RunFlags savedRun;
 };
 
 // Whether a label's 2D payload is its own record's: the addressee's CEP leads it and the
@@ -395,130 +314,12 @@ void PrintTo(const ReadBackCase& c, std::ostream* out) {
          << (c.pdf ? " from the PDF" : "");
 }
 
-// The pages of a PDF as poppler rasterises them at `dpi`, one bit per pixel.
-QList<QImage> pdfPages(const QString& pdf, int dpi, const QString& folder) {
-    QProcess poppler;
-    const QString prefix = folder + QStringLiteral("/pagina");
-    poppler.start(QStringLiteral("pdftoppm"),
-                  {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-mono"),
-                   QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"),
-                   QStringLiteral("no"), QStringLiteral("-png"), pdf, prefix});
-    EXPECT_TRUE(poppler.waitForFinished(120000));
-    QList<QImage> pages;
-    QDir dir(folder);
-    for (const QString& name :
-         dir.entryList({QStringLiteral("pagina*.png")}, QDir::Files, QDir::Name)) {
-        pages << QImage(dir.filePath(name));
-        dir.remove(name);
-    }
-    return pages;
-}
-
-// Symbols that a template's geometry still keeps from reading, pending the template's fix:
-// template, object and resolution, with the measure that keeps it from reading.
-struct PendingSymbol {
-    const char* templateName;
-    const char* object;
-    int dpi; // 0: at both resolutions
-    const char* measure;
-};
-
-const std::vector<PendingSymbol> pendingSymbols = {
-    {"ARe3xFolhaIntegrado", "CodBarAR", 0,
-     "the e-AR card's tracking bars are 19.6 mm wide for 156 modules: 1 dot (0.125 mm) at 203 "
-     "dpi and 2 dots (0.169 mm) at 300 dpi; a scanner needs 0.19 mm and the AR forms 3 dots "
-     "(about 59 mm), which is the template's to give"},
-};
-
-const PendingSymbol* pendingFor(const QString& templateName, const QString& object, int dpi) {
-    for (const PendingSymbol& p : pendingSymbols)
-        if (templateName == QLatin1String(p.templateName) && object == QLatin1String(p.object) &&
-            (p.dpi == 0 || p.dpi == dpi))
-            return &p;
-    return nullptr;
-}
-
-// Whether a symbol lies on the printer's dot grid as printed: a 2D picture with every module a
-// whole number of dots, and the bars of a linear code, scanned across the middle of the raster,
-// each a whole number of modules wide (a bar off the grid grows or shrinks by a dot). Empty when
-// it does; else what is wrong.
-QString offTheDotGrid(const QImage& page, const TracedObject& object, int dpi) {
-    const double dotMm = 25.4 / dpi;
-    if (object.kind == ObjectKind::Picture) {
-        const double dots = object.picture.pixelMm / dotMm;
-        return std::abs(dots - std::round(dots)) < 0.01
-                   ? QString()
-                   : QStringLiteral("%1 dots per module").arg(dots, 0, 'f', 3);
-    }
-    const TracedBarcode& code = object.barcode;
-    const int moduleDots = qRound(code.moduleWidthMm / dotMm);
-    if (moduleDots < 1 || std::abs(code.moduleWidthMm / dotMm - moduleDots) > 0.01)
-        return QStringLiteral("%1 dots per module").arg(code.moduleWidthMm / dotMm, 0, 'f', 3);
-    const double k = dpi / 96.0;
-    const QRectF box(code.symbolBox.x() * k, code.symbolBox.y() * k, code.symbolBox.width() * k,
-                     code.symbolBox.height() * k);
-    // Bars run across the longer side of a linear symbol.
-    const bool sideways = box.height() > box.width();
-    const int length = sideways ? qRound(box.height()) : qRound(box.width());
-    const QPoint start = sideways ? QPoint(qRound(box.center().x()), qRound(box.top()))
-                                  : QPoint(qRound(box.left()), qRound(box.center().y()));
-    QList<int> runs;
-    bool black = false;
-    for (int i = -2; i < length + 2; ++i) {
-        const QPoint at = sideways ? start + QPoint(0, i) : start + QPoint(i, 0);
-        const bool dark = page.rect().contains(at) && qGray(page.pixel(at)) < 128;
-        if (runs.isEmpty() || dark != black) {
-            if (!dark && runs.isEmpty())
-                continue;
-            runs.append(0);
-            black = dark;
-        }
-        ++runs.last();
-    }
-    if (!runs.isEmpty() && !black)
-        runs.removeLast(); // the quiet zone after the last bar
-    for (int run : runs)
-        if (run % moduleDots != 0)
-            return QStringLiteral("a bar or space of %1 dots where modules are %2 dots")
-                .arg(run)
-                .arg(moduleDots);
-    return {};
-}
-
 class ReadBackEveryTemplate : public ThermalRead,
                               public ::testing::WithParamInterface<ReadBackCase> {
 protected:
     bool noPdfOutput = false; // the layout prints to a printer only
-    // The test print of the job's layout code with the variant's changes, as the audit prints it.
-    QString writeTestPrint(const audit::TemplateJob& job, const audit::Variant& variant) {
-        const int code = variant.thirdCopy ? job.code + 100 : job.code;
-        audit::RecordChanges changes;
-        changes.contract = variant.contract;
-        changes.customerLogo = variant.optionsOn;
-        changes.longestFields = false;
-        QByteArray content =
-            audit::worstCaseDocument(testFileContent(code, variant.neighbour ? 1 : 0), changes);
-        if (job.mercadoLivre)
-            content.replace("</RECORD>", "<mlivre>1</mlivre></RECORD>");
-        if (job.twoLetterSigla)
-            content.replace("<sigla_AD>QRS</sigla_AD>", "<sigla_AD>QR</sigla_AD>");
-        const QString path = dir.filePath(QStringLiteral("teste.klb"));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(content);
-        return path;
-    }
-
     void setUpJob(const audit::TemplateJob& job, const audit::Variant& variant, int dpi, bool pdf) {
-        const audit::Models models = job.models.front();
-        LabelOptions& labels = settings.labels;
-        labels.newModel = models == audit::Models::Novos || models == audit::Models::Both;
-        labels.newModel2 = models == audit::Models::Novos2 || models == audit::Models::Both;
-        labels.declarationBesideLabel = job.declarationBeside;
-        labels.danfeWithoutItems = job.danfeWithoutItems;
-        labels.printDate = labels.printWeight = labels.indicia = variant.optionsOn;
-        labels.printPostingCompany = labels.numberRecords = variant.optionsOn;
-        labels.invoiceBarcodeOnDeclaration = variant.optionsOn;
+        applyLabelOptions(job, variant);
         const QString suffix = dpi == thermalDpi ? QString() : QStringLiteral(" %1").arg(dpi);
         settings.printers.thermal =
             pdf ? SaveToPdfSelection : (job.smallLabel ? Zebra10x10 : Zebra10x15) + suffix;
@@ -540,14 +341,7 @@ protected:
             return {};
         }
         EXPECT_TRUE(said.isEmpty()) << said.toStdString();
-        const Report* used = nullptr;
-        for (int c = 0; c < ComponentCount; ++c) {
-            const Report& report = components.report(Component(c));
-            if (report.isLoaded() && !report.trace().pages.empty() &&
-                QFileInfo(report.reportTemplate()->fileName).completeBaseName() ==
-                    QLatin1String(job.file))
-                used = &report;
-        }
+        const Report* used = reportOf(job);
         if (!used)
             return {QStringLiteral("the job did not print %1.lrf").arg(job.file)};
         QList<QImage> pages;
@@ -560,56 +354,8 @@ protected:
                 return {QStringLiteral("the job wrote %1 PDF files").arg(files.size())};
             pages = pdfPages(folder.filePath(files.first()), dpi, dir.path());
         }
-        const ObjectTrace& trace = used->trace();
-        EXPECT_EQ(pages.size(), qsizetype(trace.pages.size()));
-        QStringList lost;
-        const double k = dpi / 96.0;
-        const auto onPageAt = [k](const QRectF& r) {
-            return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k);
-        };
-        for (size_t p = 0; p < trace.pages.size() && p < size_t(pages.size()); ++p) {
-            const QImage page = oneBit(pages[qsizetype(p)]);
-            for (const TracedObject& object : trace.pages[p].objects) {
-                if (!object.visible)
-                    continue;
-                std::optional<QByteArray> text;
-                QByteArray expected;
-                if (object.kind == ObjectKind::Barcode && object.barcode.drawn) {
-                    const TracedBarcode& code = object.barcode;
-                    const double quiet = code.quietZoneMm * 96 / 25.4 + 4;
-                    text = readSymbol(
-                        page, onPageAt(code.symbolBox.adjusted(-quiet, -quiet, quiet, quiet)),
-                        ZXing::BarcodeFormatFromString(code.symbology.toStdString()));
-                    expected = code.payload.toUtf8();
-                } else if (object.kind == ObjectKind::Picture && object.name == u"DataMatrix" &&
-                           object.picture.file.contains(QLatin1String("TempDM"))) {
-                    text =
-                        readSymbol(page, onPageAt(object.picture.imageBox.adjusted(-8, -8, 8, 8)),
-                                   ZXing::BarcodeFormat::DataMatrix | ZXing::BarcodeFormat::QRCode);
-                    expected = text.value_or(QByteArray());
-                } else {
-                    continue;
-                }
-                QString fault = !text || text->isEmpty() || *text != expected
-                                    ? QStringLiteral("unread")
-                                    : offTheDotGrid(page, object, dpi);
-                // A clean raster reads bars finer than any scanner does: below 0.19 mm (7.5 mil)
-                // a bar code is not readable off paper, whatever the decoder says here.
-                if (fault.isEmpty() && object.kind == ObjectKind::Barcode &&
-                    object.barcode.moduleWidthMm < smallestReadableModuleMm)
-                    fault = QStringLiteral("modules under %1 mm").arg(smallestReadableModuleMm);
-                if (fault.isEmpty())
-                    continue;
-                lost << QStringLiteral("%1 (record %2, %3 mm module): %4")
-                            .arg(object.name)
-                            .arg(object.record + 1)
-                            .arg(object.kind == ObjectKind::Barcode ? object.barcode.moduleWidthMm
-                                                                    : object.picture.pixelMm,
-                                 0, 'f', 3)
-                            .arg(fault);
-            }
-        }
-        return lost;
+        EXPECT_EQ(pages.size(), qsizetype(used->trace().pages.size()));
+        return unreadSymbols(used->trace(), pages, dpi);
     }
 };
 

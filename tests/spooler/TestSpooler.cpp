@@ -21,6 +21,14 @@ const bool spoolerChosen = [] {
     return true;
 }();
 
+// The device's copy and those of a "perjob" device.
+void removeCopies(const QString& deviceFile) {
+    const QFileInfo copy(deviceFile);
+    QFile::remove(copy.filePath());
+    for (const QString& job : copy.dir().entryList({copy.fileName() + ".*"}, QDir::Files))
+        QFile::remove(copy.dir().filePath(job));
+}
+
 } // namespace
 
 QString spoolerFolder() {
@@ -92,6 +100,7 @@ ThrowawayQueue::ThrowawayQueue(const QString& name, const QString& deviceOptions
     const QString folder = spoolerFolder();
     if (folder.isEmpty())
         return;
+    removeCopies(deviceFile()); // of an earlier run that stopped half way
     QString uri = QStringLiteral("klbtest:") + deviceFile();
     if (!deviceOptions.isEmpty())
         uri += u'?' + deviceOptions;
@@ -110,7 +119,7 @@ ThrowawayQueue::~ThrowawayQueue() {
     runSpoolerTool(QStringLiteral("cancel"), {"-a", name_});
     const SpoolerTool removed = runSpoolerTool(QStringLiteral("lpadmin"), {"-x", name_});
     EXPECT_EQ(removed.exitCode, 0) << removed.output.toStdString();
-    QFile::remove(deviceFile());
+    removeCopies(deviceFile());
 }
 
 QString ThrowawayQueue::deviceFile() const {

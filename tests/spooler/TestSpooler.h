@@ -36,7 +36,8 @@ bool waitForQueueIdle(const QString& queue, int timeoutMs = 60000);
 // device is the test printer "klbtest", told by `deviceOptions` how to behave, '&' between
 // them: "reason=media-empty-error" (any reason keyword), "sleep=N" (seconds in the device),
 // "fail" (with lpadmin's -o printer-error-policy=abort-job the job is aborted), "stop" (the
-// device stops the queue), "cancel". Further lpadmin arguments go in `lpadminArguments`.
+// device stops the queue), "cancel", "perjob" (each job to deviceFile() + "." + its id).
+// Further lpadmin arguments go in `lpadminArguments`.
 class ThrowawayQueue {
 public:
     ThrowawayQueue(const QString& name, const QString& deviceOptions = {},

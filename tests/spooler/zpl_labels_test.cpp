@@ -6,14 +6,10 @@
 
 using namespace klb::testing;
 
-inline void PrintTo(const QStringList& rows, std::ostream* out) {
-    *out << '[' << rows.join(u'|').toStdString() << ']';
-}
-
 namespace {
 
-// The graphic as rows of '#' (black dot) and '.'.
-QStringList rowsOf(const QImage& image) {
+// The graphic as rows of '#' (black dot) and '.', joined by '|'.
+std::string rowsOf(const QImage& image) {
     QStringList rows;
     for (int y = 0; y < image.height(); ++y) {
         QString row;
@@ -21,7 +17,7 @@ QStringList rowsOf(const QImage& image) {
             row += image.pixelColor(x, y).lightness() < 128 ? u'#' : u'.';
         rows << row;
     }
-    return rows;
+    return rows.join(u'|').toStdString();
 }
 
 } // namespace
@@ -46,13 +42,13 @@ TEST(ZplGraphic, RowCodesAndRunLengthsExpandToTheirDots) {
         QString error;
         const QImage image = decodeZplGraphic(data, 12, 1, &error);
         ASSERT_FALSE(image.isNull()) << error.toStdString();
-        EXPECT_EQ(rowsOf(image), QStringList{row});
+        EXPECT_EQ(rowsOf(image), row.toStdString());
     }
 
     // ':' repeats the row before it.
     QString error;
     const QImage image = decodeZplGraphic("F0::!", 1, 4, &error);
-    EXPECT_EQ(rowsOf(image), (QStringList{"####....", "####....", "####....", "########"}));
+    EXPECT_EQ(rowsOf(image), "####....|####....|####....|########");
 }
 
 TEST(ZplGraphic, DataThatDoesNotFillTheGraphicIsAFault) {
@@ -74,12 +70,11 @@ TEST(ZplDocument, EachLabelCarriesItsOwnPlacedGraphic) {
     const ZplDocument document = decodeZpl(zpl);
     ASSERT_TRUE(document.error.isEmpty()) << document.error.toStdString();
     ASSERT_EQ(document.labels.size(), 2);
-    EXPECT_EQ(rowsOf(document.labels[0].graphic),
-              (QStringList{QString(16, u'#'), QString(16, u'.')}));
+    EXPECT_EQ(rowsOf(document.labels[0].graphic), "################|................");
     EXPECT_TRUE(document.labels[0].inverted);
     EXPECT_EQ(document.labels[0].printWidth, 16);
     EXPECT_EQ(rowsOf(document.labels[1].graphic),
-              (QStringList{QString(16, u'.'), QString(16, u'.'), "....####....####"}));
+              "................|................|....####....####");
     EXPECT_EQ(document.labels[1].origin, QPoint(3, 5));
     EXPECT_FALSE(document.labels[1].inverted);
 
