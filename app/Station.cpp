@@ -32,7 +32,8 @@ BarcodePreparation preparationFor(BarcodeRoutine routine) {
 
 Station::Station(TFrmPrincipal& window)
     : window_(window), fillContext_{&components_.dataSet(), nullptr,
-                                    [this](const QString& logo) { logos_.fetchOnce(logo); }} {
+                                    [this](const QString& logo) { logos_.fetchOnce(logo); }},
+      follower_([&window](const QString& text, bool alert) { window.showJobNews(text, alert); }) {
     // The engine prints on the station's printers, PDF page entries included.
     setReportPrinter(&printerLayer());
     // A print error in the preview is one of the station's messages, logged like the others.
@@ -73,7 +74,7 @@ void Station::bindFillHandlers() {
     }
 }
 
-PrintHooks Station::makeHooks() const {
+PrintHooks Station::makeHooks() {
     PrintHooks hooks;
     // The AR-digital preparation gives up by ending the program, the same way a job does.
     hooks.prepareBarcodes = [](BarcodeRoutine routine, const QString& csv, WaitWindow& wait) {
@@ -90,6 +91,7 @@ PrintHooks Station::makeHooks() const {
     hooks.dataFileKept = [&window = window_](const QString& path, bool printedInPart) {
         window.showDataFileKept(path, printedInPart);
     };
+    hooks.jobsHeld = [this] { follower_.follow(); };
     return hooks;
 }
 

@@ -2,6 +2,7 @@
 
 #include "layouts/FillContext.h"
 #include "maintenance/AssetDownloads.h"
+#include "print/JobFollower.h"
 #include "print/PrintHooks.h"
 #include "print/PrintJobs.h"
 #include "print/ReportComponents.h"
@@ -33,11 +34,16 @@ public:
     Station& operator=(const Station&) = delete;
 
     PrintJobs& printJobs();
+    // Looks at the spooler jobs the data files in the holding folder wait for (those a closed
+    // station or the scheduled run left open too) and keeps following them while the program
+    // runs; the program body calls it once at start.
+    void followHeldJobs() { follower_.follow(); }
+    JobFollower& jobFollower() { return follower_; }
     ReportComponents& components() { return components_; }
 
 private:
     void bindFillHandlers();
-    PrintHooks makeHooks() const;
+    PrintHooks makeHooks();
 
     // Every job the window starts passes here first, so each job asks for a missing logo once.
     class JobStart : public PrintJobs {
@@ -56,6 +62,8 @@ private:
     FillContext fillContext_;
     std::unique_ptr<PrintDispatcher> dispatcher_;
     std::unique_ptr<JobStart> jobStart_;
+    // What a job's prints became in the spooler, told in the window's status line.
+    JobFollower follower_;
 };
 
 } // namespace klb

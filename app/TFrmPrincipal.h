@@ -128,6 +128,12 @@ public:
     // Says in the status line where the data file of a job that printed none or only part of its
     // records stays.
     void showDataFileKept(const QString& path, bool printedInPart);
+    // Says in the status line what became of a job in the spooler (JobFollower.h). An alert (a
+    // job aborted, cancelled or lost) is also told to the clerk: in a tray message while the
+    // window is hidden in the tray, else in a message box.
+    void showJobNews(const QString& text, bool alert);
+    // Shows a tray message; tests replace it to read what was shown.
+    std::function<void(const QString& title, const QString& text)> trayMessage;
     void optConfirmarAtivacaoChange();
     // The two label models exclude each other: ticking one unticks the other.
     void chkNovosModelos1Click();

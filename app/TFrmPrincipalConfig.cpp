@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 namespace {
@@ -206,6 +207,24 @@ void TFrmPrincipal::showDataFileKept(const QString& path, bool printedInPart) {
         QStringLiteral("arquivo de dados mantido em ") + QDir::toNativeSeparators(path);
     panels_[0]->setText(text);
     panels_[0]->setToolTip(text);
+}
+
+void TFrmPrincipal::showJobNews(const QString& text, bool alert) {
+    const QString line = QString(text).replace(u'\n', u' ');
+    panels_[0]->setText(line);
+    panels_[0]->setToolTip(text);
+    if (!alert)
+        return;
+    if (Minimizador()->isVisible()) {
+        if (trayMessage)
+            trayMessage(QStringLiteral("KLB - Quillon"), text);
+        else
+            Minimizador()->showMessage(QStringLiteral("KLB - Quillon"), text,
+                                       QSystemTrayIcon::Warning);
+        return;
+    }
+    klb::dialogs().show(klb::Message{
+        QStringLiteral("Atenção:"), text, klb::MessageIcon::Warning, {QStringLiteral("OK")}, 0});
 }
 
 void TFrmPrincipal::updateStartCellControl() {

@@ -123,6 +123,8 @@ int main(int argc, char** argv) {
     TFrmPrincipal FrmPrincipal;
     // The print path is in place before the creation handler, which may print already.
     klb::Station station(FrmPrincipal);
+    // Data files still waiting for their spooler jobs when the station last closed.
+    station.followHeldJobs();
     FrmPrincipal.FormCreate(commandLine);
     frmFuncoes();
     frmEnviarImagemAssinatura();

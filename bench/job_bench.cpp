@@ -10,6 +10,13 @@
 //                                                a stand-in thermal printer that rasterises
 //                                                each page at 203 dpi, and prints
 //                                                "template=... printed_pages=N total_s=T"
+//   job_bench --queue <name> <assets folder> <file.klb> <work folder>
+//                                                prints it directly (no preview, one batch) to
+//                                                the system's print queue of that name, as a
+//                                                clerk's thermal printer, and prints
+//                                                "template=... total_s=T" once the job is
+//                                                handed to the spooler (bench/run_spooler.sh
+//                                                times the rest at the queue's device)
 // The job runs in a program folder made inside the work folder (which must not exist yet), on
 // the station as the program builds it (main window, Station): the data file is checked and
 // read, ImpKlb.csv written, the DataMatrix images made, the template filled and the PDF written,
@@ -42,6 +49,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 using namespace klb;
@@ -196,7 +204,12 @@ public:
     int printedPages = 0;
 };
 
-int printJob(const QString& assets, const QString& original, const QString& work, bool direct) {
+// Where a job goes: a PDF file, the stand-in thermal printer, or a real queue of the spooler.
+enum class Output { Pdf, RasterThermal, Queue };
+
+int printJob(const QString& assets, const QString& original, const QString& work, Output output,
+             const QString& queue = {}) {
+    const bool direct = output != Output::Pdf;
     if (QFileInfo::exists(work) || !QDir().mkpath(work + "/keys")) {
         std::fprintf(stderr, "the work folder %s must not exist yet\n", qPrintable(work));
         return 1;
@@ -218,10 +231,15 @@ int printJob(const QString& assets, const QString& original, const QString& work
     // Direct: printed on the thermal printer without preview, the whole job in one batch.
     ScopedRecordingDialogs dialogs;
     ScopedRecordingOsActions os;
-    RasterThermalPrinter printers;
+    // The spooler's queue is reached through the station's own printer layer.
+    std::optional<RasterThermalPrinter> printers;
+    if (output != Output::Queue) {
+        printers.emplace();
+        setInstalledPrinterSource(
+            [direct] { return direct ? QStringList{RasterThermalPrinter::name} : QStringList(); });
+    }
     klb::setSecretKeyFolder(work + "/keys");
-    setInstalledPrinterSource(
-        [direct] { return direct ? QStringList{RasterThermalPrinter::name} : QStringList(); });
+    const QString thermal = output == Output::Queue ? queue : RasterThermalPrinter::name;
     const QString pdfFolder = folder + "/pdf";
     QDir().mkpath(pdfFolder);
     // The station's configuration as the clerk left it, written in one go (as staging, not
@@ -233,8 +251,8 @@ int printJob(const QString& assets, const QString& original, const QString& work
                                  "[Impressora]\nPrtZebra=%1\nImpZebra=%2\nchkPaginar=%3\n"
                                  "PrtLaser=%4\n"
                                  "[Impressao]\nCaminhoPDF=%5\nOpenPDF=0\n")
-                      .arg(direct ? RasterThermalPrinter::name : SaveToPdfSelection,
-                           direct ? "1" : "0", direct ? "0" : "1", SaveToPdfSelection, pdfFolder)
+                      .arg(direct ? thermal : SaveToPdfSelection, direct ? "1" : "0",
+                           direct ? "0" : "1", SaveToPdfSelection, pdfFolder)
                       .toUtf8()) < 0) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(ini.fileName()));
         return 1;
@@ -263,10 +281,14 @@ int printJob(const QString& assets, const QString& original, const QString& work
 
     for (const QString& message : dialogs.texts())
         std::fprintf(stderr, "message: %s\n", qPrintable(message));
+    if (output == Output::Queue) {
+        std::printf("template=%s total_s=%.3f\n", qPrintable(templateName), seconds);
+        return dialogs.texts().isEmpty() ? 0 : 1;
+    }
     if (direct) {
         std::printf("template=%s printed_pages=%d total_s=%.3f\n", qPrintable(templateName),
-                    printers.printedPages, seconds);
-        return printers.printedPages > 0 ? 0 : 1;
+                    printers->printedPages, seconds);
+        return printers->printedPages > 0 ? 0 : 1;
     }
     const QStringList pdfs = QDir(pdfFolder).entryList({"*.pdf"}, QDir::Files);
     if (pdfs.size() != 1) {
@@ -291,12 +313,14 @@ int main(int argc, char** argv) {
         return writeDataFile(args[2], args[3]);
     }
     if (args.size() == 4)
-        return printJob(args[1], args[2], args[3], false);
+        return printJob(args[1], args[2], args[3], Output::Pdf);
     if (args.size() == 5 && args[1] == "--direct")
-        return printJob(args[2], args[3], args[4], true);
+        return printJob(args[2], args[3], args[4], Output::RasterThermal);
+    if (args.size() == 6 && args[1] == "--queue")
+        return printJob(args[3], args[4], args[5], Output::Queue, args[2]);
     std::fprintf(stderr,
                  "usage: job_bench --write <records.csv> <file.klb>\n"
-                 "       job_bench [--direct] <folder with relatorios/ and img/> <file.klb> "
-                 "<work folder>\n");
+                 "       job_bench [--direct | --queue <name>] <folder with relatorios/ and "
+                 "img/> <file.klb> <work folder>\n");
     return 2;
 }

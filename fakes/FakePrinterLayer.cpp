@@ -30,7 +30,10 @@ void FakePrinterLayer::print(const ReportPrintJob& request) {
     const Printer* printer = find(request.printerName);
     if (!printer)
         throw PrinterError(printerNotFoundText(request.printerName, printers()));
-    record(request, *printer);
+    handOver(request, [this, printer](const ReportPrintJob& titled) {
+        record(titled, *printer);
+        spooler.receive(titled.printerName, titled.documentName);
+    });
 }
 
 } // namespace klb

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fakes/FakePrinters.h"
+#include "fakes/FakeSpoolerJobs.h"
 #include "print/PrinterLayer.h"
 
 namespace klb {
@@ -19,6 +20,11 @@ public:
     int horizontalResolution() const override;
     QSize paperSizePixels() const override;
     void print(const ReportPrintJob& request) override;
+
+    // Every print becomes a job of `spooler`; the station follows them only with followJobs.
+    FakeSpoolerJobs spooler;
+    bool followJobs = false;
+    SpoolerJobs* spoolerJobs() override { return followJobs ? &spooler : nullptr; }
 
 protected:
     std::optional<QPageLayout> installedPageLayout(const QString& name) const override {

@@ -58,8 +58,9 @@ QString downloadFolder() {
 }
 
 QString checkWorkingPaths() {
-    static const char* const workingPaths[] = {"TempDM", "ini",  "ini/KLB.ini", "TmpArqs",
-                                               "img",    "Logs", "ImpKlb.csv"};
+    static const char* const workingPaths[] = {"TempDM",     "ini",         "ini/KLB.ini",
+                                               "TmpArqs",    "img",         "Logs",
+                                               "ImpKlb.csv", "EmImpressao", "Falhas"};
     for (const char* relative : workingPaths) {
         const QString path = programFolder() + QLatin1String(relative);
         if (!isLinkOfAnotherUser(AT_FDCWD, QFile::encodeName(path)))

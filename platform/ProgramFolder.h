@@ -28,9 +28,9 @@ QString testDataFilePath();
 QString downloadFolder();
 
 // The station deletes, creates and rewrites its working files and folders (TempDM, ini and
-// ini/KLB.ini, TmpArqs, img, Logs, ImpKlb.csv) without asking. Where several users can write
-// the program folder, a symbolic link planted in their place would turn that onto another
-// user's files, so such a link is refused: returns an empty text when the working paths are
+// ini/KLB.ini, TmpArqs, img, Logs, ImpKlb.csv, EmImpressao, Falhas) without asking. Where several
+// users can write the program folder, a symbolic link planted in their place would turn that onto
+// another user's files, so such a link is refused: returns an empty text when the working paths are
 // the station's own, else the message for the clerk naming the link. A link owned by the user
 // who runs the station (one the station made, e.g. to the installed pictures) is accepted.
 QString checkWorkingPaths();

@@ -8,6 +8,7 @@
 #include "platform/LogFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RunFlags.h"
+#include "print/HeldJobs.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,10 +100,15 @@ void DataFileCustody::recordsPrinted(const std::vector<RecordRange>& printed, in
     if (settled_ || outputMade_ || printed.empty())
         return;
     printedAny_ = true;
+    printedRanges_ = printed;
+    recordCount_ = recordCount;
     if (printedCount >= recordCount) {
         outputMade_ = true;
         return;
     }
+    // The records that went to the spooler wait beside the ones kept here until their jobs end.
+    if (!spooled_.empty() && !held_)
+        holdForSpooledJobs(true);
     const QString failure = keepUnprintedRecords(dataFile_, printed, tipoForcado_);
     if (failure.isEmpty()) {
         unprintedRecords_ = recordCount - printedCount;
@@ -113,6 +119,39 @@ void DataFileCustody::recordsPrinted(const std::vector<RecordRange>& printed, in
     logJob(QStringLiteral("Registros não impressos não separados: ") + logValue(failure));
     printedStillInFile_ = printedCount;
     recordsInFile_ = recordCount;
+}
+
+void DataFileCustody::jobsSpooled(std::vector<SpooledJob> jobs) {
+    for (SpooledJob& job : jobs)
+        spooled_.push_back(std::move(job));
+}
+
+bool DataFileCustody::holdForSpooledJobs(bool keepOriginal) {
+    HeldEntry entry;
+    entry.queue = spooled_.front().queue;
+    entry.tipoForcado = tipoForcado_;
+    entry.recordCount = recordCount_;
+    // A file of the watched folder fails where the clerk looks for its kind.
+    entry.failedFolder = liesInWatchedFolder(watched_, dataFile_)
+                             ? QFileInfo(dataFile_).absolutePath() + QStringLiteral("/Falhas")
+                             : stationFailedFolder();
+    // Each batch is one job; any other count (a preview printed twice) covers every record.
+    const bool paired = printedRanges_.size() == spooled_.size();
+    for (std::size_t i = 0; i < spooled_.size(); ++i)
+        entry.jobs.push_back({spooled_[i].id, spooled_[i].title,
+                              paired ? printedRanges_[i].first : 0,
+                              paired ? printedRanges_[i].second : -1, spooled_[i].pageCount});
+    QString failure;
+    const std::optional<HeldEntry> placed = holdDataFile(dataFile_, keepOriginal, entry, &failure);
+    if (!placed) {
+        logJob(QStringLiteral("Arquivo de dados não pôde aguardar a impressora em EmImpressao: ") +
+               logValue(failure));
+        return false;
+    }
+    held_ = true;
+    logJob(QStringLiteral("Arquivo de dados aguardando a impressora em ") +
+           logValue(QDir::toNativeSeparators(placed->dataFile)));
+    return true;
 }
 
 bool DataFileCustody::convert(WaitWindow& wait, const Settings& job) {
@@ -176,6 +215,9 @@ void DataFileCustody::finish(
     QFile::remove(intermediateFilePath());
     const bool watched = liesInWatchedFolder(watched_, dataFile_);
     if (outputMade_) {
+        // Removed only once the spooler says its jobs completed.
+        if (!spooled_.empty() && !held_ && holdForSpooledJobs(false))
+            return;
         if (!QFile::remove(dataFile_) && QFileInfo::exists(dataFile_) && watched) {
             rememberStuckDataFile(dataFile_);
             showMessage(QStringLiteral("Atenção:"),

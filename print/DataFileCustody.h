@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/SpoolerJobs.h"
 #include "settings/Settings.h"
 
 #include <QString>
@@ -56,6 +57,13 @@ public:
     // other records, so a reprint repeats no label.
     void recordsPrinted(const std::vector<RecordRange>& printed, int printedCount, int recordCount);
 
+    // The jobs the spooler made of the job's prints, in printing order: the records they printed
+    // are not gone until the jobs complete, so the data file (or, when only some batches
+    // printed, a copy of it) waits in the holding folder (HeldJobs.h) instead of being removed.
+    void jobsSpooled(std::vector<SpooledJob> jobs);
+    // Whether something of the data file went into the holding folder.
+    bool held() const { return held_; }
+
     bool outputMade() const { return outputMade_; }
     // Pages reached the spooler or a PDF.
     bool printedAny() const { return printedAny_; }
@@ -73,6 +81,8 @@ public:
     void finish(const std::function<void(const QString& path, bool printedInPart)>& dataFileKept);
 
 private:
+    bool holdForSpooledJobs(bool keepOriginal);
+
     QString dataFile_;
     int tipoForcado_ = 0;
     FolderPrintingSettings watched_;
@@ -87,6 +97,11 @@ private:
     // Records that printed but could not be cut out of the kept file, of how many it holds.
     int printedStillInFile_ = 0;
     int recordsInFile_ = 0;
+    std::vector<SpooledJob> spooled_;
+    // The batches that printed, paired with the spooled jobs when there is one job each.
+    std::vector<RecordRange> printedRanges_;
+    int recordCount_ = 0;
+    bool held_ = false;
 };
 
 } // namespace klb

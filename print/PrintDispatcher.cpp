@@ -163,7 +163,10 @@ void PrintDispatcher::imprimir(const QString& arquivo, int tipoForcado, bool enc
         !isUnattendedRun() &&
         !(runFlags().bulkPrint && liesInWatchedFolder(settings_.current().folderPrinting, arquivo));
     const auto done = qScopeGuard([this, clerksJob] {
+        custody_.jobsSpooled(printerLayer().takeSpooledJobs());
         custody_.finish(hooks_.dataFileKept);
+        if (custody_.held() && hooks_.jobsHeld)
+            hooks_.jobsHeld();
         // Only once ImpKlb.csv is gone may the next job of the program folder write it.
         folderLock_.release();
         settleStartCell(clerksJob);
@@ -172,6 +175,8 @@ void PrintDispatcher::imprimir(const QString& arquivo, int tipoForcado, bool enc
     logJob(QStringLiteral("Trabalho: arquivo ") + logValue(QDir::toNativeSeparators(arquivo)));
     job_ = settings_.current();
     custody_.begin(arquivo, tipoForcado, job_.folderPrinting);
+    // The spooler's jobs of this file's prints carry its name and are followed to their end.
+    printerLayer().startFollowing(arquivo);
     job_.printers.pdfFolder = resolvedPdfFolder(job_.printers.pdfFolder);
     if (!clerksJob)
         job_.labelSheet.startCell = 1;
@@ -599,6 +604,7 @@ void PrintDispatcher::printOrPreview(const LayoutRow& row, Report& report) {
 }
 
 void PrintDispatcher::settleBatchRecords(const BatchPrinter& batches) {
+    custody_.jobsSpooled(printerLayer().takeSpooledJobs());
     custody_.recordsPrinted(batches.printedRecords(), batches.printedCount(),
                             batches.recordCount());
 }

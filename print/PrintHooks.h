@@ -38,6 +38,10 @@ struct PrintHooks {
     // closed without printing, a failure), and whether some of it printed, e.g. for the status
     // line. Empty: nobody is told.
     std::function<void(const QString& path, bool printedInPart)> dataFileKept;
+    // Told at the end of a job whose data file (or the part of it that printed) went into the
+    // holding folder to wait for its spooler jobs (HeldJobs.h), e.g. to follow them
+    // (JobFollower.h). Empty: nobody is told; the next start looks at them.
+    std::function<void()> jobsHeld;
 };
 
 } // namespace klb

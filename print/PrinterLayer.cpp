@@ -94,7 +94,24 @@ void QtPrinterLayer::print(const ReportPrintJob& job) {
     // An empty name is refused by the print routine with its own words.
     if (!job.printerName.isEmpty() && !printers().contains(job.printerName))
         throw PrinterError(printerNotFoundText(job.printerName, printers()));
-    system_.print(job);
+    handOver(job, [this](const ReportPrintJob& titled) { system_.print(titled); });
+}
+
+void PrinterLayer::startFollowing(const QString& dataFileName) {
+    followedDataFile_ = dataFileName;
+    spooled_.clear();
+}
+
+void PrinterLayer::handOver(const ReportPrintJob& job,
+                            const std::function<void(const ReportPrintJob&)>& spool) {
+    SpoolerJobs* jobs = spoolerJobs();
+    if (!jobs) {
+        spool(job);
+        return;
+    }
+    if (auto found = spoolAndIdentify(*jobs, job, uniqueJobTitle(followedDataFile_), spool,
+                                      identificationWait_))
+        spooled_.push_back(std::move(*found));
 }
 
 PrinterLayer& printerLayer() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/SpoolerJobs.h"
 #include "report/ReportError.h"
 #include "report/ReportPrinter.h"
 #include "report/output/QtReportPrinter.h"
@@ -10,7 +11,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace klb {
 
@@ -59,13 +64,33 @@ public:
     // "PDF_Carta" (Letter).
     static std::optional<QPageSize> pdfPageFormat(const QString& name);
 
+    // The spooler's jobs of the installed printers, where the station can follow them; nullptr
+    // where handing the pages over is the end of a job (no CUPS).
+    virtual SpoolerJobs* spoolerJobs() { return nullptr; }
+    // The prints that follow belong to this data file (their titles carry its name); the jobs
+    // found so far are forgotten.
+    void startFollowing(const QString& dataFileName);
+    // The jobs found in the spooler since startFollowing or the last take, in printing order.
+    std::vector<SpooledJob> takeSpooledJobs() { return std::exchange(spooled_, {}); }
+    // How long a print's job is looked for in its queue before the print counts as refused.
+    void setIdentificationWait(std::chrono::milliseconds wait) { identificationWait_ = wait; }
+
 protected:
     // Current paper of the named installed printer (nothing for an unknown name).
     virtual std::optional<QPageLayout> installedPageLayout(const QString& name) const = 0;
+    // Hands `job` to `spool`; where jobs can be followed, under a unique title, and the job the
+    // spooler made of it is kept for takeSpooledJobs (PrinterError when none shows up).
+    void handOver(const ReportPrintJob& job,
+                  const std::function<void(const ReportPrintJob&)>& spool);
 
     // The selection every implementation keeps: set by selectPrinter, read by the queries.
     QString current_;
     QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
+
+private:
+    QString followedDataFile_;
+    std::vector<SpooledJob> spooled_;
+    std::chrono::milliseconds identificationWait_{3000};
 };
 
 class QtPrinterLayer : public PrinterLayer {
@@ -78,6 +103,7 @@ public:
     // Throws PrinterError for a printer that is not installed, ReportError when the spooler
     // refuses the job.
     void print(const ReportPrintJob& job) override;
+    SpoolerJobs* spoolerJobs() override { return spoolerJobs_.get(); }
 
 protected:
     std::optional<QPageLayout> installedPageLayout(const QString& name) const override;
@@ -86,6 +112,7 @@ private:
     void requireSelection() const;
 
     QtReportPrinter system_; // the spooler's printers and the one print routine
+    std::unique_ptr<SpoolerJobs> spoolerJobs_ = makeSystemSpoolerJobs();
 };
 
 // The printer layer in use: Qt's unless replaced. Passing nullptr restores it. Either way the
