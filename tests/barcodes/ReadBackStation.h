@@ -222,6 +222,9 @@ inline QStringList unreadSymbols(const ObjectTrace& trace, const QList<QImage>& 
     return lost;
 }
 
+// A station in a temporary program folder with the templates and pictures staged, every report
+// traced, the real barcode preparation and fill handlers, and direct printing. The printers are
+// the deriving test's: fake ones, or the system's spooler.
 class ReadBackStation : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -201,11 +201,15 @@ protected:
                               ? page.transformed(QTransform().rotate(90))
                               : page);
         EXPECT_EQ(pages.size(), qsizetype(trace.pages.size()));
-        const int grid = queue.zpl ? stationDpi(queue) : queue.dpi;
+        const int grid = stationDpi(queue);
         for (const QString& lost : unreadSymbols(trace, pages, queue.dpi, queue.zpl)) {
-            if (pendingFor(QLatin1String(c.file), lost.section(u' ', 0, 0), queue.dpi))
+            const QString object = lost.section(u' ', 0, 0);
+            if (pendingFor(QLatin1String(c.file), object, queue.dpi))
                 continue; // the read-back test names it already
-            if (grid != queue.dpi)
+            // Off the printer's grid a label's bars and modules change width. On the laser
+            // queue only the 2D symbols suffer: they are pictures, and a picture laid on a finer
+            // grid than the page is rasterised at gets grey, dithered module edges.
+            if (grid != queue.dpi && (queue.zpl || object == u"DataMatrix"))
                 pending << QStringLiteral("symbols laid on a %1 dpi grid for a %2 dpi printer: %3")
                                .arg(grid)
                                .arg(queue.dpi)
