@@ -75,8 +75,9 @@ std::vector<NamesCase> namesCases() {
         {"DeclaracaoConteudo_v2.lrf", kDeclaration + numbered("txtCtd", 20)},
         {"DeclaracaoConteudo15.lrf", kDeclaration + numbered("txtCtd", 25)},
         {"DeclaracaoConteudoZebra.lrf", kDeclaration + numbered("txtCtt", 5)},
+        // Under a label the five items are one wrapping list.
         {"DeclaracaoConteudoIntegrado4Folha.lrf",
-         kDeclaration + numbered("txtCtt", 5) + kLabel + kNeighbour + kLabelExtras},
+         kDeclaration + QStringList{"txtCttItens"} + kLabel + kNeighbour + kLabelExtras},
         {"DeclaracaoConteudoIntegradoMercadoLivre.lrf",
          kDeclaration + numbered("txtCtd", 20) + kLabel + kNeighbour + kLabelExtras +
              QStringList{"mlivre_sku", "mlivre_quantidade", "mlivre_des_nick_email"}},
