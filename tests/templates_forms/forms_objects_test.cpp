@@ -74,8 +74,8 @@ std::vector<NamesCase> namesCases() {
         {"AREletronico10x15.lrf", kDigitalAr},
         {"DeclaracaoConteudo_v2.lrf", kDeclaration + numbered("txtCtd", 20)},
         {"DeclaracaoConteudo15.lrf", kDeclaration + numbered("txtCtd", 25)},
-        {"DeclaracaoConteudoZebra.lrf", kDeclaration + numbered("txtCtt", 5)},
-        // Under a label the five items are one wrapping list.
+        // The compact declarations list their five items in one wrapping text.
+        {"DeclaracaoConteudoZebra.lrf", kDeclaration + QStringList{"txtCttItens"}},
         {"DeclaracaoConteudoIntegrado4Folha.lrf",
          kDeclaration + QStringList{"txtCttItens"} + kLabel + kNeighbour + kLabelExtras},
         {"DeclaracaoConteudoIntegradoMercadoLivre.lrf",

@@ -982,12 +982,12 @@ def declaration_full(t, w, rows, row_h=5.0):
 
 def declaration_compact(t, w, h):
     """The five-line declaration of the thermal and four-per-sheet models, w x h mm."""
-    # The title and the object share a row and the title bars are one line of 6 pt; on the
-    # thermal page that gives the item rows three lines of 6 pt (a description of up to 160
-    # characters; the station prints nothing under 6 pt, so a long one wraps). The quadrant
-    # under a label keeps rows of two lines: three would need 12 mm it does not have.
+    # The title and the object share a row and the title bars are one line of 6 pt. The items
+    # are one wrapping list as wide as the form (the station prints nothing under 6 pt, so a
+    # long description wraps under itself): a description of up to 140 characters takes two
+    # lines of it.
     tight = h >= 130
-    three_lines = h >= 140
+    three_lines = h >= 140  # the thermal page: three address lines, ten lines of items
     if tight:
         t.memo("", 0, 0, w, 4.7, "DECLARAÇÃO DE CONTEÚDO", size=11, bold=True, valign="center")
         t.memo("txtObjetoDec", w - 36, 1.2, 36, 3, "Objeto: [ect_reg:tracking]", size=6,
@@ -1009,12 +1009,12 @@ def declaration_compact(t, w, h):
     party_box(t, 0, top, w, party_h, "REMETENTE", "rem", 6, address_rows, tight)
     party_box(t, 0, top + 1 + party_h, w, party_h, "DESTINATÁRIO", "des", 6, address_rows,
               tight)
-    # Item rows of three lines of 6 pt hold a description of up to 160 characters. Under a
-    # label the items are one list of eight lines: a long item (80 to 160 characters) wraps
-    # into two, so that three long items and two short ones fit.
-    row_h, total_h = (7.4 if three_lines else 5.0, 2.8) if tight else (5.0, 3.4)
+    # The thermal page gives the list ten lines, two for each item; under a label it has
+    # eight, so that three long items and two short ones fit. The rest goes to the
+    # observations.
+    row_h, total_h = (5.0, 2.8) if tight else (5.0, 3.4)
     y = goods_table(t, 0, top + 2.5 + 2 * party_h, w, 5, row_h, "txtCtt", 6, total_h=total_h,
-                    one_total_row=True, tight=tight, list_lines=0 if three_lines else 8)
+                    one_total_row=True, tight=tight, list_lines=10 if three_lines else 8)
     free = h - (y + 1) - 2 * head - 9 - 4 - 1
     # The declaration's legal text is 17-18 mm at 6 pt on these widths; the rest goes to the
     # observation box, which holds the legal warning and three observations.
