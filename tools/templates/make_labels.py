@@ -965,7 +965,7 @@ def decl_closing(x, y, w, size, small, compact, legal=None, observation=None, no
     compact form unless `observation` asks for it).
 
     `note(x, y, w, h)` gives the objects of a line that then goes under the place-and-date
-    rule, after its caption."""
+    rule."""
     out = []
     head_h = line_mm(size) + 0.4
     legal = legal or (5 if compact else max(6, size - 1))
@@ -986,27 +986,36 @@ def decl_closing(x, y, w, size, small, compact, legal=None, observation=None, no
     y += text_h + (0.3 if compact else 0.5)
     sign_w = 30 if compact else min(62.5, w * 0.45)
     sign_h = sign_w * 40 / 250
+    caption_x, caption_w = x + w - sign_w - 5, sign_w + 5
+    # With a note the caption of the place stands in front of the city, and the signature
+    # gives the city 4 mm of its width (its picture keeps its height): a 50-character city
+    # still wraps into two lines.
+    place_w = 0
+    if note:
+        place_w, sign_w = 13.5, sign_w - 4
+        caption_x = x + w - caption_w
     date_size = small if compact else size
     line_h = line_mm(date_size)
     # The date ("31/12/2026") keeps its width; a long city wraps into the lines above it, down
     # to 6 pt, within the signature's height.
     date_w = 2.1 * date_size
-    city_w = w - sign_w - 3 - date_w - 1
+    city_w = w - sign_w - 3 - date_w - 1 - place_w
     city_h = max(line_h, min(sign_h + 0.5, 3 * line_mm(6)))
-    out += [memo("txtCidade", x, y + sign_h - city_h, city_w, city_h, "[rem_cid],",
+    if note:
+        out.append(memo(None, x, y + sign_h - line_h, place_w, line_h, "Local e data:",
+                        size=6))
+    out += [memo("txtCidade", x + place_w, y + sign_h - city_h, city_w, city_h, "[rem_cid],",
                  size=date_size, align="right", valign="bottom", wrap=True,
                  min_size=6 if date_size > 6 else None),
-            memo("txtDia", x + city_w + 1, y + sign_h - line_h, date_w, line_h, "[dta_ar]",
-                 size=date_size),
+            memo("txtDia", x + place_w + city_w + 1, y + sign_h - line_h, date_w, line_h,
+                 "[dta_ar]", size=date_size),
             hline(x, y + sign_h, w - sign_w - 3, width=0.5),
             picture("PicAssinatura", x + w - sign_w, y, sign_w, sign_h),
             hline(x + w - sign_w, y + sign_h, sign_w, width=0.5),
-            memo(None, x + w - sign_w - 5, y + sign_h + 0.1, sign_w + 5, line_mm(6),
+            memo(None, caption_x, y + sign_h + 0.1, caption_w, line_mm(6),
                  "Assinatura do Declarante/Remetente", size=6, align="center")]
     if note:
-        place_w = 13
-        out += [memo(None, x, y + sign_h + 0.1, place_w, line_mm(6), "Local e data", size=6)]
-        out += note(x + place_w + 1, y + sign_h + 0.1, w - sign_w - 6 - place_w - 1, line_mm(6))
+        out += note(x, y + sign_h + 0.1, caption_x - x - 1, line_mm(6))
     else:
         out.append(memo(None, x, y + sign_h + 0.1, w - sign_w - 3, line_mm(6),
                         "Local e data", size=6, align="center"))
@@ -1340,10 +1349,10 @@ def integrated_10x15(mercado):
         # The invoice number or the observation (the marketplace's buyer and items on its
         # labels) under the place and date.
         if mercado:
-            return [memo("mlivre_sku", x, y, 17, h, "SKU: [mlivre_sku]", size=6),
-                    memo("mlivre_quantidade", x + 17, y, 9, h, "Qtd: [mlivre_quantidade]",
+            return [memo("mlivre_sku", x, y, 20, h, "SKU: [mlivre_sku]", size=6),
+                    memo("mlivre_quantidade", x + 20, y, 10, h, "Qtd: [mlivre_quantidade]",
                          size=6),
-                    memo("mlivre_des_nick_email", x + 26, y, w - 26, h,
+                    memo("mlivre_des_nick_email", x + 30, y, w - 30, h,
                          "[mlivre_des_nick_email]", size=6)]
         return [memo("txtNroNfeObsPequeno", x, y, 19, h, "Observação", size=6, bold=True),
                 memo("TxtObs", x + 19, y, w - 19, h, "[conteudo]", size=6)]
