@@ -79,7 +79,7 @@ G_10X10 = Geometry(ox=0, top=1.5, dm=21.5, trk=21.4, bar=25.9, barh=18, rcv=44.3
 # module at 203 dpi, 6 at 300 dpi); the receiver's line starts right under the tracking bars.
 # The CEP bars (`cep_barh`) are as tall as the sender's six lines beside them; the goods list
 # has `item_lines` lines of 6 pt.
-G_INTEGRATED = Geometry(ox=0, top=1.5, dm=21.5, trk=21.4, bar=25.9, barh=14, rcv=40,
+G_INTEGRATED = Geometry(ox=0, top=1.5, dm=21.5, trk=21.4, bar=25.9, barh=14,
                         cep_barh=15, item_lines=6)
 # Letters on the 6-up sheet: no 2D symbol, so the top row (logo, service) is 16.5 mm; the reduced
 # indicia reaches down to the tracking bars beside the tracking digits.
@@ -1340,8 +1340,9 @@ def integrated_10x15(mercado):
     blocks = top_10x10(g, "r2", volume_object=True)
     blocks += tracking(g.ox, g.trk, g.bar, g.barh, text_size=11, acronym_size=9,
                        text_x=g.ox + g.dm + 6.5, text_right=RFX_X - 0.5)
-    blocks += receiver_line(g.ox, g.rcv)
-    lower, bars_end = lower_across(g.ox, g.rcv + 3.4, g.cep_barh)
+    rcv = g.bar + g.barh + 0.1
+    blocks += receiver_line(g.ox, rcv)
+    lower, bars_end = lower_across(g.ox, rcv + 3.4, g.cep_barh)
     rule_y = bars_end + 0.2 + NEIGHBOUR_SHIFT
     blocks += lower + [hline(2, rule_y, 96, width=0.5)]
 
