@@ -207,6 +207,9 @@ RuleTable ect4FolhaRules() {
         {named("TxtObs"), txtObsVisibility},
         {named("CodBarDecCont"), codBarDecCont},
         {named("PicAssinatura"), signaturePicture},
+        // The 10x15 label with its declaration prints through this handler as well (the
+        // Mercado Envios model of the logo component).
+        {named("txtCttItens"), contentItemList},
     };
 }
 

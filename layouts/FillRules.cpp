@@ -81,6 +81,10 @@ void FillCall::clearLines() {
     lines_.clear();
 }
 
+void FillCall::keepLinesIf(const std::function<bool(const QString& line)>& keep) {
+    lines_.removeIf([&keep](const QString& line) { return !keep(line); });
+}
+
 void FillCall::visibleIff(bool condition) {
     object_.setVisible(condition);
 }

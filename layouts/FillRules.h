@@ -43,6 +43,9 @@ public:
     // whose condition does not hold.
     void setLines(std::initializer_list<std::optional<QString>> lines);
     void clearLines();
+    // Drops the lines `keep` refuses; the lines kept stay the template's own, so their field
+    // references are still expanded.
+    void keepLinesIf(const std::function<bool(const QString& line)>& keep);
 
     // Object rules.
     void visibleIff(bool condition);

@@ -7,6 +7,8 @@
 #include "report/ReportObject.h"
 #include "settings/Settings.h"
 
+#include <QRegularExpression>
+
 namespace klb::fill {
 
 namespace {
@@ -150,6 +152,20 @@ void codBarDecCont(FillCall& call) {
 
 void thirdCopyMark(FillCall& call) {
     call.visibleIff(call.field("SimboloRemessa").contains(QStringLiteral("3v.png")));
+}
+
+void contentItemList(FillCall& call) {
+    static const QRegularExpression itemField(QStringLiteral("\\[disc_(?:qntd|cont|valor)_(\\d+)"));
+    call.keepLinesIf([&call](const QString& line) {
+        const QRegularExpressionMatch match = itemField.match(line);
+        if (!match.hasMatch())
+            return true;
+        const QByteArray n = match.captured(1).toLatin1();
+        for (const char* field : {"disc_qntd_", "disc_cont_", "disc_valor_"})
+            if (!call.fieldBlank((field + n).constData()))
+                return true;
+        return false;
+    });
 }
 
 void signaturePicture(FillCall& call) {

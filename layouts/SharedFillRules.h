@@ -49,6 +49,11 @@ void codBarDecCont(FillCall& call);    // CodBarDecCont
 
 void signaturePicture(FillCall& call); // PicAssinatura
 
+// txtCttItens: the goods of the declaration beside a 10x15 label as one text, a template line
+// per item; the lines of the items the record leaves empty are dropped, so that the list
+// closes up and shows no bare item numbers.
+void contentItemList(FillCall& call);
+
 // txtTerceiraVia: the third copy of a label (a symbol file ending "3v.png") says so.
 void thirdCopyMark(FillCall& call);
 

@@ -309,6 +309,24 @@ TEST(FillRendering, PageShowsTheHandlersText) {
     EXPECT_FALSE(text.join('|').contains("Fechamento Autorizado"));
 }
 
+TEST(FillRendering, DeclarationListPrintsTheFilledItemsOnly) {
+    // The label with its declaration prints through both components; an item the record leaves
+    // empty must not leave its number behind, and an item with a value alone still prints.
+    for (const char* component : {"DiscConteudo", "ZebraLogo"}) {
+        SCOPED_TRACE(component);
+        FillHarness harness;
+        ASSERT_TRUE(harness.run(component, "declaracao.lrf",
+                                {{{"disc_cont_1", "Camisa [azul]"},
+                                  {"disc_qntd_1", "2"},
+                                  {"disc_valor_1", "120,20"},
+                                  {"disc_cont_2", " "},
+                                  {"disc_valor_3", "30,50"}}}));
+        const QStringList text = harness.report().preparedPages().pageText(0);
+        EXPECT_TRUE(text.contains("ITEM CONTEÚDO\n1   Camisa [azul]   2   120,20\n3         30,50"))
+            << text.join('|').toStdString();
+    }
+}
+
 TEST(FillText, CutsCountUtf8BytesAndKeepWholeCharacters) {
     EXPECT_EQ(utf8Length("SÃO"), 4);
     EXPECT_EQ(utf8Left("SÃO PAULO", 3), "SÃ");

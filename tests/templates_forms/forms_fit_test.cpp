@@ -1,5 +1,6 @@
 // Texts that must show whole: the AR addressee block holds its longest lines above the tracking
-// code, and the 10x15 AR lies inside the upright label it is printed on.
+// code, the 10x15 AR lies inside the upright label it is printed on, and the compact
+// declarations have the lines their item lists need.
 
 #include "report/ReportObject.h"
 #include "report/ReportTemplate.h"
@@ -62,6 +63,33 @@ TEST(FormsFit, ArAddresseeHoldsItsLinesAboveTheTrackingCode) {
         ASSERT_TRUE(addressee && tracking);
         EXPECT_LE(textHeight(*addressee, kLongAddressee), addressee->height());
         EXPECT_LE(addressee->geometry().bottom(), tracking->y());
+    }
+}
+
+TEST(FormsFit, CompactDeclarationsListLongItemsWhole) {
+    // The compact declarations list their five items in one wrapping text at the station's
+    // 6 pt, a line per item in item order (the handler drops the lines of empty items), as wide
+    // as the form. The thermal page gives every item two lines; under a 4-up label eight lines
+    // hold three long items (two lines each) and two short ones. Arial's line spacing is
+    // 1.15 em; the layout audit checks the laid-out text of real records.
+    const struct {
+        const char* file;
+        int lines;
+    } cases[] = {{"DeclaracaoConteudoZebra.lrf", 10}, {"DeclaracaoConteudoIntegrado4Folha.lrf", 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto form = loadForm(c.file);
+        const klb::ReportObject* list = firstNamed(*form, {"txtCttItens"});
+        ASSERT_TRUE(list);
+        EXPECT_TRUE(list->wordWrap());
+        EXPECT_EQ(list->fontSize(), 6);
+        EXPECT_GE(list->height(), c.lines * 6 * 1.15 * 96 / 72);
+        EXPECT_GE(list->width(), 90 * 96 / 25.4);
+        ASSERT_EQ(list->lines().size(), 5);
+        for (int n = 1; n <= 5; ++n)
+            EXPECT_EQ(
+                list->lines().at(n - 1),
+                QStringLiteral("%1   [disc_cont_%1]   [disc_qntd_%1]   [disc_valor_%1]").arg(n));
     }
 }
 

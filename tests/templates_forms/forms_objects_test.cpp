@@ -74,9 +74,10 @@ std::vector<NamesCase> namesCases() {
         {"AREletronico10x15.lrf", kDigitalAr},
         {"DeclaracaoConteudo_v2.lrf", kDeclaration + numbered("txtCtd", 20)},
         {"DeclaracaoConteudo15.lrf", kDeclaration + numbered("txtCtd", 25)},
-        {"DeclaracaoConteudoZebra.lrf", kDeclaration + numbered("txtCtt", 5)},
+        // The compact declarations list their five items in one wrapping text.
+        {"DeclaracaoConteudoZebra.lrf", kDeclaration + QStringList{"txtCttItens"}},
         {"DeclaracaoConteudoIntegrado4Folha.lrf",
-         kDeclaration + numbered("txtCtt", 5) + kLabel + kNeighbour + kLabelExtras},
+         kDeclaration + QStringList{"txtCttItens"} + kLabel + kNeighbour + kLabelExtras},
         {"DeclaracaoConteudoIntegradoMercadoLivre.lrf",
          kDeclaration + numbered("txtCtd", 20) + kLabel + kNeighbour + kLabelExtras +
              QStringList{"mlivre_sku", "mlivre_quantidade", "mlivre_des_nick_email"}},

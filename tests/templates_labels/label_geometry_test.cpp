@@ -319,6 +319,45 @@ TEST(DeclarationText, LongItemsAndCitiesWrapInsteadOfBeingCut) {
     }
 }
 
+TEST(DeclarationText, TheTenByFifteenListsItsItemsInOneWrappingText) {
+    // Five rows of one line cut a long description; one text lets a short item take one line
+    // and a long one wrap under itself. Six lines of 6 pt hold the test prints' items (one of
+    // them wraps). A line per item, in order: the handler drops the lines of empty items, and
+    // the station refuses a record with more items than the lines name.
+    constexpr double unitsPerPoint = 96.0 / 72.0;
+    const double line = 6 * 1.15 * unitsPerPoint;
+    for (const char* file : {"EctCtt10x15.lrf", "ZebraMercadoEnviosConteudos.lrf"}) {
+        const auto t = klb::ReportTemplate::load(templatePath(file));
+        const klb::ReportObject* list = t->findObject(QStringLiteral("txtCttItens"));
+        ASSERT_TRUE(list) << file;
+        EXPECT_TRUE(list->wordWrap()) << file;
+        EXPECT_EQ(list->fontSize(), 6) << file;
+        EXPECT_GE(list->geometry().height(), 6 * line) << file;
+        EXPECT_GE(list->geometry().width(), 90 * unitsPerMm) << file;
+        ASSERT_EQ(list->lines().size(), 5) << file;
+        for (int n = 1; n <= 5; ++n) {
+            const QString& text = list->lines().at(n - 1);
+            EXPECT_TRUE(text.startsWith(QString::number(n) + QLatin1Char(' '))) << file << n;
+            for (const char* field : {"disc_cont_", "disc_qntd_", "disc_valor_"})
+                EXPECT_TRUE(text.contains(QStringLiteral("[%1%2]").arg(field).arg(n)))
+                    << file << " " << field << n;
+        }
+        // The addressee's city takes a line across the label (50 characters at 6 pt need
+        // 68 mm); beside the CEP bars the sender has two lines for its name and four for a
+        // street and district at their limits.
+        const klb::ReportObject* city = t->findObject(QStringLiteral("txtCepDest"));
+        ASSERT_TRUE(city) << file;
+        EXPECT_GE(city->geometry().width(), 70 * unitsPerMm) << file;
+        const klb::ReportObject* name = t->findObject(QStringLiteral("TitRem"));
+        const klb::ReportObject* street = t->findObject(QStringLiteral("txtEndRem"));
+        ASSERT_TRUE(name && street) << file;
+        EXPECT_TRUE(name->wordWrap() && street->wordWrap()) << file;
+        EXPECT_GE(name->geometry().height(), 2 * line) << file;
+        EXPECT_GE(street->geometry().height(), 4 * line) << file;
+        EXPECT_EQ(street->minFontSize(), 6) << file;
+    }
+}
+
 TEST(LabelTemplateFiles, AreWhatTheGeneratorWrites) {
     // The templates are written by tools/templates/make_labels.py; a hand edit of one file
     // would be lost at the next run, so the two must agree.

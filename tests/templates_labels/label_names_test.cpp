@@ -65,7 +65,8 @@ const QStringList& ect4FolhaNames() {
                                       "TxtObs",
                                       "CodBarDecCont",
                                       "PicAssinatura",
-                                      "nomechancela"};
+                                      "nomechancela",
+                                      "txtCttItens"};
     return names;
 }
 
@@ -116,9 +117,10 @@ const std::vector<Family>& families() {
          {},
          {},
          // The date prints whole in txtDia: the record holds it as one text. The 10-line
-         // sheets and the 5-line label stop where their rows stop.
+         // sheets stop where their rows stop; the 10x15 lists its five items in one text
+         // (txtCttItens), so the item rows are the forms' own.
          QStringList{"txtMes", "txtAno"} +
-             ctdAndCttNames().filter(QRegularExpression("txtCtd(1[6-9]|20)"))},
+             ctdAndCttNames().filter(QRegularExpression("txtCtd(1[6-9]|20)|txtCtt0[1-5]"))},
         {"LumoEnterRect",
          {"Lumo.lrf", "LumoATM.lrf", "Lumo4Folha.lrf", "Lumo6Folha.lrf", "EnderecamentoZebra.lrf",
           "Enderecamento4Folha.lrf", "Enderecamento6Folha.lrf", "EntregaVizinhoZebraR2.lrf",

@@ -74,13 +74,13 @@ G_4UP_MERCADO = Geometry(**dict(G_4UP_SHEET.__dict__, cep_across=False, dsth=42.
 # across the label (see lower_10x10_across), so G_10X10 only places the blocks above it.
 G_10X10 = Geometry(ox=0, top=1.5, dm=21.5, trk=21.4, bar=25.9, barh=18, rcv=44.3, dst=52.3,
                    text_x=28, tracking_size=11, address_across=True)
-# 10x15 with its declaration: a 10x10 label with shorter bars over the top 91 mm (the neighbour
+# 10x15 with its declaration: a 10x10 label with shorter bars over the top 88 mm (the neighbour
 # shift included), the declaration below. The 2D symbol keeps the 10x10's 21.5 mm (4 dots a
 # module at 203 dpi, 6 at 300 dpi); the receiver's line starts right under the tracking bars.
-# The closing line sits beside the sender's name, which gives the addressee 2.8 mm more.
-# Six addressee lines need 6.5 pt there.
-G_INTEGRATED = Geometry(ox=0, top=1.5, dm=21.5, trk=21.4, bar=25.9, barh=14, rcv=40, dst=47.8,
-                        dsth=21.4, rem=69.4, ext=None, compact_sender=True, addressee_size=6.5)
+# The CEP bars (`cep_barh`) are as tall as the sender's six lines beside them; the goods list
+# has `item_lines` lines of 6 pt.
+G_INTEGRATED = Geometry(ox=0, top=1.5, dm=21.5, trk=21.4, bar=25.9, barh=14,
+                        cep_barh=15, item_lines=6)
 # Letters on the 6-up sheet: no 2D symbol, so the top row (logo, service) is 16.5 mm; the reduced
 # indicia reaches down to the tracking bars beside the tracking digits.
 # The 6-up cells end the sender 0.05 mm inside the cell and give the addressee the rest: its
@@ -789,29 +789,46 @@ def party_box(x, y, w, title, prefix, size, min_size=6):
                  min_size=min_size if min_size < size else None)], h
 
 
-def party_box_compact(x, y, w, title, prefix, size):
-    """The 10x15's REMETENTE or DESTINATÁRIO box: name, address (two lines), CEP with UF and
-    city, and the document, wrapped in seven lines of `size` (a 50-character name, street and
-    city take two each)."""
+def party_box_compact(x, y, w, prefix, size, lines=7):
+    """The 10x15's REMETENTE or DESTINATÁRIO box under its tab: name, address (two lines), CEP
+    with UF and city, and the document, wrapped in `lines` lines of `size` (a 50-character
+    name, street and city take two each)."""
     if prefix == "rem":
         address = "ENDEREÇO: [rem_log], [rem_nro] [rem_cpl] - [rem_brr]"
     else:
         address = "ENDEREÇO: [des_log] [des_cpl] - [des_brr]"
     city = f"CEP: [{prefix}_cep:cep]  UF: [{prefix}_uf]  CIDADE: [{prefix}_cid]"
-    lines = [f"NOME: [{prefix}_nom]", address, city, f"CPF/CNPJ: [{prefix}_doc]"]
-    title_h = line_mm(size) + 0.1
-    h = title_h + 7 * line_mm(size) + 0.4
+    text = [f"NOME: [{prefix}_nom]", address, city, f"CPF/CNPJ: [{prefix}_doc]"]
+    h = lines * line_mm(size) + 0.4
     tag = "Rem" if prefix == "rem" else "Des"
-    return [memo(f"lbl{tag}Decl", x, y, w, title_h, title, size=size, bold=True, align="center",
-                 valign="center", fill=BLACK, color=WHITE),
-            rect(None, x, y, w, h, role="frame"),
-            memo(f"txt{tag}Decl", x + 0.8, y + title_h + 0.2, w - 1.6, h - title_h - 0.2, lines,
-                 size=size, wrap=True)], h
+    return [rect(None, x, y, w, h, role="frame"),
+            memo(f"txt{tag}Decl", x + 0.8, y + 0.2, w - 1.6, h - 0.2, text, size=size,
+                 wrap=True)], h
 
 
-def decl_heading(x, y, w, size, compact, stacked=False, title_size=None):
+def decl_heading_tabs(x, y, w, size, title_size):
+    """The 10x15's title between the REMETENTE and DESTINATÁRIO tabs, which stand on their
+    boxes' outer corners: the captions share the title's line."""
+    title_h = line_mm(title_size) + 0.1
+    tab_w = 24
+    # The addressee's street line is the longer (its complement comes on top of the number):
+    # its box gets a little more of the width.
+    rem_w = (w - 1) * 0.45
+    out = [memo("lblRemDecl", x, y, tab_w, title_h, "REMETENTE", size=size, bold=True,
+                align="center", valign="center", fill=BLACK, color=WHITE),
+           memo("lblTituloDecl", x + tab_w, y, w - 2 * tab_w, title_h, "DECLARAÇÃO DE CONTEÚDO",
+                size=title_size, bold=True, align="center", valign="center"),
+           memo("lblDesDecl", x + w - tab_w, y, tab_w, title_h, "DESTINATÁRIO", size=size,
+                bold=True, align="center", valign="center", fill=BLACK, color=WHITE)]
+    y += title_h
+    rem, box_h = party_box_compact(x, y, rem_w, "rem", size)
+    des, _ = party_box_compact(x + rem_w + 1, y, w - 1 - rem_w, "des", size)
+    return out + rem + des, y + box_h + 0.1
+
+
+def decl_heading(x, y, w, size, stacked=False, title_size=None):
     """Title and the REMETENTE / DESTINATÁRIO boxes, side by side or one above the other."""
-    title_size = title_size or size + (3 if compact else 6)
+    title_size = title_size or size + 6
     title_h = line_mm(title_size)
     out = [memo("lblTituloDecl", x, y, w, title_h, "DECLARAÇÃO DE CONTEÚDO", size=title_size,
                 bold=True, align="center", valign="center")]
@@ -820,14 +837,10 @@ def decl_heading(x, y, w, size, compact, stacked=False, title_size=None):
         rem, box_h = party_box(x, y, w, "REMETENTE", "rem", size)
         des, _ = party_box(x, y + box_h + 1, w, "DESTINATÁRIO", "des", size)
         return out + rem + des, y + 2 * box_h + 1.6
-    # The compact boxes give the addressee, whose street line is the longer (its complement
-    # comes on top of the number), a little more of the width.
-    rem_w = (w - 1) * (0.45 if compact else 0.5)
-    box = party_box_compact if compact else party_box
-    rem, box_h = box(x, y, rem_w, "REMETENTE", "rem", size)
-    des, _ = box(x + rem_w + 1, y, w - 1 - rem_w, "DESTINATÁRIO", "des", size)
-    # The compact forms keep every gap to a hairline: their lines need the room.
-    return out + rem + des, y + box_h + (0.3 if compact else 0.6)
+    rem_w = (w - 1) * 0.5
+    rem, box_h = party_box(x, y, rem_w, "REMETENTE", "rem", size)
+    des, _ = party_box(x + rem_w + 1, y, w - 1 - rem_w, "DESTINATÁRIO", "des", size)
+    return out + rem + des, y + box_h + 0.6
 
 
 def decl_goods(x, y, w, rows, row_h, item_prefix, size, small, compact, stacked=False):
@@ -893,18 +906,11 @@ def decl_goods(x, y, w, rows, row_h, item_prefix, size, small, compact, stacked=
     # The totals: a stacked table gives the total quantity the end of the description column.
     qty_x, qty_w = (x + w - c_val - 12, 12) if stacked else (x + c_item + c_desc, c_qty)
     if compact:
-        out += [memo(None, x, y, c_item + c_desc * 0.45, head_h, "PESO TOTAL (kg): "
-                     "[disc_total_peso]", size=size, bold=True, valign="center", frame="all"),
-                memo(None, x + c_item + c_desc * 0.45, y, qty_x - x - c_item - c_desc * 0.45,
-                     head_h, "TOTAIS", size=size, bold=True, align="right", valign="center",
-                     frame="all")]
+        out += compact_totals(x, y, w, head_h, size, c_item + c_desc * 0.45, qty_x, qty_w, c_val)
     else:
-        out.append(memo(None, x, y, qty_x - x, head_h, "TOTAIS", size=size, bold=True,
-                        align="right", valign="center", frame="all"))
-    out += [memo(None, qty_x, y, qty_w, head_h, "[disc_total_qntd]", size=size,
-                 bold=True, align="center", valign="center", frame="all"),
-            memo(None, x + w - c_val, y, c_val, head_h, "[disc_total_valor]", size=size,
-                 bold=True, align="right", valign="center", frame="all")]
+        out += [memo(None, x, y, qty_x - x, head_h, "TOTAIS", size=size, bold=True,
+                     align="right", valign="center", frame="all")] + total_cells(
+            x, y, w, head_h, size, qty_x, qty_w, c_val)
     y += head_h
     if not compact:
         out += [memo(None, x, y, qty_x - x, head_h, "PESO TOTAL (kg)", size=size,
@@ -915,9 +921,51 @@ def decl_goods(x, y, w, rows, row_h, item_prefix, size, small, compact, stacked=
     return out, y + (0.3 if compact else 0.6)
 
 
-def decl_closing(x, y, w, size, small, compact, legal=None, observation=None):
+def total_cells(x, y, w, h, size, qty_x, qty_w, val_w):
+    """The total quantity and the total value in cells of their own, the value at the right."""
+    return [memo(None, qty_x, y, qty_w, h, "[disc_total_qntd]", size=size,
+                 bold=True, align="center", valign="center", frame="all"),
+            memo(None, x + w - val_w, y, val_w, h, "[disc_total_valor]", size=size,
+                 bold=True, align="right", valign="center", frame="all")]
+
+
+def compact_totals(x, y, w, h, size, weight_w, qty_x, qty_w, val_w):
+    """PESO TOTAL and TOTAIS in one row: the weight in the first `weight_w` mm, the caption of
+    the totals up to the quantity."""
+    return [memo(None, x, y, weight_w, h, "PESO TOTAL (kg): [disc_total_peso]", size=size,
+                 bold=True, valign="center", frame="all"),
+            memo(None, x + weight_w, y, qty_x - x - weight_w, h, "TOTAIS", size=size,
+                 bold=True, align="right", valign="center", frame="all")] + total_cells(
+        x, y, w, h, size, qty_x, qty_w, val_w)
+
+
+def decl_item_list(x, y, w, items, lines, size):
+    """The goods as one wrapping text, an item a line ("n   description   quantity   value"),
+    between the captions and the totals. Rows of their own would give every item the lines of
+    the longest: here a short item takes one line and a long one wraps under itself, so that
+    `lines` lines hold the items of a record. The handler drops the lines of empty items."""
+    head_h = line_mm(size) + 0.2
+    list_h = lines * line_mm(6) + 0.1
+    out = [memo(None, x, y, w, head_h,
+                "IDENTIFICAÇÃO DOS BENS:   ITEM  -  CONTEÚDO  -  QUANT.  -  VALOR", size=size,
+                bold=True, align="center", valign="center", frame="all"),
+           memo("txtCttItens", x + 0.8, y + head_h, w - 1.6, list_h,
+                ["%d   [disc_cont_%d]   [disc_qntd_%d]   [disc_valor_%d]" % (n, n, n, n)
+                 for n in range(1, items + 1)], size=6, wrap=True),
+           vline(x, y + head_h, list_h), vline(x + w, y + head_h, list_h)]
+    y += head_h + list_h
+    qty_w, val_w = 9, 12
+    out += compact_totals(x, y, w, head_h, size, (w - qty_w - val_w) * 0.45,
+                          x + w - val_w - qty_w, qty_w, val_w)
+    return out, y + head_h
+
+
+def decl_closing(x, y, w, size, small, compact, legal=None, observation=None, note=None):
     """Declaration text, place and date, signature, and the observation (left out of the
-    compact form unless `observation` asks for it)."""
+    compact form unless `observation` asks for it).
+
+    `note(x, y, w, h)` gives the objects of a line that then goes under the place-and-date
+    rule."""
     out = []
     head_h = line_mm(size) + 0.4
     legal = legal or (5 if compact else max(6, size - 1))
@@ -938,25 +986,39 @@ def decl_closing(x, y, w, size, small, compact, legal=None, observation=None):
     y += text_h + (0.3 if compact else 0.5)
     sign_w = 30 if compact else min(62.5, w * 0.45)
     sign_h = sign_w * 40 / 250
+    caption_x, caption_w = x + w - sign_w - 5, sign_w + 5
+    # With a note the caption of the place stands in front of the city, and the signature
+    # gives the city 4 mm of its width (its picture keeps its height): a 50-character city
+    # still wraps into two lines.
+    place_w = 0
+    if note:
+        place_w, sign_w = 13.5, sign_w - 4
+        caption_x = x + w - caption_w
     date_size = small if compact else size
     line_h = line_mm(date_size)
     # The date ("31/12/2026") keeps its width; a long city wraps into the lines above it, down
     # to 6 pt, within the signature's height.
     date_w = 2.1 * date_size
-    city_w = w - sign_w - 3 - date_w - 1
+    city_w = w - sign_w - 3 - date_w - 1 - place_w
     city_h = max(line_h, min(sign_h + 0.5, 3 * line_mm(6)))
-    out += [memo("txtCidade", x, y + sign_h - city_h, city_w, city_h, "[rem_cid],",
+    if note:
+        out.append(memo(None, x, y + sign_h - line_h, place_w, line_h, "Local e data:",
+                        size=6))
+    out += [memo("txtCidade", x + place_w, y + sign_h - city_h, city_w, city_h, "[rem_cid],",
                  size=date_size, align="right", valign="bottom", wrap=True,
                  min_size=6 if date_size > 6 else None),
-            memo("txtDia", x + city_w + 1, y + sign_h - line_h, date_w, line_h, "[dta_ar]",
-                 size=date_size),
+            memo("txtDia", x + place_w + city_w + 1, y + sign_h - line_h, date_w, line_h,
+                 "[dta_ar]", size=date_size),
             hline(x, y + sign_h, w - sign_w - 3, width=0.5),
             picture("PicAssinatura", x + w - sign_w, y, sign_w, sign_h),
             hline(x + w - sign_w, y + sign_h, sign_w, width=0.5),
-            memo(None, x + w - sign_w - 5, y + sign_h + 0.1, sign_w + 5, line_mm(6),
-                 "Assinatura do Declarante/Remetente", size=6, align="center"),
-            memo(None, x, y + sign_h + 0.1, w - sign_w - 3, line_mm(6),
-                 "Local e data", size=6, align="center")]
+            memo(None, caption_x, y + sign_h + 0.1, caption_w, line_mm(6),
+                 "Assinatura do Declarante/Remetente", size=6, align="center")]
+    if note:
+        out += note(x, y + sign_h + 0.1, caption_x - x - 1, line_mm(6))
+    else:
+        out.append(memo(None, x, y + sign_h + 0.1, w - sign_w - 3, line_mm(6),
+                        "Local e data", size=6, align="center"))
     y += sign_h + line_mm(6) + (0.2 if compact else 0.4)
     if observation if observation is not None else not compact:
         obs_h = text_height(OBSERVACAO, legal, w - 24)
@@ -976,20 +1038,14 @@ def decl_invoice_box(x, y, w, size, small):
                  wrap=True, frame="bottom", min_size=6)], y + 10.5
 
 
-def declaration(x, y, w, rows, row_h, item_prefix, size, small, compact=False, nf_box=True,
-                title_size=None):
-    """A content declaration block from (x, y), w wide. Returns (objects, bottom y).
-
-    The compact form (10x15) puts the caption of the goods in the column header, the totals
-    and the weight in one row, and the declaration's caption in front of its text."""
-    out, y = decl_heading(x, y, w, size, compact, title_size=title_size)
-    goods, y = decl_goods(x, y, w, rows, row_h, item_prefix, size, small, compact)
-    closing, y = decl_closing(x, y, w, size, small, compact)
-    out += goods + closing
-    if nf_box:
-        box, y = decl_invoice_box(x, y, w, size, small)
-        out += box
-    return out, y
+def declaration_10x15(x, y, w, items, item_lines, note):
+    """The 10x15's declaration from (x, y), w wide: the title between the parties' tabs, the
+    goods as one list, the totals and the weight in one row, the declaration's caption in front
+    of its text, and `note` under the place and date. Returns (objects, bottom y)."""
+    out, y = decl_heading_tabs(x, y, w, 6, 6.5)
+    goods, y = decl_item_list(x, y, w, items, item_lines, 6)
+    closing, y = decl_closing(x, y + 0.1, w, 6, 6, True, note=note)
+    return out + goods + closing, y
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1195,7 +1251,7 @@ def integrated_letter(rows, four_up):
         # Every item row has two lines for a long description; the room comes from the
         # compact totals and the legal text at 5 pt.
         x, w = CELL_4UP + 4, CELL_4UP - 8
-        decl, y = decl_heading(x, 3, w, 7, False, title_size=10)
+        decl, y = decl_heading(x, 3, w, 7, title_size=10)
         goods, y = decl_goods(x, y, w, rows, 5.0, "txtCtd", 7, 8, True, stacked=True)
         closing, y = decl_closing(x, y, w, 7, 8, True, legal=5, observation=True)
         box, bottom = decl_invoice_box(x, y, w, 7, 8)
@@ -1207,7 +1263,7 @@ def integrated_letter(rows, four_up):
     # One record per sheet: the label in the top-left quarter, the heading of the declaration
     # beside it and the goods, the declaration and the signature across the lower half.
     x, w = CELL_4UP + 3, 212.7 - CELL_4UP - 6
-    heading, y = decl_heading(x, 4, w, 9, False, stacked=True)
+    heading, y = decl_heading(x, 4, w, 9, stacked=True)
     box, y = decl_invoice_box(x, y + 2, w, 9, 8)
     note = memo("lblInstrucao", x, y + 2, w, 9,
                 "Cole a etiqueta no volume e envie esta declaração junto ao objeto, do lado "
@@ -1233,9 +1289,10 @@ def receiver_line(ox, y, size=8):
     ]
 
 
-def lower_across(ox, y, bottom):
-    """DESTINATÁRIO across the label from y, the CEP bars under it (as tall as `bottom`
-    leaves them) with the CEP, the city and the sender beside them."""
+def lower_across(ox, y, bar_h):
+    """DESTINATÁRIO across the label from y, its CEP and city in a line of their own (a
+    50-character city prints whole), then the CEP bars, `bar_h` tall, with the sender beside
+    them. Returns the objects and the foot of the bars."""
     out = neighbour(ox, y, 96) + [
         hline(ox + 2, y, 96, name="DivDest"),
         memo("TitDest", ox + 2, y + 0.4, 26, 3.1, "DESTINATÁRIO", size=7, bold=True,
@@ -1247,56 +1304,63 @@ def lower_across(ox, y, bottom):
     address_h = 5 * line_mm(6) + 0.05
     out.append(memo("txtDestinatario", ox + 2, y + 3.7, 96, address_h, addressee_lines(),
                     size=7, wrap=True, min_size=6))
-    bar_y = y + 3.7 + address_h + 0.3
-    bar_h = bottom - bar_y
+    cep_y = y + 3.7 + address_h + 0.1
+    cep_h = line_mm(7) + 0.1
+    out += [memo("CepDest", ox + 2, cep_y, 13.5, cep_h, "[des_cep:cep]", size=7, bold=True,
+                 valign="center"),
+            memo("txtCepDest", ox + 16, cep_y, 82, cep_h, "[des_cid]/[des_uf]", size=7,
+                 valign="center", min_size=6)]
+    bar_y = cep_y + cep_h + 0.2
     side_x = ox + 5 + 40 + 5.2
     side_w = ox + 98 - side_x
+    # A long name takes the caption's second line; a long street or district wraps the
+    # address into four lines.
+    name_h = 2 * line_mm(6)
+    assert bar_h >= name_h + 4 * line_mm(6), "the sender needs six lines beside the bars"
     out += [barcode("BarDest", ox + 5, bar_y, 40, bar_h, "[des_cep:cepDigits]"),
-            memo("CepDest", side_x, bar_y, 16, 3.4, "[des_cep:cep]", size=8, bold=True),
-            memo("txtCepDest", side_x + 16.3, bar_y, side_w - 16.3, 3.4, "[des_cid]/[des_uf]",
-                 size=7, min_size=6),
-            # A long name takes the caption's second line.
-            memo("TitRem", side_x, bar_y + 3.7, side_w, 5.2, "Remetente: [rem_nom]", size=6,
+            memo("TitRem", side_x, bar_y, side_w, name_h, "Remetente: [rem_nom]", size=6,
                  bold=True, wrap=True),
-            memo("txtEndRem", side_x, bar_y + 8.9, side_w, bar_h - 8.9,
+            memo("txtEndRem", side_x, bar_y + name_h, side_w, bar_h - name_h,
                  ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
                   "[rem_cep:cep]  [rem_cid] - [rem_uf]"], size=6.5, wrap=True, min_size=6)]
-    return out
+    return out, bar_y + bar_h
 
 
-# The 10x15 declaration: title (7 pt), the parties' seven lines, five goods rows, totals, the legal
-# text and the signature.
-INTEGRATED_DECLARATION_H = 62.65
+# The neighbour shift moves the addressee and the sender 9.5 mm down: that band under them
+# stays empty above the declaration's rule.
+NEIGHBOUR_SHIFT = 9.5
 
 
 def integrated_10x15(mercado):
     """10x15 label with its declaration: the 10x10 label on top (the 9.5 mm under its CEP bars
-    and sender stay free for the neighbour shift) and a 5-line declaration below. The receiver's
+    and sender stay free for the neighbour shift) and the declaration below. The receiver's
     captions share a line and the addressee runs across the label, so that the address and both
     parties of the declaration print whole."""
     g = G_INTEGRATED
     blocks = top_10x10(g, "r2", volume_object=True)
     blocks += tracking(g.ox, g.trk, g.bar, g.barh, text_size=11, acronym_size=9,
                        text_x=g.ox + g.dm + 6.5, text_right=RFX_X - 0.5)
-    blocks += receiver_line(g.ox, g.rcv)
-    decl_top = 150 - 2.8 - INTEGRATED_DECLARATION_H
-    # The CEP bars, moved by the neighbour shift, stop short of the rule over the declaration.
-    blocks += lower_across(g.ox, g.rcv + 3.4, decl_top - 0.4 - 9.5 - 0.2)
-    decl, bottom = declaration(2, decl_top, 96, 5, 2.5, "txtCtt", 6, 6, compact=True,
-                               nf_box=False, title_size=7)
-    assert bottom <= 147.2, f"10x15 declaration ends at {bottom:.1f} mm"
-    blocks += [hline(2, decl_top - 0.4, 96, width=0.5)] + decl
-    if mercado:
-        blocks += [memo("mlivre_sku", 2, 147, 30, 2.8, "SKU: [mlivre_sku]", size=6),
-                   memo("mlivre_quantidade", 32, 147, 16, 2.8, "Qtd: [mlivre_quantidade]",
-                        size=6),
-                   memo("mlivre_des_nick_email", 48, 147, 50, 2.8, "[mlivre_des_nick_email]",
-                        size=6)]
-    else:
-        blocks += [memo("txtNroNfeObsPequeno", 2, 147, 20, 2.8, "Observação", size=6,
-                        bold=True),
-                   memo("TxtObs", 22, 147, 76, 2.8, "[conteudo]", size=6)]
-    return single(100, 150, blocks)
+    rcv = g.bar + g.barh + 0.1
+    blocks += receiver_line(g.ox, rcv)
+    lower, bars_end = lower_across(g.ox, rcv + 3.4, g.cep_barh)
+    rule_y = bars_end + 0.2 + NEIGHBOUR_SHIFT
+    blocks += lower + [hline(2, rule_y, 96, width=0.5)]
+
+    def note(x, y, w, h):
+        # The invoice number or the observation (the marketplace's buyer and items on its
+        # labels) under the place and date.
+        if mercado:
+            return [memo("mlivre_sku", x, y, 20, h, "SKU: [mlivre_sku]", size=6),
+                    memo("mlivre_quantidade", x + 20, y, 10, h, "Qtd: [mlivre_quantidade]",
+                         size=6),
+                    memo("mlivre_des_nick_email", x + 30, y, w - 30, h,
+                         "[mlivre_des_nick_email]", size=6)]
+        return [memo("txtNroNfeObsPequeno", x, y, 19, h, "Observação", size=6, bold=True),
+                memo("TxtObs", x + 19, y, w - 19, h, "[conteudo]", size=6)]
+
+    decl, bottom = declaration_10x15(2, rule_y + 0.3, 96, 5, g.item_lines, note)
+    assert bottom <= 149.8, f"10x15 declaration ends at {bottom:.2f} mm"
+    return single(100, 150, blocks + decl)
 
 
 def templates():

@@ -843,19 +843,26 @@ def party_box(t, x, y, w, h, title, prefix, size, address_rows=2, tight=False):
 
 
 def goods_table(t, x, y, w, rows, row_h, name, size, start=1, total_h=None,
-                one_total_row=False, shares=(0.08, 0.62, 0.12, 0.18), tight=False):
+                one_total_row=False, shares=(0.08, 0.62, 0.12, 0.18), tight=False,
+                list_lines=0):
     """IDENTIFICAÇÃO DOS BENS: one row per item from the disc_* fields, then the totals;
-    shares: the widths of the item, content, quantity and value columns."""
+    shares: the widths of the item, content, quantity and value columns.
+
+    With `list_lines` the items are one wrapping text of that many lines instead of rows (see
+    goods_list)."""
     head = title_bar(size, tight)
     bar_caption(t, x, y, w, head, "IDENTIFICAÇÃO DOS BENS", size, tight, "all")
     cols = tuple(zip(("ITEM", "CONTEÚDO", "QUANT.", "VALOR"), shares))
     cx = x
     y += head
-    for caption, share in cols:
+    if list_lines:
+        y = goods_list(t, x, y, w, rows, list_lines, head, size)
+        rows = 0
+    for caption, share in cols if not list_lines else ():
         t.memo("", cx, y, w * share, head, caption, size=size, bold=True, align="center",
                valign="center", frame="all")
         cx += w * share
-    y += head
+    y += head if not list_lines else 0
     item_size = 8 if name == "txtCtd" else 6
     for n in range(start, start + rows):
         ry = y + (n - start) * row_h
@@ -902,6 +909,23 @@ def goods_table(t, x, y, w, rows, row_h, name, size, start=1, total_h=None,
     t.memo("txtTotalPeso", x + w * qty_at, y, w * (1 - qty_at), row_h, "[disc_total_peso]",
            size=size, bold=True, align="center", valign="center", frame="all")
     return y + row_h
+
+
+def goods_list(t, x, y, w, items, lines, head, size):
+    """The items as one wrapping text under one caption line, an item a line ("n   description
+    quantity   value"): rows of their own give every item the lines of the longest, here a
+    short item takes one line and a long one wraps under itself. The handler drops the lines of
+    the items a record leaves empty. Returns the bottom."""
+    t.memo("", x, y, w, head, "ITEM  -  CONTEÚDO  -  QUANT.  -  VALOR", size=size, bold=True,
+           align="center", valign="center", frame="all")
+    y += head
+    # One line of 6 pt is 2.5 mm.
+    h = lines * 2.5 + 0.1
+    t.rect("", x, y, w, h)
+    t.memo("txtCttItens", x + 1, y, w - 2, h,
+           ["%d   [disc_cont_%d]   [disc_qntd_%d]   [disc_valor_%d]" % (n, n, n, n)
+            for n in range(1, items + 1)], size=6, wrap=True)
+    return y + h
 
 
 def boxed_text(t, name, x, y, w, h, title, lines, size, tight=False):
@@ -958,12 +982,12 @@ def declaration_full(t, w, rows, row_h=5.0):
 
 def declaration_compact(t, w, h):
     """The five-line declaration of the thermal and four-per-sheet models, w x h mm."""
-    # The title and the object share a row and the title bars are one line of 6 pt; on the
-    # thermal page that gives the item rows three lines of 6 pt (a description of up to 160
-    # characters; the station prints nothing under 6 pt, so a long one wraps). The quadrant
-    # under a label keeps rows of two lines: three would need 12 mm it does not have.
+    # The title and the object share a row and the title bars are one line of 6 pt. The items
+    # are one wrapping list as wide as the form (the station prints nothing under 6 pt, so a
+    # long description wraps under itself): a description of up to 140 characters takes two
+    # lines of it.
     tight = h >= 130
-    three_lines = h >= 140
+    three_lines = h >= 140  # the thermal page: three address lines, ten lines of items
     if tight:
         t.memo("", 0, 0, w, 4.7, "DECLARAÇÃO DE CONTEÚDO", size=11, bold=True, valign="center")
         t.memo("txtObjetoDec", w - 36, 1.2, 36, 3, "Objeto: [ect_reg:tracking]", size=6,
@@ -985,10 +1009,12 @@ def declaration_compact(t, w, h):
     party_box(t, 0, top, w, party_h, "REMETENTE", "rem", 6, address_rows, tight)
     party_box(t, 0, top + 1 + party_h, w, party_h, "DESTINATÁRIO", "des", 6, address_rows,
               tight)
-    # Item rows of two lines of 6 pt hold a description of up to 90 characters.
-    row_h, total_h = (7.4 if three_lines else 5.0, 2.8) if tight else (5.0, 3.4)
+    # The thermal page gives the list ten lines, two for each item; under a label it has
+    # eight, so that three long items and two short ones fit. The rest goes to the
+    # observations.
+    row_h, total_h = (5.0, 2.8) if tight else (5.0, 3.4)
     y = goods_table(t, 0, top + 2.5 + 2 * party_h, w, 5, row_h, "txtCtt", 6, total_h=total_h,
-                    one_total_row=True, tight=tight)
+                    one_total_row=True, tight=tight, list_lines=10 if three_lines else 8)
     free = h - (y + 1) - 2 * head - 9 - 4 - 1
     # The declaration's legal text is 17-18 mm at 6 pt on these widths; the rest goes to the
     # observation box, which holds the legal warning and three observations.
