@@ -836,7 +836,9 @@ def label_tracking_beside(t, w, h, neighbour=False, address_whole=ADDRESS_WHOLE)
     # sheet labels' handler, and two lines of 9 pt in it reach down to the receiver's line.
     t.memo("txtAdicionais", side_x, y + 5.1, 25, 3, "[ect_adc]", size=7, bold=True,
            min_size=6)
-    recipient_line(t, side_x, y + 8.3, row_w - 12.5)
+    # Below the symbol's clear zone the receiver's line starts at the label's left edge.
+    receiver_x = 2.5 if y + 8.3 >= 2.5 + dm + 2.9 else side_x
+    recipient_line(t, receiver_x, y + 8.3, sym_x - 13.5 - receiver_x)
     t.memo("txtData", sym_x - 12, y + 8.3, 11, 3, "[dta_ar]", size=6, align="right")
     y = max(y + BESIDE_ROWS - 0.4, y + sym + 0.2)
     label_lower(t, w, y, h, neighbour, address_whole)
