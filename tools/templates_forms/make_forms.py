@@ -1163,7 +1163,7 @@ def danfe_strip(t, w, h, items, title_beside_key=False):
     thinner gaps leave the item list 2.5 mm more: nine lines of 6 pt on a 59 mm strip.
     title_beside_key puts the title in the column left of the key bars, where the invoice's
     number and series would repeat the invoice line, and sets the key's digits at 6.5 pt: the
-    strip is 3.9 mm shorter (4.3 with items, whose gaps are thinner)."""
+    strip is about 4 mm shorter."""
     row, gap = (2.5, 0.2) if items else (2.6, 0.3)
     if title_beside_key and items:
         gap = 0.1
@@ -1402,10 +1402,9 @@ def make_danfes():
     danfe(t.origin(1, 1), 99.6, 82.6)
     t.write("MiniDanfe6xFolha.lrf")
 
-    # Integrated: the 10x10 label layout over a DANFE strip.
-    # Integrated: the 10x10 label layout over a DANFE strip (37 mm, 40 mm plus 2.5 mm an item).
-    # The DANFE strip with its title beside the key bars (32.6 mm) leaves the label the room
-    # for the address whole and the CEP bars at 40 x 18 mm.
+    # Integrated: the label over a DANFE strip (37 mm, 40 mm plus 2.5 mm an item; 32.6 mm with
+    # the title beside the key bars). On the 10x10 that strip leaves the label the room for the
+    # address whole and the CEP bars at 40 x 18 mm.
     t = thermal(100, 100)
     label_tracking_beside(t.origin(0, 0), 100, 67.4, address_whole=ADDRESS_WHOLE_CUT)
     danfe(t.origin(0, 67.4), 100, 32.6, title_beside_key=True)
@@ -1431,14 +1430,14 @@ def make_danfes():
     t.write("MiniDanfeIntegrado4xFolha.lrf")
 
     # The tracking bars beside the 2D symbol leave the address, the CEP bars and eight items
-    # their room under the neighbour box's.
+    # (nine lines: one long item wraps) their room under the neighbour box's.
     t = letter4()
     label_tracking_beside(t.origin(3, 1.5), 100.36, 81.7, neighbour=True,
                           address_whole=ADDRESS_WHOLE_FULL)
     danfe(t.origin(2, 83.5), 102.36, 54.0, items=8, title_beside_key=True)
     t.write("MiniDanfeIntegradoItens4xFolha.lrf")
 
-    # The DANFE strip with its title beside the key bars (32.6 mm).
+    # The address keeps five lines beside the CEP bars; the tracking bars get what is left.
     t = letter6()
     label_compact(t.origin(0, 0), 101.6, 52.0, top_extra=1.7)
     danfe(t.origin(0, 52.0), 101.6, 32.6, title_beside_key=True)
