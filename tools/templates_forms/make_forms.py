@@ -814,7 +814,7 @@ def label_tracking_beside(t, w, h, neighbour=False, address_whole=ADDRESS_WHOLE)
     side_x = 2.5 + dm + 3.5
     bars_x = side_x + NARROW_TRACKING_ZONE
     # The reverse-logistics index (20 digits, 23.7 mm at 6 pt) right of the tracking digits.
-    t.memo("txtObjeto", bars_x, 1.2, w - 28 - bars_x, 3.8, "[ect_reg:tracking]", size=9,
+    t.memo("txtObjeto", bars_x, 0.6, w - 28 - bars_x, 4.4, "[ect_reg:tracking]", size=11,
            bold=True, align="center")
     t.memo("rfx_idx", w - 27.5, 2.2, 25, 2.6, "[rfxidx]", size=6, align="right",
            visible=False)
