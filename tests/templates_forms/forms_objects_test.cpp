@@ -119,6 +119,44 @@ TEST(FormsObjects, ReturnReceiptsCarryTheirRequiredCaptions) {
     }
 }
 
+// What a simplified DANFE must show, wherever its layout puts it (the title beside the key
+// bars on the strips shared with a label): title, key and protocol, issuer with its tax ids,
+// operation, series, number and date of the invoice, and the addressee with its tax id.
+TEST(FormsObjects, DanfesCarryTheirMandatoryContent) {
+    const QStringList required{"DANFE SIMPLIFICADO - ETIQUETA",
+                               "CHAVE DE ACESSO",
+                               "[chave_acesso:key]",
+                               "PROTOCOLO DE AUTORIZAÇÃO: [protocolo_autorizacao]",
+                               "[rem_nom]",
+                               "[rem_uf]",
+                               "[rem_doc]",
+                               "[rem_ie]",
+                               "1 - SAÍDA",
+                               "[not_ser]",
+                               "[not_num]",
+                               "[data_notafiscal]",
+                               "[des_nom]",
+                               "[des_uf]",
+                               "[des_doc]"};
+    for (const char* file :
+         {"MiniDanfe10x10.lrf", "MiniDanfe10x15.lrf", "MiniDanfeItens10x15.lrf",
+          "MiniDanfe4xFolha.lrf", "MiniDanfeItens4xFolha.lrf", "MiniDanfe6xFolha.lrf",
+          "MiniDanfeIntegrado10x10.lrf", "MiniDanfeIntegrado10x15.lrf",
+          "MiniDanfeIntegrado4xFolha.lrf", "MiniDanfeIntegrado6xFolha.lrf",
+          "MiniDanfeIntegradoItens10x15.lrf", "MiniDanfeIntegradoItens4xFolha.lrf"}) {
+        const auto loaded = loadForm(file);
+        QString texts;
+        bool keyBars = false;
+        for (const klb::ReportObject* object : loaded->objects()) {
+            texts += object->lines().join(' ') + '\n';
+            keyBars = keyBars || object->name() == "CodBarChave";
+        }
+        EXPECT_TRUE(keyBars) << file << " lacks the key bars";
+        for (const QString& text : required)
+            EXPECT_TRUE(texts.contains(text)) << file << " lacks \"" << text.toStdString() << "\"";
+    }
+}
+
 // The print job shows or hides txtData (and txtDataAR) by finding the first object of that
 // name: a second one would be left as the template made it.
 TEST(FormsObjects, DateObjectsTheJobSwitchesAreUnique) {

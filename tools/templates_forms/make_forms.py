@@ -613,9 +613,10 @@ def label_short(t, w, h, neighbour=False):
     label_lower(t, w, y, h, neighbour)
 
 
-def label_lower(t, w, y, bottom, neighbour):
+def label_lower(t, w, y, bottom, neighbour, address_whole=ADDRESS_WHOLE):
     """DESTINATÁRIO across the label from y, then the CEP bars (40 mm, as tall as the address
-    leaves them, at most 18 mm) with the CEP, the city and the sender beside them."""
+    leaves them, at most 18 mm) with the CEP, the city and the sender beside them.
+    address_whole: the address's height with one field at its limit."""
     if neighbour:
         neighbour_box(t, y, w, 7)
     t.hline(0.5, y, w - 1, 1.2, name="DivDest")
@@ -629,7 +630,7 @@ def label_lower(t, w, y, bottom, neighbour):
     address_h = room - cep_h
     # Where the address has the room, the CEP and the city (50 characters: 69 mm at 6 pt) take
     # a line of their own across the label and the sender the column beside the bars.
-    city_row = address_h >= ADDRESS_WHOLE + CITY_ROW
+    city_row = address_h >= address_whole + CITY_ROW
     text_h = address_h - CITY_ROW if city_row else address_h
     t.memo("txtDestinatario", 3, y + 4.0, w - 6, text_h,
            ["[des_nom]", "[des_log] [des_cpl] - [des_brr]"], size=7.5, wrap=True, min_size=6)
@@ -713,10 +714,12 @@ def label_top(t, w, dm=21.5):
     return tracking_top
 
 
-def label_compact(t, w, h, neighbour=False):
-    """The label squeezed beside a document on a small cell (about 47 mm): the 2D symbol with
-    everything of the top rows beside it (3 mm clear), then the addressee and the sender. The
-    tracking bars beside the symbol cannot have their official size here."""
+def label_compact(t, w, h, neighbour=False, top_extra=0.0):
+    """The label squeezed beside a document on a small cell (about 50 mm): the 2D symbol with
+    everything of the top rows beside it (3 mm clear), then the addressee beside the CEP bars,
+    the CEP and city on a line across and the sender. The tracking bars beside the symbol
+    cannot have their official size here; top_extra makes them taller at the CEP bars'
+    expense."""
     # 3 dots a module at 203 dpi (0.375 mm): the address and the sender get the 5.5 mm.
     dm, sym = SMALL_SYMBOL, 11.3
     # 2.6 mm down: the clear zone stays off the cell above, whose bottom rule is at its edge.
@@ -728,7 +731,7 @@ def label_compact(t, w, h, neighbour=False):
     bar_w = w - side_x - sym - 6.5
     # Beside the symbol, down to the addressee's rule 3.3 mm under it: the tracking digits, the
     # bars from 5 mm below the cell's edge, contract and service, the receiver's line.
-    receiver_y = 2.6 + dm + 3.3 - 3.2
+    receiver_y = 2.6 + dm + 3.3 - 3.2 + top_extra
     contract_y = receiver_y - 5.1
     t.memo("txtObjeto", side_x, 1.4, bar_w, 3.6, "[ect_reg:tracking]", size=8.5, bold=True,
            align="center")
@@ -747,8 +750,8 @@ def label_compact(t, w, h, neighbour=False):
     t.memo("txtData", w - sym - 4, receiver_y, sym + 2, 3, "[dta_ar]", size=6, align="right")
     recipient_line(t, side_x, receiver_y, w - side_x - sym - 5)
     # 3 mm clear under the symbol, the rule's width beyond it.
-    y = 2.6 + dm + 3.3
-    dest_h = h - y - 8.9
+    y = 2.6 + dm + 3.3 + top_extra
+    dest_h = h - y - 8.9 - CITY_ROW
     if neighbour:
         neighbour_box(t, y, w, 6.5)
     t.hline(0.5, y, w - 1, 1.2, name="DivDest")
@@ -756,15 +759,16 @@ def label_compact(t, w, h, neighbour=False):
            fill="black", valign="center")
     # The CEP bars (33 mm, 3 dots a module) keep 5 mm from the cell edge and their 10-module
     # zone from the address.
-    # The CEP and city under the bars leave the address column its three lines.
     cep_x = cep_x_of(w)
     t.memo("txtDestinatario", 2.5, y + 4, cep_x - 7.5, dest_h - 4.3,
            ["[des_nom]", "[des_log] [des_cpl] - [des_brr]"], size=6.5, wrap=True, min_size=6)
-    t.memo("CepDest", cep_x, y + dest_h - 3.1, 14, 3, "[des_cep:cep]", size=6.5, bold=True)
-    t.memo("txtCepDest", cep_x + 14.5, y + dest_h - 3.1, w - cep_x - 17, 3,
-           "[des_cid] - [des_uf]", size=6.5, min_size=6)
-    t.barcode("BarDest", cep_x, y + 1.2, 33, dest_h - 4.6, "[des_cep:cepDigits]")
+    t.barcode("BarDest", cep_x, y + 1.2, 33, dest_h - 1.5, "[des_cep:cepDigits]")
+    # The CEP and the city (50 characters: 69 mm at 6 pt) on a line across the cell.
     y += dest_h
+    t.memo("CepDest", 2.5, y, 14, CITY_ROW, "[des_cep:cep]", size=6.5, bold=True)
+    t.memo("txtCepDest", 17, y, w - 19.5, CITY_ROW, "[des_cid] - [des_uf]", size=6.5,
+           min_size=6)
+    y += CITY_ROW
     if not neighbour:
         t.hline(0.5, y, w - 1, 0.8)
     t.memo("TitRem", 2.5, y + 0.5, 14, 3, "Remetente:", size=6.5, bold=True)
@@ -773,6 +777,71 @@ def label_compact(t, w, h, neighbour=False):
            "[rem_cid]-[rem_uf]", size=6, wrap=True, min_size=6)
     t.memo("Fechamento", 2.5, y + 5.8, w - 5, 2.6,
            "Fechamento Autorizado. Pode Ser Aberto Pelos Correios", size=6, visible=False)
+
+
+# The label 2D symbol's box at 4 dots a module at 203 dpi (40 modules and their margin, 21 mm).
+LABEL_SYMBOL = 21.5
+# The tracking bars beside that symbol: 156 modules of 3 dots at 203 dpi (58.5 mm), 9 at 600
+# dpi (59.4 mm); their 10-module quiet zone is 3.75 mm.
+NARROW_TRACKING_W = 59.8
+NARROW_TRACKING_ZONE = 3.9
+# Below those bars: contract and service, acronyms and date, the receiver's line.
+BESIDE_ROWS = 0.4 + 11.5
+# DESTINATÁRIO with the CEP and city on a line, the 40 x 18 mm CEP bars with the sender
+# beside them: what label_lower needs besides the address for its CEP and city row.
+LOWER_WHOLE = 4.0 + CITY_ROW + 18.0 + 0.6
+# With one field at its limit the address of the sheet labels' handler (name and care-of line
+# up to 100 characters) takes five lines of 6 pt.
+ADDRESS_WHOLE_FULL = 5 * 2.5 + 0.1
+# The thermal label's handler cuts the name and the care-of line to 40 characters: with one
+# field at its limit the address takes four lines of 6 pt.
+ADDRESS_WHOLE_CUT = 4 * 2.5 + 0.1
+
+
+def label_tracking_beside(t, w, h, neighbour=False, address_whole=ADDRESS_WHOLE):
+    """The label of a page shared with a DANFE, where the tracking bars under the 2D symbol
+    would leave the address no room: the 2D symbol at its official size (4 dots a module),
+    the tracking bars beside it at 3 dots a module and as tall as the page leaves them (at
+    most 18 mm), the contract, service, service symbol and receiver's line under the bars;
+    then label_lower with the address whole and the 40 x 18 mm CEP bars."""
+    if neighbour:
+        h -= NEIGHBOUR_SHIFT
+    dm, sym = LABEL_SYMBOL, 11.3
+    # (less a hair, so that rounding leaves label_lower its CEP and city row)
+    bars_h = min(18.0, h - address_whole - LOWER_WHOLE - 5.0 - BESIDE_ROWS - 0.05)
+    assert bars_h >= 8.0, "no room for the tracking bars beside the symbol"
+    t.picture("DataMatrix", 2.5, 2.5, dm, dm)
+    side_x = 2.5 + dm + 3.5
+    bars_x = side_x + NARROW_TRACKING_ZONE
+    # The reverse-logistics index (20 digits, 23.7 mm at 6 pt) right of the tracking digits.
+    t.memo("txtObjeto", bars_x, 0.6, w - 28 - bars_x, 4.4, "[ect_reg:tracking]", size=11,
+           bold=True, align="center")
+    t.memo("rfx_idx", w - 27.5, 2.2, 25, 2.6, "[rfxidx]", size=6, align="right",
+           visible=False)
+    t.barcode("CodBarObjeto", bars_x, 5.0, NARROW_TRACKING_W, bars_h, "[ect_reg]")
+    y = 5.0 + bars_h + 0.4
+    # The service symbol at the right under the bars; the rows beside it end before it.
+    sym_x = w - 2.5 - sym
+    symbol_box(t, sym_x, y, sym, sym)
+    row_w = sym_x - 1 - side_x
+    t.memo("", side_x, y, 25, 3, "Contrato: [ctt_nro]", size=6.5, bold=True, min_size=6)
+    # Two lines for the code and name of a record without contract; the handlers move a short
+    # name 1.3 mm down.
+    service_w = row_w - 25.5
+    t.memo("lblservico", side_x + 25.5, y, service_w, 4.9, "[ser_dsc]", size=6.5, bold=True,
+           wrap=True, min_size=6)
+    t.memo("lblServicoItalico", side_x + 25.5, y, service_w, 4.9, "", size=6.5, wrap=True,
+           visible=False, min_size=6)
+    # Under the contract: a record without contract gets a service box 13.2 mm tall from the
+    # sheet labels' handler, and two lines of 9 pt in it reach down to the receiver's line.
+    t.memo("txtAdicionais", side_x, y + 5.1, 25, 3, "[ect_adc]", size=7, bold=True,
+           min_size=6)
+    # Below the symbol's clear zone the receiver's line starts at the label's left edge.
+    receiver_x = 2.5 if y + 8.3 >= 2.5 + dm + 2.9 else side_x
+    recipient_line(t, receiver_x, y + 8.3, sym_x - 13.5 - receiver_x)
+    t.memo("txtData", sym_x - 12, y + 8.3, 11, 3, "[dta_ar]", size=6, align="right")
+    y = max(y + BESIDE_ROWS - 0.4, y + sym + 0.2)
+    label_lower(t, w, y, h, neighbour, address_whole)
 
 
 def cep_x_of(w):
@@ -1045,14 +1114,14 @@ def declaration_under_label(t, w, h):
 
 # DANFE -----------------------------------------------------------------------------------------
 
-def danfe(t, w, h, items=0, item_lines=1):
+def danfe(t, w, h, items=0, item_lines=1, title_beside_key=False):
     """Simplified DANFE (label form) in w x h mm: the key barcode top right, key, protocol,
     issuer, invoice, addressee, total and, on the item models, the item list (items rows of
     item_lines lines; items -1: as many as fit)."""
     # Short areas (beside a label) get the compact strip: every line at 6 pt, the least the
     # DANFE allows.
     if h < 60 or (items and h < 110):
-        danfe_strip(t, w, h, items)
+        danfe_strip(t, w, h, items, title_beside_key)
         return
     t.rect("", 0.8, 0.8, w - 1.6, h - 1.6, frame_width=1.2)
     t.memo("", 2, 1.5, w - 4, 4.5, "DANFE SIMPLIFICADO - ETIQUETA", size=10, bold=True,
@@ -1115,26 +1184,40 @@ def danfe_protocol(t, w, y, h):
            size=6.5 if h >= 3 else 6)
 
 
-def danfe_strip(t, w, h, items):
+def danfe_strip(t, w, h, items, title_beside_key=False):
     """The DANFE in the least height: 37 mm without items. With items, rows of 2.5 mm and the
-    thinner gaps leave the item list 2.5 mm more: nine lines of 6 pt on a 59 mm strip."""
+    thinner gaps leave the item list 2.5 mm more: nine lines of 6 pt on a 59 mm strip.
+    title_beside_key puts the title in the column left of the key bars, where the invoice's
+    number and series would repeat the invoice line, and sets the key's digits at 6.5 pt: the
+    strip is about 4 mm shorter."""
     row, gap = (2.5, 0.2) if items else (2.6, 0.3)
+    if title_beside_key and items:
+        gap = 0.1
+    key_row, key_size = (2.7, 6.5) if title_beside_key else (3, 7)
     t.rect("", 0.8, 0.8, w - 1.6, h - 1.6, frame_width=1.2)
-    title_h, title_size = (3.2, 7.5) if items else (3.6, 8)
-    t.memo("", 2, 1.2, w - 4, title_h, "DANFE SIMPLIFICADO - ETIQUETA", size=title_size,
-           bold=True)
     key_w, key_h = 69.0, 10.0
-    y = 1.4 + title_h
+    # The column ends before the key bars' quiet zone (10 modules of 0.25 mm).
+    column_w = w - key_w - 11.3
+    if title_beside_key:
+        y = 1.3
+        # Three lines of 7 pt bold: "SIMPLIFICADO" is 18.2 mm wide.
+        t.memo("", 2.5, y, column_w, key_h, "DANFE SIMPLIFICADO - ETIQUETA", size=7,
+               bold=True, wrap=True, valign="center", min_size=6)
+    else:
+        title_h, title_size = (3.2, 7.5) if items else (3.6, 8)
+        t.memo("", 2, 1.2, w - 4, title_h, "DANFE SIMPLIFICADO - ETIQUETA", size=title_size,
+               bold=True)
+        y = 1.4 + title_h
     t.barcode("CodBarChave", w - key_w - 5.8, y, key_w, key_h, "[chave_acesso]")
-    # The box ends before the key bars' quiet zone (10 modules of 0.25 mm); a long invoice
-    # number wraps under "Nº" (four lines of 6 pt fill the 10 mm).
-    t.memo("txtNFeResumo", 2.5, y, w - key_w - 11.3, key_h,
-           ["NF-e", "Nº [not_num]", "Série [not_ser]"], size=6, bold=True, wrap=True)
+    if not title_beside_key:
+        # A long invoice number wraps under "Nº" (four lines of 6 pt fill the 10 mm).
+        t.memo("txtNFeResumo", 2.5, y, column_w, key_h,
+               ["NF-e", "Nº [not_num]", "Série [not_ser]"], size=6, bold=True, wrap=True)
     y += key_h + gap
-    t.caption(2.5, y, 21, "CHAVE DE ACESSO", size=6, h=3)
-    t.memo("txtChaveAcesso", 23.5, y, w - 25.5, 3, "[chave_acesso:key]", size=7, bold=True,
-           align="right")
-    y += 3
+    t.caption(2.5, y, 21, "CHAVE DE ACESSO", size=6, h=key_row)
+    t.memo("txtChaveAcesso", 23.5, y, w - 25.5, key_row, "[chave_acesso:key]", size=key_size,
+           bold=True, align="right")
+    y += key_row
     danfe_protocol(t, w, y, row)
     y += row + gap
     t.hline(1, y, w - 2)
@@ -1163,8 +1246,8 @@ def danfe_item_list(t, w, y, bottom, items):
     give every item the lines of the longest, and the strip beside a label has room for about
     eight lines of 6 pt. A short item takes one line, a long one wraps under itself; the
     station refuses a record with more items than the list names."""
-    t.memo("", 2.5, y + 0.3, w - 5, 2.5, "QTD   DESCRIÇÃO   VALOR", size=6, bold=True)
-    y += 2.8
+    t.memo("", 2.5, y + 0.2, w - 5, 2.5, "QTD   DESCRIÇÃO   VALOR", size=6, bold=True)
+    y += 2.7
     t.memo("txtItens", 2.5, y, w - 5, bottom - y,
            ["[disc_qntd_%d]   [disc_cont_%d]   [disc_valor_%d]" % (n, n, n)
             for n in range(1, items + 1)], size=6, wrap=True)
@@ -1345,11 +1428,12 @@ def make_danfes():
     danfe(t.origin(1, 1), 99.6, 82.6)
     t.write("MiniDanfe6xFolha.lrf")
 
-    # Integrated: the 10x10 label layout over a DANFE strip.
-    # Integrated: the 10x10 label layout over a DANFE strip (37 mm, 40 mm plus 2.5 mm an item).
+    # Integrated: the label over a DANFE strip (37 mm, 40 mm plus 2.5 mm an item; 32.6 mm with
+    # the title beside the key bars). On the 10x10 that strip leaves the label the room for the
+    # address whole and the CEP bars at 40 x 18 mm.
     t = thermal(100, 100)
-    label_short(t.origin(0, 0), 100, 63)
-    danfe(t.origin(0, 63), 100, 37)
+    label_tracking_beside(t.origin(0, 0), 100, 67.4, address_whole=ADDRESS_WHOLE_CUT)
+    danfe(t.origin(0, 67.4), 100, 32.6, title_beside_key=True)
     t.write("MiniDanfeIntegrado10x10.lrf")
 
     t = thermal(100, 150)
@@ -1357,9 +1441,11 @@ def make_danfes():
     danfe(t.origin(0, 110), 100, 40)
     t.write("MiniDanfeIntegrado10x15.lrf")
 
+    # The DANFE's title beside the key bars leaves the label the room for the address whole
+    # and the CEP and city on a line.
     t = thermal(100, 150)
-    label_short(t.origin(0, 0), 100, 90.7, neighbour=True)
-    danfe(t.origin(0, 90.7), 100, 59.3, items=8)
+    label_short(t.origin(0, 0), 100, 95.7, neighbour=True)
+    danfe(t.origin(0, 95.7), 100, 54.3, items=8, title_beside_key=True)
     t.write("MiniDanfeIntegradoItens10x15.lrf")
 
     t = letter4()
@@ -1369,15 +1455,18 @@ def make_danfes():
     danfe(t.origin(2, 99.6), 102.36, 37)
     t.write("MiniDanfeIntegrado4xFolha.lrf")
 
-    # Eight items: the label keeps the address whole with the neighbour box's room.
+    # The tracking bars beside the 2D symbol leave the address, the CEP bars and eight items
+    # (nine lines: one long item wraps) their room under the neighbour box's.
     t = letter4()
-    label_short(t.origin(3, 1.5), 100.36, 75, neighbour=True)
-    danfe(t.origin(2, 77), 102.36, 59.6, items=8)
+    label_tracking_beside(t.origin(3, 1.5), 100.36, 81.7, neighbour=True,
+                          address_whole=ADDRESS_WHOLE_FULL)
+    danfe(t.origin(2, 83.5), 102.36, 54.0, items=8, title_beside_key=True)
     t.write("MiniDanfeIntegradoItens4xFolha.lrf")
 
+    # The address keeps five lines beside the CEP bars; the tracking bars get what is left.
     t = letter6()
-    label_short(t.origin(0, 0), 101.6, 47.5)
-    danfe(t.origin(0, 47.5), 101.6, 37)
+    label_compact(t.origin(0, 0), 101.6, 52.0, top_extra=1.7)
+    danfe(t.origin(0, 52.0), 101.6, 32.6, title_beside_key=True)
     t.write("MiniDanfeIntegrado6xFolha.lrf")
 
 
