@@ -59,12 +59,14 @@ G_4UP = Geometry(ox=3.18, top=3.5, box=22, svc=25.7, trk=36.3, bar=40.8, barh=18
 # The 4-up label sheets: the sender's street wraps into a third line of 6 pt; the CEP and the
 # city take a line across the addressee block (`cep_across`). The receiver rows are closer and
 # the agent's line ends 3 mm above the next cell's 2D symbol: the addressee block gets that
-# height for its six lines of address.
+# height. The CEP bars stand 1.7 mm off the block's foot (`obs_lift`): the observations beside
+# them get eight lines of 6 pt (an 80-character note, the other two, the agency and the date)
+# and the address keeps five lines of 8 pt.
 # The shipper's own code prints as small text left of the tracking digits (`shipper_text`).
 G_4UP_SHEET = Geometry(**dict(G_4UP.__dict__, sender_wraps=True, cep_across=True,
                               shipper_text=True,
                               receiver_pitch=3.7, rcv=58.8, dst=66.1, dsth=45.9, rem=112.05,
-                              ext=133.5))
+                              ext=133.5, obs_lift=1.7))
 # The marketplace lines (two lines at the foot) end 5 mm above the sheet's edge, where every
 # printer still prints on the lower cells: the addressee block is 3.7 mm shorter, so the CEP and
 # the city stay beside the CEP bars and the address keeps five lines of 8 pt.
