@@ -50,7 +50,7 @@ void recipient(FillCall& call) {
     const bool blankAcd = call.fieldBlank("des_acd");
     if (call.labels().newModel) {
         call.setLines({
-            utf8Left(call.field("des_nom"), 40),
+            utf8Left(call.field("des_nom"), 50),
             lineIf(!blankAcd, trimBlanks(utf8Left(call.field("des_acd"), 40).toUpper())),
             streetComplementDistrict(call),
         });

@@ -177,6 +177,26 @@ TEST_P(EveryLabel, KeepsTheTwoDimensionalSymbolClear) {
     }
 }
 
+TEST_P(EveryLabel, KeepsTheClosingLineClearOfOtherContent) {
+    // The handlers show the closing authorisation only for printed matter and letters, so the
+    // test prints rarely have it: wherever a template puts it, it must not land on another
+    // text, symbol or picture. Frames, rules and the neighbour marks (shown only in the room
+    // the shift makes, and the closing line moves with the block) may share its place.
+    const auto t = klb::ReportTemplate::load(templatePath(GetParam()));
+    const klb::ReportObject* closing = t->findObject(QStringLiteral("Fechamento"));
+    if (!closing)
+        return;
+    for (const klb::ReportObject* other : t->objects()) {
+        const bool sharesPlace = other == closing || other->role() != klb::ObjectRole::Content ||
+                                 other->kind() == klb::ObjectKind::Line ||
+                                 other->name() == u"TitViz" || other->name() == u"EndViz";
+        if (!sharesPlace) {
+            EXPECT_FALSE(overlap(footprint(*closing), footprint(*other)))
+                << "Fechamento lands on " << other->name().toStdString();
+        }
+    }
+}
+
 TEST_P(EveryLabel, FindsThePicturesItNames) {
     // Symbol pictures are named relative to the template folder (../img/...): a wrong name
     // would print an empty box without a word.

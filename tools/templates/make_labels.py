@@ -59,17 +59,22 @@ G_4UP = Geometry(ox=3.18, top=3.5, box=22, svc=25.7, trk=36.3, bar=40.8, barh=18
 # The 4-up label sheets: the sender's street wraps into a third line of 6 pt; the CEP and the
 # city take a line across the addressee block (`cep_across`). The receiver rows are closer and
 # the agent's line ends 3 mm above the next cell's 2D symbol: the addressee block gets that
-# height for its six lines of address.
+# height. The CEP bars stand 1.7 mm off the block's foot (`obs_lift`): the observations beside
+# them get eight lines of 6 pt (an 80-character note, the other two, the agency and the date)
+# and the address keeps five lines of 8 pt.
 # The shipper's own code prints as small text left of the tracking digits (`shipper_text`).
 G_4UP_SHEET = Geometry(**dict(G_4UP.__dict__, sender_wraps=True, cep_across=True,
                               shipper_text=True,
                               receiver_pitch=3.7, rcv=58.8, dst=66.1, dsth=45.9, rem=112.05,
-                              ext=133.5))
+                              ext=133.5, obs_lift=1.7))
 # The marketplace lines (two lines at the foot) end 5 mm above the sheet's edge, where every
-# printer still prints on the lower cells: the addressee block is 3.7 mm shorter, so the CEP and
-# the city stay beside the CEP bars and the address keeps five lines of 8 pt.
-G_4UP_MERCADO = Geometry(**dict(G_4UP_SHEET.__dict__, cep_across=False, dsth=42.15, rem=108.3,
-                                ext=129.7, mercado_line=2.5))
+# printer still prints on the lower cells. The room comes from the sender: the closing line
+# moves into the addressee's title row (`closing_in_title`) and the sender's address runs on in
+# two lines across the cell. The CEP line is 3 mm (`cep_line`), and the address keeps five lines
+# of 8 pt over it.
+G_4UP_MERCADO = Geometry(**dict(G_4UP_SHEET.__dict__, closing_in_title=True, obs_lift=1.5,
+                                obs_gap=0.1, cep_line=3.0, dsth=44.65, rem=110.8, ext=129.7,
+                                mercado_line=2.5))
 # 10x10 label and 6-up cell follow the smaller Correios layout. The 10x10 lays the address
 # across the label (see lower_10x10_across), so G_10X10 only places the blocks above it.
 G_10X10 = Geometry(ox=0, top=1.5, dm=21.5, trk=21.4, bar=25.9, barh=18, rcv=44.3, dst=52.3,
@@ -95,16 +100,18 @@ G_6UP_CARTA = Geometry(ox=0.8, top=1.3, dm=16.5, trk=17.8, bar=21.9, barh=18, rc
 # Correios 17 x 20 mm, so that the reverse-logistics index and the tracking digits end above bars
 # 3 mm under the symbol. The sender (its address run on in three lines) ends 3 mm above the next
 # cell's symbol; the receiver rows are 3.8 mm apart, so that the addressee keeps its height.
+# The document line stands beside the receiver's (`receiver_split`): the CEP bars start under
+# the first line, and a 50-character city gets its three lines of 6 pt under them.
 G_6UP = Geometry(ox=0.8, top=1.3, dm=21.5, symbol_h=20, trk=21.3, bar=25.8, barh=18, rcv=43.9,
-                 receiver_pitch=3.8, dst=51.15, dsth=21.25, rem=72.4,
-                 text_x=28, tracking_size=10)
+                 receiver_pitch=3.8, dst=51.15, dsth=21.55, rem=72.7,
+                 text_x=28, tracking_size=10, receiver_split=True)
 # The 6-up cells with the customer's logo in the 2D place: the bars start under the logo (the
 # tracking digits take 4.1 mm beside it), and the sender (its address run on in three lines)
 # ends at the cell's foot; the receiver rows are 3.9 mm apart, so that the address keeps seven
-# lines of 8 pt.
+# lines of 8 pt. The CEP bars start under the first receiver line, as on G_6UP.
 G_6UP_LOGO = Geometry(ox=0.8, top=1.3, dm=21.5, symbol_h=20, trk=20.4, bar=24.5, barh=18,
                       rcv=42.6, receiver_pitch=3.9, dst=49.95, dsth=24.05, rem=74,
-                      text_x=28, tracking_size=10)
+                      text_x=28, tracking_size=10, receiver_split=True)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -284,8 +291,19 @@ def tracking_rows(g):
              min_size=6, wrap=True, valign="bottom")]
 
 
-def receiver(ox, y, size=9, pitch=4.2):
-    """Receiver, signature and document lines, `pitch` apart."""
+def receiver(ox, y, size=9, pitch=4.2, split=False):
+    """Receiver, signature and document lines, `pitch` apart. `split` puts the document line
+    beside the receiver's and the signature alone on the left half, so that the right half of
+    the second line is free for the CEP bars."""
+    if split:
+        return [
+            memo("lblRecebedor", ox + 2, y, 19, 3.4, "Recebedor:", size=size),
+            hline(ox + 20, y + 3.1, 32),
+            memo("lblDocumento", ox + 61, y, 19, 3.4, "Documento:", size=size),
+            hline(ox + 79, y + 3.1, 19),
+            memo("lblAssinatura", ox + 2, y + pitch, 19, 3.6, "Assinatura:", size=size),
+            hline(ox + 20, y + pitch + 3.4, 29.5),
+        ]
     return [
         memo("lblRecebedor", ox + 2, y, 19, 3.6, "Recebedor:", size=size),
         hline(ox + 20, y + 3.4, 78),
@@ -336,7 +354,7 @@ def addressee_10x15(g, model):
         # `obs_lift` raises the bars off the block's foot, so that the observations beside
         # them get that much more height (eight lines of 6 pt need 19.6 mm).
         bar_y = y + h - 0.2 - bar_h - getattr(g, "obs_lift", 0)
-        cep_h = 3.4
+        cep_h = getattr(g, "cep_line", 3.4)
         text_top, text_bottom = y + 5, bar_y - cep_h
         cep = [memo("CepDest", ox + 4, text_bottom, 16, cep_h, "[des_cep:cep]", size=8,
                     bold=True, valign="center"),
@@ -364,16 +382,22 @@ def addressee_10x15(g, model):
                memo("txtCepDest", ox + 25.8, cep_y, 70.2, cep_h, "[des_cid] / [des_uf]", size=9,
                     valign="center", min_size=6)]
         obs_y = cep_y + cep_h
+    # `closing_in_title`: the closing authorisation takes the title row's right end (two lines
+    # of 6 pt beside the Correios name), so that the sender's address has the whole width.
+    closing_in_title = getattr(g, "closing_in_title", False)
+    closing = ([memo("Fechamento", ox + 62, y + 0.05, 35.5, 4.9, FECHAMENTO, size=6, wrap=True,
+                     valign="center", visible=False)] if closing_in_title else [])
+    obs_gap = getattr(g, "obs_gap", 0.3 if g.compact_sender else 0.1)
     return neighbour(ox, y, 96) + [
         rect("DivDest", ox + 2, y, 96, h, role="frame"),
         memo("TitDest", ox + 2, y, 36, 5, "DESTINATÁRIO", size=10, bold=True, align="center",
              valign="center", fill=BLACK, color=WHITE),
-        memo("ImgDest", ox + 39, y, 30, 5, "CORREIOS", size=9, bold=True, italic=True,
-             valign="center"),
+        memo("ImgDest", ox + 39, y, 22 if closing_in_title else 30, 5, "CORREIOS", size=9,
+             bold=True, italic=True, valign="center")] + closing + [
         memo(name, ox + 4, text_top, 92, text_bottom - text_top, addressee_lines(), size=size,
              wrap=True, min_size=ADDRESSEE_MIN_PT)] + cep + [
         barcode("BarDest", ox + 7.5, bar_y, 40, bar_h, "[des_cep:cepDigits]"),
-        memo("ObsDest", side_x, obs_y, side_w, y + h - (0.3 if g.compact_sender else 0.1) - obs_y,
+        memo("ObsDest", side_x, obs_y, side_w, y + h - obs_gap - obs_y,
              ["[vol_obs1]", "[vol_obs2]", "[vol_obs3]"], size=6, wrap=True),
     ]
 
@@ -386,6 +410,11 @@ def sender_10x15(g):
                 min_size=6.5)]
     address = ["[rem_log], [rem_nro] [rem_cpl] - [rem_brr]",
                "[rem_cep:cep]  [rem_cid] - [rem_uf]"]
+    if getattr(g, "closing_in_title", False):
+        # The closing line stands in the addressee's title row: the address runs on across the
+        # label in two lines.
+        return out + [memo("txtEndRem", ox + 2, y + 4.4, 96, 5, SENDER_RUN_ON, size=8,
+                           wrap=True, min_size=6)]
     # A long street line wraps (three lines of 6 pt): across the 10x15, and beside the closing
     # line on the 4-up sheets (`sender_wraps`).
     wraps = not g.compact_sender or getattr(g, "sender_wraps", False)
@@ -550,14 +579,18 @@ def lower_10x10(g, endereco=False):
     block's whole height beside the bars, and the CEP and the city (up to three lines of 6 pt
     for a long city) stand under the bars."""
     ox, y, h = g.ox, g.dst, g.dsth
-    # CEP bars 40 x 18 mm on the right; the address keeps their 5 mm quiet zone free.
-    bar_x, bar_y, bar_h = ox + 55, y + 0.2, 18
+    # CEP bars 40 x 18 mm on the right; the address keeps their 5 mm quiet zone free. Beside
+    # a split receiver block (`receiver_split`) they start under its first line, and the CEP
+    # and the city get that height under them.
+    split = getattr(g, "receiver_split", False)
+    bar_x, bar_h = ox + 55, 18
+    bar_y = g.rcv + 3.4 if split else y + 0.2
     size = getattr(g, "addressee_size", 9)
     min_size = min(size, ADDRESSEE_MIN_PT)
     # The title reads up the left edge, so that the address has the whole height beside the
     # bars.
     text_x, text_top, text_bottom = ox + 6.3, y + 0.15, y + h - 0.1
-    out = [hline(ox + 2, y, 96, name="DivDest"),
+    out = [hline(ox + 2, y, bar_x - 5.5 - ox - 2 if split else 96, name="DivDest"),
            memo("TitDest", ox + 2, y + 0.4, 3.6, h - 0.6, "DESTINATÁRIO", size=7, bold=True,
                 align="center", valign="center", fill=BLACK, color=WHITE, rotation=90)]
     text_w = bar_x - 5.5 - text_x
@@ -575,7 +608,7 @@ def lower_10x10(g, endereco=False):
         # attention or joined street line wraps.
         out.append(memo("txtDestinatario", text_x, text_top, text_w, text_bottom - text_top,
                         addressee_lines(), size=size, wrap=True, min_size=min_size))
-    cep_y = bar_y + bar_h + 0.1
+    cep_y = bar_y + bar_h + (0 if split else 0.1)
     out += [barcode("BarDest", bar_x, bar_y, 40, bar_h, "[des_cep:cepDigits]"),
             memo("CepDest", bar_x, cep_y, 16.5, 3.4, "[des_cep:cep]", size=8, bold=True),
             memo("txtCepDest", bar_x + 16.8, cep_y, ox + 98 - bar_x - 16.8, y + h - cep_y,
@@ -666,7 +699,8 @@ def correios_10x10_blocks(g, model, mercado=False, datamatrix=True, endereco=Fal
     out = top_10x10(g, model, datamatrix)
     out += tracking(g.ox, g.trk, g.bar, g.barh, text_size=g.tracking_size, acronym_size=9,
                     text_x=g.text_x, text_right=RFX_X - 0.5)
-    out += receiver(g.ox, g.rcv, size=8, pitch=getattr(g, "receiver_pitch", 4.2))
+    out += receiver(g.ox, g.rcv, size=8, pitch=getattr(g, "receiver_pitch", 4.2),
+                    split=getattr(g, "receiver_split", False))
     if getattr(g, "address_across", False):
         return out + lower_10x10_across(g, endereco, mercado)
     return out + lower_10x10(g, endereco)
