@@ -27,6 +27,22 @@ QString printerNotFoundText(const QString& name, const QStringList& installed) {
            wayOut;
 }
 
+QPageLayout pageOnLoadedPaper(const QPageLayout& page, const QPageSize& paper) {
+    constexpr double rollSlackPoints = 3.0 / 25.4 * 72; // 3 mm
+    if (!paper.isValid())
+        return page;
+    const QSizeF template_ = page.fullRectPoints().size();
+    QSizeF loaded = paper.sizePoints();
+    if (page.orientation() == QPageLayout::Landscape)
+        loaded.transpose();
+    const double extraWidth = loaded.width() - template_.width();
+    const double extraHeight = loaded.height() - template_.height();
+    if (extraWidth < 0 || extraHeight < 0 || extraWidth > rollSlackPoints ||
+        extraHeight > rollSlackPoints)
+        return page;
+    return QPageLayout(paper, page.orientation(), page.margins(), page.units());
+}
+
 std::optional<QPageSize> PrinterLayer::pdfPageFormat(const QString& name) {
     if (name == u"PDF_10x15")
         return QPageSize(QSizeF(100, 150), QPageSize::Millimeter, QStringLiteral("PDF_10x15"),
@@ -113,7 +129,10 @@ void QtPrinterLayer::print(const ReportPrintJob& job) {
         checkQueueBeforeJob(*this, job.printerName);
     if (!job.printerName.isEmpty() && !printers().contains(job.printerName))
         throw PrinterError(missingPrinterText(job.printerName));
-    handOver(job, [this](const ReportPrintJob& titled) { system_.print(titled); });
+    ReportPrintJob onPaper = job;
+    onPaper.layout =
+        pageOnLoadedPaper(job.layout, QPrinterInfo::printerInfo(job.printerName).defaultPageSize());
+    handOver(onPaper, [this](const ReportPrintJob& titled) { system_.print(titled); });
 }
 
 void PrinterLayer::startFollowing(const QString& dataFileName) {

@@ -24,6 +24,12 @@ namespace klb {
 // chosen, usually because none is installed: that is said plainly, with the way out.
 QString printerNotFoundText(const QString& name, const QStringList& installed);
 
+// The page a direct job goes out on. A label roll is a little larger than the template's page
+// (4 x 6 in against 100 x 150 mm): the job takes the paper loaded in the printer, the template
+// at its corner and unscaled, so the driver neither scales the page nor moves a symbol's dots.
+// A page that the paper does not hold, or holds with more than a roll's slack, stays as it is.
+QPageLayout pageOnLoadedPaper(const QPageLayout& page, const QPageSize& paper);
+
 // What the printer layer throws, e.g. when no printer has the name asked for. It is a
 // ReportError, so a failure while the engine prints reaches the job's callers as one kind.
 class PrinterError : public ReportError {

@@ -55,3 +55,33 @@ TEST(PrinterLayer, PdfPageFormatsByName) {
 }
 
 } // namespace
+
+TEST(PageOnLoadedPaper, ALabelTakesTheRollItFitsAndOtherPagesStay) {
+    const auto mm = [](double w, double h) {
+        return QPageSize(QSizeF(w, h), QPageSize::Millimeter, {}, QPageSize::ExactMatch);
+    };
+    const QPageSize roll4x6(QSizeF(288, 432), QPageSize::Point, {}, QPageSize::ExactMatch);
+    const QPageSize roll4x4(QSizeF(288, 288), QPageSize::Point, {}, QPageSize::ExactMatch);
+    struct Case {
+        const char* what;
+        QPageSize page;
+        QPageLayout::Orientation orientation;
+        QPageSize paper;
+        bool takesPaper;
+    } cases[] = {
+        {"10x15 on a 4x6 roll", mm(100, 150), QPageLayout::Portrait, roll4x6, true},
+        {"10x15 landscape on a 4x6 roll", mm(100, 150), QPageLayout::Landscape, roll4x6, true},
+        {"10x10 on a 4x4 roll", mm(100, 100), QPageLayout::Portrait, roll4x4, true},
+        {"10x15 on a 4x4 roll (too small)", mm(100, 150), QPageLayout::Portrait, roll4x4, false},
+        {"10x10 on a 4x6 roll (not its roll)", mm(100, 100), QPageLayout::Portrait, roll4x6, false},
+        {"A4 on Letter", QPageSize(QPageSize::A4), QPageLayout::Portrait,
+         QPageSize(QPageSize::Letter), false},
+        {"unknown paper", mm(100, 150), QPageLayout::Portrait, QPageSize(), false},
+    };
+    for (const Case& c : cases) {
+        const QPageLayout page(c.page, c.orientation, QMarginsF());
+        const QPageLayout out = pageOnLoadedPaper(page, c.paper);
+        EXPECT_EQ(out.orientation(), c.orientation) << c.what;
+        EXPECT_TRUE(out.pageSize().isEquivalentTo(c.takesPaper ? c.paper : c.page)) << c.what;
+    }
+}

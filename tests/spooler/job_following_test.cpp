@@ -184,8 +184,11 @@ TEST_F(SpoolerJobFollowing, AJobTheQueueRefusesKeepsTheDataFile) {
     ThrowawayQueue queue(QStringLiteral("kj_reject"));
     ASSERT_TRUE(queue.created());
     ASSERT_EQ(runSpoolerTool("cupsreject", {queue.name()}).exitCode, 0);
+    // The queue's state is asked first; the clerk sends anyway, and the spooler takes nothing.
+    dialogs.answers = {0};
     const QString file = print(queue.name());
-    ASSERT_FALSE(dialogs.shown.isEmpty());
+    ASSERT_EQ(dialogs.shown.size(), 2);
+    EXPECT_TRUE(dialogs.shown.first().text.contains("Deseja enviar mesmo assim?"));
     EXPECT_TRUE(dialogs.shown.last().text.contains("A impressora \"kj_reject\" recusou o trabalho"))
         << dialogs.shown.last().text.toStdString();
     EXPECT_TRUE(QFile::exists(file));

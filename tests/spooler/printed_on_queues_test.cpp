@@ -39,7 +39,7 @@ struct Queue {
 const Queue zebra203{"Zebra203", 203, {812, 1218}, true};
 const Queue zebra300{"Zebra300", 300, {1200, 1800}, true};
 const Queue zebra4x4{"Zebra4x4", 203, {812, 812}, true};
-const Queue laser{"Laser", 300, {2550, 3300}, false};
+const Queue laser{"Laser", 300, {2480, 3508}, false};
 
 enum class Path { Direct, Preview, Batches };
 
@@ -124,14 +124,17 @@ protected:
                                                 QStringLiteral("-l"), QStringLiteral("999"), pdf});
             static const QRegularExpression size(
                 QStringLiteral("Page +\\d+ size: +([\\d.]+) x ([\\d.]+) pts"));
+            // The queue's paper in points, from its size in dots; pdfinfo rounds a little.
+            const QSizeF media = QSizeF(queue.mediaDots) * 72.0 / queue.dpi;
             for (const auto& match : size.globalMatch(info)) {
-                const QString page = match.captured(1) + u'x' + match.captured(2);
-                if (page == u"612x792")
-                    continue;
-                // The sheets and forms are laid out on A4 and go out on A4 whatever paper the
-                // laser queue has; see the notes of this branch.
-                (page == u"595x842" ? pending : faults)
-                    << QStringLiteral("a page of %1 pt on the queue's Letter paper").arg(page);
+                const QSizeF page(match.captured(1).toDouble(), match.captured(2).toDouble());
+                if (qAbs(page.width() - media.width()) > 1 ||
+                    qAbs(page.height() - media.height()) > 1)
+                    faults << QStringLiteral("a page of %1 x %2 pt on the queue's %3 x %4 pt paper")
+                                  .arg(page.width())
+                                  .arg(page.height())
+                                  .arg(media.width())
+                                  .arg(media.height());
             }
             return pdfPages(pdf, queue.dpi, dir.path());
         }
@@ -182,7 +185,7 @@ protected:
     // The dot grid the station lays symbols on for the queue.
     int stationDpi(const Queue& queue) {
         printerLayer().selectPrinter(QLatin1String(queue.name));
-        return printerLayer().horizontalResolution();
+        return printerLayer().dotGridResolution();
     }
 
     // What the case's device files hold, checked: the pages against the queue's paper and the

@@ -67,7 +67,7 @@ TEST(TestSpooler, StationSeesTheQueuesWithTheirDriversPaper) {
     } queues[] = {{"Zebra203", {288, 432}},
                   {"Zebra300", {288, 432}},
                   {"Zebra4x4", {288, 288}},
-                  {"Laser", {612, 792}}};
+                  {"Laser", {595, 842}}};
     for (const auto& [queue, points] : queues) {
         SCOPED_TRACE(queue);
         EXPECT_TRUE(layer.printers().contains(QString::fromLatin1(queue)));

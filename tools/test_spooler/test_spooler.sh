@@ -9,7 +9,7 @@
 #   Zebra203  the sample ZPL label driver, 203 dpi, 4x6 in
 #   Zebra300  the same at 300 dpi, 4x6 in
 #   Zebra4x4  203 dpi, 4x4 in
-#   Laser     the generic PDF printer driver, Letter
+#   Laser     the generic PDF printer driver, A4, the paper of the sheets and forms
 # Besides the system's backends the scheduler has klbtest (see klbtest beside this script), a test
 # printer that copies the job to a file and can report a reason, fail, stop or cancel.
 set -euo pipefail
@@ -168,7 +168,7 @@ zebra_ppd=$folder/zebra.ppd
 cp "$folder/root/ppd/Zebra203.ppd" "$zebra_ppd"
 add_queue Zebra300 -P "$zebra_ppd" -o PageSize=w288h432 -o Resolution=300dpi
 add_queue Zebra4x4 -P "$zebra_ppd" -o PageSize=w288h288 -o Resolution=203dpi
-add_queue Laser -m lsb/usr/cupsfilters/Generic-PDF_Printer-PDF.ppd -o PageSize=Letter
+add_queue Laser -m lsb/usr/cupsfilters/Generic-PDF_Printer-PDF.ppd -o PageSize=A4
 for queue in "${queues[@]}"; do
     lpstat -p "$queue" >/dev/null 2>&1 || show_log_and_fail "queue $queue missing after lpadmin"
 done
