@@ -118,8 +118,12 @@ JobFollower::Verdict JobFollower::look(const HeldEntry& entry, SpoolerJobs& jobs
     }
     if (!announced_.contains(key)) {
         announced_.insert(key);
-        tell(QStringLiteral("Enviado para %1: %2 páginas").arg(entry.queue).arg(entry.pageCount()),
-             false);
+        tell(
+            QStringLiteral("Enviado para %1: %2 %3")
+                .arg(entry.queue)
+                .arg(entry.pageCount())
+                .arg(entry.pageCount() == 1 ? QStringLiteral("página") : QStringLiteral("páginas")),
+            false);
     }
     bool allFinal = true;
     std::vector<int> failedIds;

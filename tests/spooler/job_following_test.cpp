@@ -121,7 +121,7 @@ TEST_F(SpoolerJobFollowing, ACompletedJobRemovesTheDataFile) {
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_GT(spooledJobId(), 0);
     ASSERT_TRUE(followToTheEnd());
-    EXPECT_EQ(newsTexts(), (QStringList{"Enviado para kj_done: 1 páginas", "Concluído na fila"}));
+    EXPECT_EQ(newsTexts(), (QStringList{"Enviado para kj_done: 1 página", "Concluído na fila"}));
     EXPECT_TRUE(heldEntries().empty());
     EXPECT_TRUE(QDir(holdingFolder()).entryList(QDir::Files).isEmpty());
     EXPECT_FALSE(QDir(stationFailedFolder()).exists());
