@@ -4,6 +4,7 @@
 #include "platform/LogFile.h"
 #include "platform/ProgramFolderLock.h"
 #include "print/PrinterLayer.h"
+#include "print/PrinterState.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,11 +36,21 @@ QString printerHoldUpText(const QString& queue, const SpoolerJobStatus& status) 
                                          [](const QString& r) { return r.endsWith(u"-error"); });
     if (status.state != SpoolerJobState::Stopped && !status.printerStopped && !errorReason)
         return {};
-    QString cause = status.printerMessage.trimmed();
-    if (cause.isEmpty())
-        cause = status.printerReasons.join(QStringLiteral(", "));
-    return cause.isEmpty() ? QStringLiteral("Impressora \"%1\" parada.").arg(queue)
-                           : QStringLiteral("Impressora \"%1\" parada: %2").arg(queue, cause);
+    // The reasons in the clerk's words, then what the printer itself says.
+    QStringList causes;
+    for (const QString& reason : status.printerReasons) {
+        const QString text = reasonText(reason);
+        if (!text.isEmpty() && !causes.contains(text))
+            causes.append(text);
+    }
+    QString told = QStringLiteral("Impressora \"%1\" parada").arg(queue);
+    if (!causes.isEmpty())
+        told += QStringLiteral(": ") + causes.join(QStringLiteral(", "));
+    told += u'.';
+    const QString message = status.printerMessage.trimmed();
+    if (!message.isEmpty())
+        told += QStringLiteral(" Mensagem da impressora: ") + message;
+    return told;
 }
 
 JobFollower::JobFollower(News news) : news_(std::move(news)) {

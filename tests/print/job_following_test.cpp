@@ -226,9 +226,12 @@ TEST_F(JobFollowingTest, AStoppedPrinterIsToldOnceWithItsOwnWords) {
     EXPECT_TRUE(follower.checkOnce());
     printers.spooler.printerMessage = "Sem etiquetas";
     EXPECT_TRUE(follower.checkOnce());
-    EXPECT_EQ(newsTexts().mid(1),
-              (QStringList{QString("Impressora \"%1\" parada: media-empty-error").arg(Laser),
-                           QString("Impressora \"%1\" parada: Sem etiquetas").arg(Laser)}));
+    EXPECT_EQ(
+        newsTexts().mid(1),
+        (QStringList{QString("Impressora \"%1\" parada: está sem papel ou etiquetas.").arg(Laser),
+                     QString("Impressora \"%1\" parada: está sem papel ou etiquetas. "
+                             "Mensagem da impressora: Sem etiquetas")
+                         .arg(Laser)}));
     EXPECT_FALSE(news.back().alert);
 }
 
