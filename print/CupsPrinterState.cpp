@@ -2,10 +2,9 @@
 #include "print/PrinterState.h"
 
 #ifdef KLB_HAVE_CUPS
-#include <cups/cups.h>
+#include "print/CupsIpp.h"
 
 #include <cmath>
-#include <memory>
 #endif
 
 namespace klb {
@@ -20,11 +19,6 @@ PrinterState readPrinterState(const QString&) {
 
 namespace {
 
-struct IppDeleter {
-    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
-};
-using IppMessage = std::unique_ptr<ipp_t, IppDeleter>;
-
 // What a failed request says of the spooler: an answer that the queue is unknown, no answer at
 // all, or something else (refused, a fault of its own) that tells nothing of the queue.
 PrinterState::Reach reachAfterFailure(ipp_status_t status) {
@@ -37,13 +31,6 @@ PrinterState::Reach reachAfterFailure(ipp_status_t status) {
     default:
         return PrinterState::Reach::Unknown;
     }
-}
-
-QByteArray localPrinterUri(const QByteArray& name) {
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
-                     "/printers/%s", name.constData());
-    return uri;
 }
 
 // The address the spooler publishes for a destination that is not a plain local printer (a

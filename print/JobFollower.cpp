@@ -32,8 +32,9 @@ QString failedJobText(SpoolerJobState state, const QString& queue, int jobId) {
 }
 
 QString printerHoldUpText(const QString& queue, const SpoolerJobStatus& status) {
-    const bool errorReason = std::any_of(status.printerReasons.begin(), status.printerReasons.end(),
-                                         [](const QString& r) { return r.endsWith(u"-error"); });
+    const bool errorReason =
+        std::any_of(status.printerReasons.begin(), status.printerReasons.end(),
+                    [](const QString& r) { return reasonWeight(r) == ReasonWeight::Error; });
     if (status.state != SpoolerJobState::Stopped && !status.printerStopped && !errorReason)
         return {};
     // The reasons in the clerk's words, then what the printer itself says.

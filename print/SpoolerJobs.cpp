@@ -1,6 +1,7 @@
 #include "print/SpoolerJobs.h"
 
 #include "print/PrinterLayer.h"
+#include "print/PrinterState.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -10,7 +11,7 @@
 #include <atomic>
 
 #ifdef KLB_HAVE_CUPS
-#include <cups/cups.h>
+#include "print/CupsIpp.h"
 #endif
 
 namespace klb {
@@ -76,53 +77,29 @@ private:
     bool failed_ = false;
 };
 
-// An IPP answer, freed with it.
-struct IppAnswer {
-    explicit IppAnswer(ipp_t* answer) : ipp(answer) {}
-    ~IppAnswer() { ippDelete(ipp); }
-    IppAnswer(const IppAnswer&) = delete;
-    IppAnswer& operator=(const IppAnswer&) = delete;
-    ipp_t* ipp;
-};
-
-QString printerUri(const QString& queue) {
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", 0,
-                     "/printers/%s", queue.toUtf8().constData());
-    return QString::fromUtf8(uri);
-}
-
-ipp_t* requestFor(ipp_op_t operation, const QString& queue) {
-    ipp_t* request = ippNewRequest(operation);
+ipp_t* jobRequest(const QString& queue, int jobId) {
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                 printerUri(queue).toUtf8().constData());
+                 localPrinterUri(queue.toUtf8()).constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                  cupsUser());
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+    static const char* const wanted[] = {"job-state"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr,
+                  wanted);
     return request;
 }
 
-void readPrinterState(const QString& queue, SpoolerJobStatus& status) {
-    ipp_t* request = requestFor(IPP_OP_GET_PRINTER_ATTRIBUTES, queue);
-    static const char* const wanted[] = {"printer-state", "printer-state-reasons",
-                                         "printer-state-message"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr,
-                  wanted);
-    const IppAnswer answer(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
-    if (!answer.ipp || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+// What the job's printer says at the moment, as the check before a job reads it.
+void addPrinterState(const QString& queue, SpoolerJobStatus& status) {
+    const PrinterState printer = readPrinterState(queue);
+    if (printer.reach != PrinterState::Reach::Known)
         return;
-    if (ipp_attribute_t* state = ippFindAttribute(answer.ipp, "printer-state", IPP_TAG_ENUM))
-        status.printerStopped = ippGetInteger(state, 0) == IPP_PSTATE_STOPPED;
-    if (ipp_attribute_t* reasons =
-            ippFindAttribute(answer.ipp, "printer-state-reasons", IPP_TAG_KEYWORD)) {
-        for (int i = 0; i < ippGetCount(reasons); ++i) {
-            const QString reason = QString::fromUtf8(ippGetString(reasons, i, nullptr));
-            if (reason != u"none")
-                status.printerReasons.append(reason);
-        }
-    }
-    if (ipp_attribute_t* message =
-            ippFindAttribute(answer.ipp, "printer-state-message", IPP_TAG_TEXT))
-        status.printerMessage = QString::fromUtf8(ippGetString(message, 0, nullptr));
+    status.printerStopped = printer.queue == PrinterState::Queue::Stopped;
+    for (const QString& reason : printer.reasons)
+        if (reason != u"none")
+            status.printerReasons.append(reason);
+    status.printerMessage = printer.message;
 }
 
 class CupsSpoolerJobs : public SpoolerJobs {
@@ -152,22 +129,17 @@ public:
 
     SpoolerJobStatus jobStatus(const QString& queue, int jobId) override {
         SpoolerJobStatus status;
-        ipp_t* request = requestFor(IPP_OP_GET_JOB_ATTRIBUTES, queue);
-        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
-        static const char* const wanted[] = {"job-state"};
-        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1,
-                      nullptr, wanted);
-        const IppAnswer answer(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+        const IppMessage answer(cupsDoRequest(CUPS_HTTP_DEFAULT, jobRequest(queue, jobId), "/"));
         const ipp_status_t result = cupsLastError();
         if (result == IPP_STATUS_ERROR_NOT_FOUND) {
             status.state = SpoolerJobState::Gone;
             return status;
         }
-        if (!answer.ipp || result > IPP_STATUS_OK_EVENTS_COMPLETE)
+        if (!answer || result > IPP_STATUS_OK_EVENTS_COMPLETE)
             return status;
-        if (ipp_attribute_t* state = ippFindAttribute(answer.ipp, "job-state", IPP_TAG_ENUM))
+        if (ipp_attribute_t* state = ippFindAttribute(answer.get(), "job-state", IPP_TAG_ENUM))
             status.state = stateOf(ippGetInteger(state, 0));
-        readPrinterState(queue, status);
+        addPrinterState(queue, status);
         return status;
     }
 };
