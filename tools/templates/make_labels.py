@@ -77,8 +77,10 @@ G_4UP_MERCADO = Geometry(**dict(G_4UP_SHEET.__dict__, closing_in_title=True, obs
                                 mercado_line=2.5))
 # 10x10 label and 6-up cell follow the smaller Correios layout. The 10x10 lays the address
 # across the label (see lower_10x10_across), so G_10X10 only places the blocks above it.
-G_10X10 = Geometry(ox=0, top=1.5, dm=21.5, trk=21.4, bar=25.9, barh=18, rcv=44.3, dst=52.3,
-                   text_x=28, tracking_size=11, address_across=True)
+# The receiver's captions share one line (`receiver_one_line`), so that the address keeps five
+# lines of 8 pt: a 50-character district beside a long attention line prints whole.
+G_10X10 = Geometry(ox=0, top=1.5, dm=21.5, trk=21.4, bar=25.9, barh=18, rcv=44.3, dst=47.9,
+                   text_x=28, tracking_size=11, address_across=True, receiver_one_line=True)
 # 10x15 with its declaration: a 10x10 label with shorter bars over the top 88 mm (the neighbour
 # shift included), the declaration below. The 2D symbol keeps the 10x10's 21.5 mm (4 dots a
 # module at 203 dpi, 6 at 300 dpi); the receiver's line starts right under the tracking bars.
@@ -102,16 +104,16 @@ G_6UP_CARTA = Geometry(ox=0.8, top=1.3, dm=16.5, trk=17.8, bar=21.9, barh=18, rc
 # cell's symbol; the receiver rows are 3.8 mm apart, so that the addressee keeps its height.
 # The document line stands beside the receiver's (`receiver_split`): the CEP bars start under
 # the first line, and a 50-character city gets its three lines of 6 pt under them.
-G_6UP = Geometry(ox=0.8, top=1.3, dm=21.5, symbol_h=20, trk=21.3, bar=25.8, barh=18, rcv=43.9,
-                 receiver_pitch=3.8, dst=51.15, dsth=21.55, rem=72.7,
-                 text_x=28, tracking_size=10, receiver_split=True)
+G_6UP = Geometry(ox=0.8, top=1.3, dm=21.5, symbol_h=20, trk=21.3, bar=25.8, barh=13.3, rcv=39.2,
+                 dst=42.7, dsth=30.0, rem=72.7, text_x=28, tracking_size=10,
+                 receiver_one_line=True)
 # The 6-up cells with the customer's logo in the 2D place: the bars start under the logo (the
 # tracking digits take 4.1 mm beside it), and the sender (its address run on in three lines)
 # ends at the cell's foot; the receiver rows are 3.9 mm apart, so that the address keeps seven
 # lines of 8 pt. The CEP bars start under the first receiver line, as on G_6UP.
-G_6UP_LOGO = Geometry(ox=0.8, top=1.3, dm=21.5, symbol_h=20, trk=20.4, bar=24.5, barh=18,
-                      rcv=42.6, receiver_pitch=3.9, dst=49.95, dsth=24.05, rem=74,
-                      text_x=28, tracking_size=10, receiver_split=True)
+G_6UP_LOGO = Geometry(ox=0.8, top=1.3, dm=21.5, symbol_h=20, trk=20.4, bar=24.5, barh=15,
+                      rcv=39.6, dst=43.1, dsth=30.9, rem=74, text_x=28, tracking_size=10,
+                      receiver_one_line=True)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -582,7 +584,7 @@ def lower_10x10(g, endereco=False):
     # CEP bars 40 x 18 mm on the right; the address keeps their 5 mm quiet zone free. Beside
     # a split receiver block (`receiver_split`) they start under its first line, and the CEP
     # and the city get that height under them.
-    split = getattr(g, "receiver_split", False)
+    split = getattr(g, "receiver_split", False) or getattr(g, "receiver_one_line", False)
     bar_x, bar_h = ox + 55, 18
     bar_y = g.rcv + 3.4 if split else y + 0.2
     size = getattr(g, "addressee_size", 9)
@@ -595,8 +597,8 @@ def lower_10x10(g, endereco=False):
                 align="center", valign="center", fill=BLACK, color=WHITE, rotation=90)]
     text_w = bar_x - 5.5 - text_x
     if endereco:
-        # A long name wraps into a second line of the 8 pt minimum.
-        name_h = 2 * line_mm(ADDRESSEE_MIN_PT) + 0.1
+        # A 50-character name wraps into three lines of the 8 pt minimum.
+        name_h = 3 * line_mm(ADDRESSEE_MIN_PT) - 0.1
         out += [memo("txtNomeDest", text_x, text_top, text_w, name_h, "[des_nom]", size=size,
                      bold=True, min_size=min_size, wrap=True),
                 memo("txtendereco", text_x, text_top + name_h, text_w,
@@ -643,10 +645,10 @@ def lower_10x10_across(g, endereco=False, mercado=False):
     size, min_size = 9, ADDRESSEE_MIN_PT
     text_x, text_w = ox + 6.3, 91.7
     text_top = y + 0.15
-    # Four lines of the 8 pt minimum; the model with the name apart gives it one line of 9 pt
-    # and the street three.
+    # Five lines of the 8 pt minimum; the model with the name apart gives it one line of 9 pt
+    # and the street four.
     name_h = 3.7
-    address_h = name_h + 3 * line_mm(min_size) + 0.1
+    address_h = name_h + 4 * line_mm(min_size) + 0.1
     cep_y, cep_h = text_top + address_h, 3.1
     bar_x, bar_y, bar_h = ox + 55, cep_y + cep_h + 0.05, 18
     obs_h = 12.5  # five lines of 6 pt
@@ -699,8 +701,11 @@ def correios_10x10_blocks(g, model, mercado=False, datamatrix=True, endereco=Fal
     out = top_10x10(g, model, datamatrix)
     out += tracking(g.ox, g.trk, g.bar, g.barh, text_size=g.tracking_size, acronym_size=9,
                     text_x=g.text_x, text_right=RFX_X - 0.5)
-    out += receiver(g.ox, g.rcv, size=8, pitch=getattr(g, "receiver_pitch", 4.2),
-                    split=getattr(g, "receiver_split", False))
+    if getattr(g, "receiver_one_line", False):
+        out += receiver_line(g.ox, g.rcv)
+    else:
+        out += receiver(g.ox, g.rcv, size=8, pitch=getattr(g, "receiver_pitch", 4.2),
+                        split=getattr(g, "receiver_split", False))
     if getattr(g, "address_across", False):
         return out + lower_10x10_across(g, endereco, mercado)
     return out + lower_10x10(g, endereco)
@@ -1314,12 +1319,12 @@ def integrated_letter(rows, four_up):
 def receiver_line(ox, y, size=8):
     """Receiver, signature and document captions with their rules on one line."""
     return [
-        memo("lblRecebedor", ox + 2, y, 17, 3.4, "Recebedor:", size=size),
-        hline(ox + 18.5, y + 3.1, 22),
-        memo("lblAssinatura", ox + 41, y, 17, 3.4, "Assinatura:", size=size),
-        hline(ox + 57.5, y + 3.1, 16),
-        memo("lblDocumento", ox + 74, y, 16.5, 3.4, "Documento:", size=size),
-        hline(ox + 90, y + 3.1, 8),
+        memo("lblRecebedor", ox + 2, y, 16.5, 3.4, "Recebedor:", size=size),
+        hline(ox + 18.5, y + 3.1, 19.5),
+        memo("lblAssinatura", ox + 38.5, y, 16.5, 3.4, "Assinatura:", size=size),
+        hline(ox + 55, y + 3.1, 15.5),
+        memo("lblDocumento", ox + 71, y, 16.5, 3.4, "Documento:", size=size),
+        hline(ox + 87.5, y + 3.1, 10.5),
     ]
 
 
