@@ -366,8 +366,9 @@ TEST(AuditRules, KnownExceptionsOnlyWaiveTextWithTheirMeasure) {
         ASSERT_TRUE(pattern.isValid()) << e.ruleId;
         for (const Rule& r : rules()) {
             const QString id = QString::fromLatin1(r.id);
-            if (pattern.match(id).hasMatch())
+            if (pattern.match(id).hasMatch()) {
                 EXPECT_TRUE(id == u"text-fit" || id == u"field-whole") << e.ruleId;
+            }
         }
         EXPECT_TRUE(measure.match(QString::fromUtf8(e.reason)).hasMatch()) << e.reason;
     }
