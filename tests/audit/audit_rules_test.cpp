@@ -2,6 +2,7 @@
 // stays quiet on the layouts the templates use on purpose (frames, backgrounds, clear zones).
 #include "tools/audit/AuditRules.h"
 #include "tools/audit/KnownExceptions.h"
+#include "tools/audit/ReducedSymbols.h"
 #include "tools/audit/WorstCaseRecords.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +215,110 @@ TEST(AuditRules, LabelSymbolMustBeSquareAndLargeEnough) {
     EXPECT_TRUE(ids.contains("label-2d-size:DataMatrix"));
 }
 
+TracedObject labelSymbol(double sideMm) {
+    TracedObject symbol;
+    symbol.name = QStringLiteral("DataMatrix");
+    symbol.kind = ObjectKind::Picture;
+    symbol.box = mmBox(3, 3, sideMm, sideMm);
+    symbol.picture.file = QStringLiteral("/p/TempDM/SS000000015BR.bmp");
+    symbol.picture.pixelSize = QSize(42, 42);
+    symbol.picture.imageBox = symbol.box;
+    return symbol;
+}
+
+// A model's symbol written down as reduced is listed as such while it keeps the size written
+// there (give or take a printer dot); under it, or on another model, the official size fails.
+TEST(AuditRules, ReducedSymbolsKeepTheSizeWrittenDown) {
+    struct Case {
+        const char* templateName;
+        TracedObject symbol;
+        const char* expected; // the size finding, or none
+    };
+    const Case cases[] = {
+        {"EctCtt10x15", code128("BarObjeto", mmBox(11, 26, 78.1, 14), 0.5, "SS000000015BR"),
+         "reduced-symbol:BarObjeto"},
+        {"ZebraMercadoEnviosConteudos",
+         code128("BarObjeto", mmBox(11, 26, 78.1, 13.9), 0.5, "SS000000015BR"),
+         "reduced-symbol:BarObjeto"},
+        {"EctCtt10x15", code128("BarObjeto", mmBox(11, 26, 78.1, 18), 0.5, "SS000000015BR"),
+         nullptr},
+        {"EctCtt10x15", code128("BarObjeto", mmBox(11, 26, 78.1, 13.5), 0.5, "SS000000015BR"),
+         "tracking-size:BarObjeto"},
+        {"EctCtt10x15", code128("BarObjeto", mmBox(11, 26, 58.6, 14), 0.375, "SS000000015BR"),
+         "tracking-size:BarObjeto"},
+        {"Ect10x15R2", code128("BarObjeto", mmBox(11, 26, 78.1, 14), 0.5, "SS000000015BR"),
+         "tracking-size:BarObjeto"},
+        {"MiniDanfeIntegrado10x10",
+         code128("CodBarObjeto", mmBox(28, 5, 58.6, 14.9), 0.375, "SS000000015BR"),
+         "reduced-symbol:CodBarObjeto"},
+        {"MiniDanfeIntegrado6xFolha", labelSymbol(16), "reduced-symbol:DataMatrix"},
+        {"MiniDanfeIntegrado6xFolha", labelSymbol(15), "label-2d-size:DataMatrix"},
+        {"MiniDanfeIntegrado10x10", labelSymbol(16), "label-2d-size:DataMatrix"},
+    };
+    for (const Case& c : cases) {
+        PageContext context = label10x15();
+        context.templateName = QString::fromLatin1(c.templateName);
+        const std::vector<Finding> findings = checkPage(TracedPage{{c.symbol}}, context);
+        QStringList sizes;
+        for (const Finding& f : findings)
+            if (f.ruleId.endsWith(QLatin1String("-size")) || f.ruleId == u"reduced-symbol")
+                sizes << f.ruleId + QLatin1Char(':') + f.object;
+        EXPECT_EQ(sizes, c.expected ? QStringList{c.expected} : QStringList{})
+            << c.templateName << " " << qPrintable(c.symbol.name);
+    }
+
+    PageContext context = label10x15();
+    context.templateName = QStringLiteral("EctCtt10x15");
+    const TracedObject reduced =
+        code128("BarDest", mmBox(5, 63, 39.5, 15), 0.5, QStringLiteral("01452001"));
+    std::vector<Finding> findings = checkPage(TracedPage{{reduced}}, context);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].severity, Severity::Warning);
+    ASSERT_NE(findings[0].reduced, nullptr);
+    EXPECT_EQ(findings[0].detail, QStringLiteral("39.5 x 15.0 mm, module 0.50 mm (official 40 x "
+                                                 "18 mm, module 0.50 mm): ") +
+                                      QString::fromUtf8(findings[0].reduced->reason));
+    // Under the floor: the official size fails, and says what was written down.
+    const TracedObject shorter =
+        code128("BarDest", mmBox(5, 63, 39.5, 12), 0.5, QStringLiteral("01452001"));
+    findings = checkPage(TracedPage{{shorter}}, context);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].severity, Severity::Failure);
+    EXPECT_EQ(findings[0].reduced, nullptr);
+    EXPECT_EQ(findings[0].detail, QStringLiteral("39.5 x 12.0 mm, module 0.50 mm, under the 39.5 x "
+                                                 "15.0 mm, module 0.50 mm written down for this "
+                                                 "model"));
+}
+
+// Each entry stands for one size rule, writes down a size under the official one and says
+// what takes the room, with numbers.
+TEST(AuditRules, ReducedSymbolsAreSizesBelowTheOfficialWithTheirReason) {
+    const QStringList sizeRules = {"tracking-size", "cep-size", "label-2d-size"};
+    const QRegularExpression measure(QStringLiteral("\\d+(\\.\\d+)? mm"));
+    for (const ReducedSymbol& r : reducedSymbols()) {
+        QStringList matched;
+        for (const Rule& rule : rules())
+            if (QRegularExpression(QRegularExpression::anchoredPattern(r.ruleId))
+                    .match(QString::fromLatin1(rule.id))
+                    .hasMatch())
+                matched << QString::fromLatin1(rule.id);
+        ASSERT_EQ(matched.size(), 1) << r.ruleId;
+        ASSERT_TRUE(sizeRules.contains(matched.first())) << r.ruleId;
+        ASSERT_TRUE(QRegularExpression(r.templates).isValid()) << r.templates;
+        ASSERT_TRUE(QRegularExpression(r.objects).isValid()) << r.objects;
+        EXPECT_TRUE(measure.match(QString::fromUtf8(r.reason)).hasMatch()) << r.reason;
+        if (matched.first() == u"label-2d-size") {
+            EXPECT_GT(r.floor.widthMm, 0);
+            EXPECT_LT(r.floor.widthMm, 20);
+            EXPECT_EQ(r.floor.heightMm, 0);
+        } else {
+            EXPECT_GT(r.floor.widthMm, 0);
+            EXPECT_GT(r.floor.moduleMm, 0);
+            EXPECT_TRUE(r.floor.heightMm < 18 || r.floor.moduleMm < 0.5) << r.ruleId;
+        }
+    }
+}
+
 TEST(AuditRules, DisplayFormatsAndServiceNames) {
     TracedObject cep = memo("CepDest", mmBox(4, 100, 22, 5), "01001000");
     TracedObject tracking = memo("txtObjeto", mmBox(10, 37, 80, 5), "SS000000015BR");
@@ -261,8 +366,9 @@ TEST(AuditRules, KnownExceptionsOnlyWaiveTextWithTheirMeasure) {
         ASSERT_TRUE(pattern.isValid()) << e.ruleId;
         for (const Rule& r : rules()) {
             const QString id = QString::fromLatin1(r.id);
-            if (pattern.match(id).hasMatch())
+            if (pattern.match(id).hasMatch()) {
                 EXPECT_TRUE(id == u"text-fit" || id == u"field-whole") << e.ruleId;
+            }
         }
         EXPECT_TRUE(measure.match(QString::fromUtf8(e.reason)).hasMatch()) << e.reason;
     }

@@ -18,7 +18,9 @@
 // - The label 2D symbol is at least 20 x 20 mm on every label: the 25 mm of the 10x15 is its
 //   frame with the 3 mm clear zone. The 6 mm next to address text is not measured.
 // - Registered letters and the combined label models are labels: the 80 x 18 mm tracking and
-//   40 x 18 mm CEP bars apply to them as to any label.
+//   40 x 18 mm CEP bars apply to them as to any label. Where a combined model's page cannot
+//   hold those sizes, its symbols give way (never its text) down to the size written down in
+//   ReducedSymbols.cpp with the reason: that is a listed reduced symbol, not a failure.
 // - Quiet zones: 10 modules left and right of a linear code; 3 mm around the label 2D symbol.
 //   An outline (role="frame") is print inside a quiet zone; a background is not.
 // - Text is judged by what is printed: the lines the engine puts down whole (the trace's drawn
@@ -48,9 +50,11 @@ constexpr double overlapToleranceMm = 0.3;
 // What documents.md asks of each symbol. Sizes are the smallest the readers accept; the
 // tolerance takes the rounding to whole printer dots (0.125 mm at 203 dpi).
 constexpr double dotToleranceMm = 0.15;
+// Modules are measured to 0.01 mm (4 dots at 203 dpi are 0.5004 mm, 6 at 300 dpi 0.508 mm).
+constexpr double moduleToleranceMm = 0.01;
 constexpr double trackingHeightMm = 18;  // [O] 80 x 18 mm
 constexpr double cepHeightMm = 18;       // [O] 40 x 18 mm
-constexpr double linearModuleMm = 0.49;  // [O] X = 4 dots at 203 dpi (0.50 mm), 6 at 300+
+constexpr double linearModuleMm = 0.50;  // [O] X = 4 dots at 203 dpi (0.50 mm), 6 at 300+
 constexpr double labelSymbolMm = 20;     // [O] the label 2D symbol, 20-22 mm
 constexpr double labelSymbolClearMm = 3; // [O] clear around the label 2D symbol
 constexpr double shortBarsMm = 10;       // [S] key, declaration, Lumo and shipper codes
@@ -59,6 +63,11 @@ constexpr double barcodeEdgeMm = 5;      // [O] barcodes stay 5 mm from the labe
 constexpr double contentEdgeMm = 2;      // [S] other content 2 mm from the label edge
 constexpr double laserEdgeMm = 4;        // [S] office printers do not print the sheet edge
 constexpr double smallestFontPt = 6;     // [S]; [O] on the DANFE
+
+// The official sizes as the reduced-symbol findings name them.
+constexpr const char* officialTracking = "80 x 18 mm, module 0.50 mm";
+constexpr const char* officialCep = "40 x 18 mm, module 0.50 mm";
+constexpr const char* officialLabelSymbol = "20 x 20 mm";
 
 const std::vector<Rule> ruleTable = {
     {"text-fit", Severity::Failure,
@@ -84,6 +93,9 @@ const std::vector<Rule> ruleTable = {
     {"label-2d-size", Severity::Failure,
      "the label 2D symbol (DataMatrix, or the QR of the pre-posting labels) is at least 20 x 20 "
      "mm"},
+    {"reduced-symbol", Severity::Warning,
+     "a symbol below its official size where the model's page cannot hold it: no smaller than "
+     "the size written down with its reason (tools/audit/ReducedSymbols.cpp)"},
     {"2d-square", Severity::Failure, "a DataMatrix is square (ECC 200 square sizes)"},
     {"quiet-zone", Severity::Failure,
      "nothing else is printed in a barcode's quiet zone (10 modules beside a linear code, 3 mm "
@@ -164,10 +176,38 @@ public:
     }
 
 private:
-    void add(const char* id, const QString& object, const QString& detail) {
+    void add(const char* id, const QString& object, const QString& detail,
+             const ReducedSymbol* reduced = nullptr) {
         const Rule& r = ruleById(id);
         findings_.push_back({QString::fromLatin1(r.id), r.severity, context_.templateName,
-                             context_.optionSet, object, detail});
+                             context_.optionSet, object, detail, reduced});
+    }
+
+    // A symbol under its official size fails, unless its model has it written down among the
+    // reduced symbols and it still reaches the size written there (within a printer dot).
+    void addSizeFinding(const char* id, const QString& object, const SymbolSize& drawn,
+                        const char* official) {
+        const QString measure = describe(drawn);
+        const ReducedSymbol* reduced =
+            reducedSymbolFor(QLatin1String(id), context_.templateName, object);
+        if (!reduced) {
+            add(id, object, measure);
+        } else if (reaches(drawn, reduced->floor)) {
+            add("reduced-symbol", object,
+                QStringLiteral("%1 (official %2): %3")
+                    .arg(measure, QLatin1String(official), QString::fromUtf8(reduced->reason)),
+                reduced);
+        } else {
+            add(id, object,
+                QStringLiteral("%1, under the %2 written down for this model")
+                    .arg(measure, describe(reduced->floor)));
+        }
+    }
+
+    static bool reaches(const SymbolSize& drawn, const SymbolSize& floor) {
+        return drawn.widthMm >= floor.widthMm - dotToleranceMm &&
+               drawn.heightMm >= floor.heightMm - dotToleranceMm &&
+               drawn.moduleMm >= floor.moduleMm - moduleToleranceMm;
     }
 
     // The parts of an object that put ink on the paper.
@@ -337,19 +377,17 @@ private:
         if (!code.drawn)
             return;
         const QString& name = object.name;
-        const QString size = QStringLiteral("%1 x %2 mm, module %3 mm")
-                                 .arg(code.symbolSizeMm.width(), 0, 'f', 1)
-                                 .arg(code.barHeightMm, 0, 'f', 1)
-                                 .arg(code.moduleWidthMm, 0, 'f', 2);
+        const SymbolSize drawn{code.symbolSizeMm.width(), code.barHeightMm, code.moduleWidthMm};
+        const QString size = describe(drawn);
         const bool linear = code.rows <= 1;
         if (name == u"BarObjeto" || name == u"CodBarObjeto") {
             if (code.barHeightMm < trackingHeightMm - dotToleranceMm ||
-                code.moduleWidthMm < linearModuleMm)
-                add("tracking-size", name, size);
+                code.moduleWidthMm < linearModuleMm - moduleToleranceMm)
+                addSizeFinding("tracking-size", name, drawn, officialTracking);
         } else if (name == u"BarDest") {
             if (code.barHeightMm < cepHeightMm - dotToleranceMm ||
-                code.moduleWidthMm < linearModuleMm)
-                add("cep-size", name, size);
+                code.moduleWidthMm < linearModuleMm - moduleToleranceMm)
+                addSizeFinding("cep-size", name, drawn, officialCep);
             static const QRegularExpression eightDigits(QStringLiteral("^\\d{8}$"));
             if (!eightDigits.match(code.payload).hasMatch())
                 add("cep-payload", name, QStringLiteral("encodes \"%1\"").arg(code.payload));
@@ -387,7 +425,7 @@ private:
             return; // the AR-digital code is 8-10 mm by design
         const double side = mm(std::min(box.width(), box.height()));
         if (side < labelSymbolMm - dotToleranceMm)
-            add("label-2d-size", object.name, QStringLiteral("%1 mm").arg(side, 0, 'f', 1));
+            addSizeFinding("label-2d-size", object.name, {side, 0, 0}, officialLabelSymbol);
     }
 
     // Every object with ink, for the pairwise checks.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/ObjectTrace.h"
+#include "tools/audit/ReducedSymbols.h"
 
 #include <QHash>
 #include <QRectF>
@@ -76,6 +77,8 @@ struct Finding {
     QString optionSet;
     QString object;
     QString detail;
+    // For a reduced-symbol finding: the entry that lets the symbol under its official size.
+    const ReducedSymbol* reduced = nullptr;
 
     QString key() const; // rule, template, option set and object: one line of the report
 };

@@ -1,6 +1,6 @@
 #include "tools/audit/KnownExceptions.h"
 
-#include <QRegularExpression>
+#include "tools/audit/WholeMatch.h"
 
 namespace klb::audit {
 
@@ -68,16 +68,21 @@ const std::vector<KnownException> exceptions = {
      "txtRemDecl|txtDesDecl|TxtObs|" ADDRESSEE_FIELDS "|" SENDER_FIELDS "|vol_obs.",
      "the parties' name, address and city lines of the declaration beside or under the label "
      "at the length limits need 10-31 mm of height in boxes of 10-15 mm"},
+    // Item lists with every item at its longest description: a record with that many long
+    // items at once; a long item alone wraps under itself and prints whole.
+    {"text-fit", "EctCtt10x15|ZebraMercadoEnviosConteudos", "txtCttItens",
+     "five items at their longest (three 90-character descriptions take two lines each) need "
+     "eight lines, 19.9 mm of 6 pt; the list has six, 15.1 mm, under the label's 2D symbol, "
+     "bars, address and the 9.5 mm of the neighbour shift, above the totals, the declaration "
+     "text and the signature"},
+    {"text-fit", "MiniDanfeIntegradoItens10x15|MiniDanfeIntegradoItens4xFolha", "txtItens",
+     "eight items at their longest (four 90-character descriptions take two lines each) need "
+     "twelve lines, 29.4-29.9 mm of 6 pt; the DANFE strip under the label (54 mm: title, key "
+     "bars, protocol, issuer and recipient) leaves the list eight, 20.5-20.8 mm"},
 };
 
 #undef ADDRESSEE_FIELDS
 #undef SENDER_FIELDS
-
-bool matchesWhole(const char* pattern, const QString& text) {
-    const QRegularExpression expression(
-        QRegularExpression::anchoredPattern(QString::fromUtf8(pattern)));
-    return expression.match(text).hasMatch();
-}
 
 } // namespace
 

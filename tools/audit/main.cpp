@@ -14,9 +14,12 @@
 // cover the worst-case records, where several fields are at their limits at once. Findings on
 // the work list tools/audit/open_findings.txt are reported as open; one that is gone from the
 // run while still on the list fails, so the list is kept to what is really left to mend.
+// Symbols a combined model prints below their official size (ReducedSymbols.cpp) are listed at
+// the end of every run, each with its measure and the official size it does not reach.
 #include "tools/audit/AuditRules.h"
 #include "tools/audit/KnownExceptions.h"
 #include "tools/audit/OpenFindings.h"
+#include "tools/audit/ReducedSymbols.h"
 #include "tools/audit/TemplateJobs.h"
 #include "tools/audit/WorstCaseRecords.h"
 
@@ -382,6 +385,15 @@ bool copyFolder(const QString& from, const QString& to) {
     return true;
 }
 
+// A reduced symbol's measure and the official size: its finding's detail without the reason.
+QString reducedMeasure(const Finding& finding) {
+    QString detail = finding.detail;
+    const QString reason = QStringLiteral(": ") + QString::fromUtf8(finding.reduced->reason);
+    if (detail.endsWith(reason))
+        detail.chop(reason.size());
+    return detail;
+}
+
 void printRules() {
     for (const Rule& rule : rules())
         std::printf("%-17s %s  %s\n", rule.id, rule.severity == Severity::Failure ? "[O]" : "[S]",
@@ -521,11 +533,23 @@ int main(int argc, char** argv) {
         OpenFindings::load(source + "/tools/audit/open_findings.txt", recordsName);
     int failures = 0, excepted = 0, warnings = 0, open = 0;
     std::set<const KnownException*> used;
+    std::set<const ReducedSymbol*> reducedMet;
+    QStringList reducedLines;
     const auto print = [](const char* tag, const QString& key, const Line& line) {
         std::printf("%s %s: %s [%s]\n", tag, qPrintable(key), qPrintable(line.finding.detail),
                     qPrintable(line.optionSets.join(QStringLiteral("; "))));
     };
     for (const auto& [key, line] : found) {
+        if (const ReducedSymbol* reduced = line.finding.reduced) {
+            reducedMet.insert(reduced);
+            reducedLines << QStringLiteral("reduced  %1 | %2 | %3: %4")
+                                .arg(QString::fromLatin1(reduced->ruleId),
+                                     line.finding.templateName, line.finding.object,
+                                     reducedMeasure(line.finding));
+            if (showWarnings)
+                print("warning ", key, line);
+            continue;
+        }
         if (line.finding.severity == Severity::Warning) {
             ++warnings;
             if (showWarnings)
@@ -563,8 +587,17 @@ int main(int argc, char** argv) {
             records == Records::WorstCase)
             std::printf("note     known exception no longer needed: %s | %s | %s\n",
                         exception.ruleId, exception.templates, exception.objects);
+    // Every official size not reached, whatever else was asked for.
+    for (const QString& line : reducedLines)
+        std::printf("%s\n", qPrintable(line));
+    for (const ReducedSymbol& symbol : reducedSymbols())
+        if (!reducedMet.count(&symbol) && filter.pattern() == QLatin1String(".*"))
+            std::printf("note     reduced symbol not met, take it off "
+                        "tools/audit/ReducedSymbols.cpp if its model now reaches the official "
+                        "size: %s | %s | %s\n",
+                        symbol.ruleId, symbol.templates, symbol.objects);
     std::printf("layout audit: %d print jobs, %d failure(s), %d open finding(s) still to mend, "
-                "%d known exception(s), %d warning(s)\n",
-                jobs, failures, open, excepted, warnings);
+                "%d known exception(s), %d reduced symbol(s), %d warning(s)\n",
+                jobs, failures, open, excepted, int(reducedLines.size()), warnings);
     return failures == 0 ? 0 : 1;
 }
