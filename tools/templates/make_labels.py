@@ -597,10 +597,11 @@ def lower_10x10(g, endereco=False):
                 align="center", valign="center", fill=BLACK, color=WHITE, rotation=90)]
     text_w = bar_x - 5.5 - text_x
     if endereco:
-        # A 50-character name wraps into three lines of the 8 pt minimum.
+        # A 50-character name wraps into three lines of the 8 pt minimum; a shorter one sits
+        # on the address, not over a gap.
         name_h = 3 * line_mm(ADDRESSEE_MIN_PT) - 0.1
         out += [memo("txtNomeDest", text_x, text_top, text_w, name_h, "[des_nom]", size=size,
-                     bold=True, min_size=min_size, wrap=True),
+                     bold=True, min_size=min_size, wrap=True, valign="bottom"),
                 memo("txtendereco", text_x, text_top + name_h, text_w,
                      text_bottom - text_top - name_h,
                      ["[des_log] [des_cpl] [des_brr]"], size=size, wrap=True,
