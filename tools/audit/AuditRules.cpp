@@ -18,9 +18,10 @@
 // - The label 2D symbol is at least 20 x 20 mm on every label: the 25 mm of the 10x15 is its
 //   frame with the 3 mm clear zone. The 6 mm next to address text is not measured.
 // - Registered letters and the combined label models are labels: the 80 x 18 mm tracking and
-//   40 x 18 mm CEP bars apply to them as to any label. Where a combined model's page cannot
-//   hold those sizes, its symbols give way (never its text) down to the size written down in
-//   ReducedSymbols.cpp with the reason: that is a listed reduced symbol, not a failure.
+//   40 x 18 mm CEP bars apply to them as to any label. Where a combined model's page (or a 6-up
+//   label cell) cannot hold those sizes, its symbols give way (never its text) down to the size
+//   written down in ReducedSymbols.cpp with the reason: that is a listed reduced symbol, not a
+//   failure.
 // - Quiet zones: 10 modules left and right of a linear code; 3 mm around the label 2D symbol.
 //   An outline (role="frame") is print inside a quiet zone; a background is not.
 // - Text is judged by what is printed: the lines the engine puts down whole (the trace's drawn

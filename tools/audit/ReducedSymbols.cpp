@@ -38,11 +38,11 @@ constexpr const char* LabelOn6Up =
     "addressee beside the 40 x 18 mm CEP bars (43 mm wide: a 50-character name, attention line "
     "or district needs eight to nine lines of the 8 pt minimum, 27.5-29.8 mm) and the sender; "
     "with 18 mm tracking bars the address would have 24-26 mm, so the bars keep the 0.51 mm "
-    "module and give up height (15 mm beside the customer's logo, 13.3 mm under the 21.5 mm 2D "
+    "module and give up height (15.9 mm beside the customer's logo, 13.3 mm under the 21.5 mm 2D "
     "symbol and its 3 mm clear zone, whose model also gives the name three lines)";
 
 const std::vector<ReducedSymbol> symbols = {
-    {"tracking-size", "ECT6Folha", "BarObjeto", {79.2, 15.0, 0.50}, LabelOn6Up},
+    {"tracking-size", "ECT6Folha", "BarObjeto", {79.2, 15.9, 0.50}, LabelOn6Up},
     {"tracking-size", "ECT6FolhaM2R2", "BarObjeto", {79.2, 13.3, 0.50}, LabelOn6Up},
     {"tracking-size",
      "EctCtt10x15|ZebraMercadoEnviosConteudos",

@@ -18,11 +18,11 @@ struct SymbolSize {
 QString describe(const SymbolSize& size);
 
 // A symbol a model prints below its official size, because its page cannot hold that size next
-// to everything else it must print (on the combined models the symbols give way, the text does
-// not). `floor` is the size written down: the symbol may not shrink under it. Patterns are
-// regular expressions matched against the whole rule id (a size rule: tracking-size, cep-size,
-// label-2d-size), template name and object name. Unlike a known exception this is no waiver:
-// the audit lists every reduced symbol it meets on every run.
+// to everything else it must print (on the combined models and the 6-up label cells the symbols
+// give way, the text does not). `floor` is the size written down: the symbol may not shrink under
+// it. Patterns are regular expressions matched against the whole rule id (a size rule:
+// tracking-size, cep-size, label-2d-size), template name and object name. Unlike a known exception
+// this is no waiver: the audit lists every reduced symbol it meets on every run.
 struct ReducedSymbol {
     const char* ruleId;
     const char* templates;

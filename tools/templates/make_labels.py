@@ -101,18 +101,20 @@ G_6UP_CARTA = Geometry(ox=0.8, top=1.3, dm=16.5, trk=17.8, bar=21.9, barh=18, rc
 # The 6-up cells with a 2D symbol: it starts 1.3 mm from the top and the symbol box is the
 # Correios 17 x 20 mm, so that the reverse-logistics index and the tracking digits end above bars
 # 3 mm under the symbol. The sender (its address run on in three lines) ends 3 mm above the next
-# cell's symbol; the receiver rows are 3.8 mm apart, so that the addressee keeps its height.
-# The document line stands beside the receiver's (`receiver_split`): the CEP bars start under
-# the first line, and a 50-character city gets its three lines of 6 pt under them.
+# cell's symbol. The receiver's captions share one line and the CEP bars start under it; a
+# 50-character city gets its three lines of 6 pt under them. The addressee beside the bars needs
+# 29.6 mm for a 50-character name (three lines of the 8 pt minimum) over a street and district at
+# theirs: the tracking bars give up the height the cell does not have (13.3 mm, 4 dots a module).
 G_6UP = Geometry(ox=0.8, top=1.3, dm=21.5, symbol_h=20, trk=21.3, bar=25.8, barh=13.3, rcv=39.2,
                  dst=42.7, dsth=30.0, rem=72.7, text_x=28, tracking_size=10,
                  receiver_one_line=True)
 # The 6-up cells with the customer's logo in the 2D place: the bars start under the logo (the
 # tracking digits take 4.1 mm beside it), and the sender (its address run on in three lines)
-# ends at the cell's foot; the receiver rows are 3.9 mm apart, so that the address keeps seven
-# lines of 8 pt. The CEP bars start under the first receiver line, as on G_6UP.
-G_6UP_LOGO = Geometry(ox=0.8, top=1.3, dm=21.5, symbol_h=20, trk=20.4, bar=24.5, barh=15,
-                      rcv=39.6, dst=43.1, dsth=30.9, rem=74, text_x=28, tracking_size=10,
+# ends at the cell's foot. The receiver's captions share one line and the CEP bars start under
+# it, as on G_6UP; the tracking bars are 15.9 mm, so that the address keeps the nine lines of
+# 8 pt a 50-character name and district beside a long attention line need.
+G_6UP_LOGO = Geometry(ox=0.8, top=1.3, dm=21.5, symbol_h=20, trk=20.4, bar=24.5, barh=15.9,
+                      rcv=40.5, dst=44.0, dsth=30.0, rem=74, text_x=28, tracking_size=10,
                       receiver_one_line=True)
 
 
