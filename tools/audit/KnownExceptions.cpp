@@ -25,17 +25,18 @@ const std::vector<KnownException> exceptions = {
     {"text-fit|field-whole", LabelTemplates,
      "txtDestinatario|txtNomeDest|txtendereco|" ADDRESSEE_FIELDS,
      "a 50-character name, attention line, street with number and complement (88 characters) "
-     "and district need 9-11 lines of the addressee's 8 pt minimum (beside the CEP bars 4 mm "
-     "more); the blocks give four to six (10x15 and 4-up 17-19 mm, 10x10 25 mm and 6-up 17-20 "
-     "mm beside the bars, hand-addressing 33-40 mm beside the bars)"},
+     "and district need 9-11 lines of the addressee's 8 pt minimum across a label and 14 "
+     "(46 mm) in the 43 mm beside the CEP bars of the 6-up cells; the blocks give five to "
+     "nine (10x15 and 4-up 17-19 mm, 10x10 17 mm across, 6-up 30 mm beside the bars, "
+     "hand-addressing 33-40 mm beside the bars)"},
     {"text-fit|field-whole", LabelTemplates, "txtEndRem|txtRemetente|" SENDER_FIELDS,
      "the sender's street line at its limits (street, number, complement, district: 172 mm at "
      "6 pt) needs three lines with the CEP line; the sender rows of the 10x10, 6-up and 4-up "
      "blocks (and Lumo's 6-up) hold two"},
     {"text-fit|field-whole", LabelTemplates, "ObsDest|vol_obs.",
      "three 80-character observations, the posting agency and the date need 22-30 mm of 6-7 "
-     "pt; the observation column beside the CEP bars is 15-18 mm (10x15, 4-up; six lines, what "
-     "the test prints need) and the 10x10 band under the sender 9.4 mm"},
+     "pt; the observation column beside the CEP bars is 15-18 mm on the 10x15 and the 4-up "
+     "(six lines, what the test prints need) and 12.5 mm on the 10x10 (five lines)"},
     // Forms (tools/templates_forms/make_forms.py) and the forms' halves of the models above.
     {"text-fit|field-whole",
      "MiniDanfeIntegrado.*|ARe3xFolhaIntegrado|ARIntegrado|ARDigitalIntegrado.Digitos|"
