@@ -84,10 +84,21 @@ QImage onePixelPerDot(const QImage& symbol, int dots) {
 // cover when a finder pattern sits in three of its corners; an empty rectangle for any other
 // picture. The quiet zone is margin the template keeps clear around the picture box, not part of
 // what is fitted into the box: counted inside, it shrinks the symbol by a fifth.
+// Reads the bits of the scan lines: QImage::pixel for every pixel of a 600 x 600 picture took a
+// twelfth of a single-label job.
 QRect qrSymbolArea(const QImage& image) {
     if (image.depth() != 1 || image.isNull())
         return {};
-    const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    const QList<QRgb> colors = image.colorTable();
+    if (colors.size() < 2)
+        return {};
+    const bool darkBit[2] = {qGray(colors[0]) < 128, qGray(colors[1]) < 128};
+    const bool lsbFirst = image.format() == QImage::Format_MonoLSB;
+    const auto dark = [&](int x, int y) {
+        const uchar byte = image.constScanLine(y)[x >> 3];
+        const int bit = lsbFirst ? (byte >> (x & 7)) & 1 : (byte >> (7 - (x & 7))) & 1;
+        return darkBit[bit];
+    };
     int left = image.width(), top = image.height(), right = -1, bottom = -1;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
