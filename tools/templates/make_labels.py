@@ -77,10 +77,10 @@ G_4UP_MERCADO = Geometry(**dict(G_4UP_SHEET.__dict__, closing_in_title=True, obs
                                 mercado_line=2.5))
 # 10x10 label and 6-up cell follow the smaller Correios layout. The 10x10 lays the address
 # across the label (see lower_10x10_across), so G_10X10 only places the blocks above it.
-# The receiver's captions share one line (`receiver_one_line`), so that the address keeps five
+# The receiver's captions share one line, as on the 6-up cells, so that the address keeps five
 # lines of 8 pt: a 50-character district beside a long attention line prints whole.
 G_10X10 = Geometry(ox=0, top=1.5, dm=21.5, trk=21.4, bar=25.9, barh=18, rcv=44.3, dst=47.9,
-                   text_x=28, tracking_size=11, address_across=True, receiver_one_line=True)
+                   text_x=28, tracking_size=11, address_across=True)
 # 10x15 with its declaration: a 10x10 label with shorter bars over the top 88 mm (the neighbour
 # shift included), the declaration below. The 2D symbol keeps the 10x10's 21.5 mm (4 dots a
 # module at 203 dpi, 6 at 300 dpi); the receiver's line starts right under the tracking bars.
@@ -106,16 +106,14 @@ G_6UP_CARTA = Geometry(ox=0.8, top=1.3, dm=16.5, trk=17.8, bar=21.9, barh=18, rc
 # 29.6 mm for a 50-character name (three lines of the 8 pt minimum) over a street and district at
 # theirs: the tracking bars give up the height the cell does not have (13.3 mm, 4 dots a module).
 G_6UP = Geometry(ox=0.8, top=1.3, dm=21.5, symbol_h=20, trk=21.3, bar=25.8, barh=13.3, rcv=39.2,
-                 dst=42.7, dsth=30.0, rem=72.7, text_x=28, tracking_size=10,
-                 receiver_one_line=True)
+                 dst=42.7, dsth=30.0, rem=72.7, text_x=28, tracking_size=10)
 # The 6-up cells with the customer's logo in the 2D place: the bars start under the logo (the
 # tracking digits take 4.1 mm beside it), and the sender (its address run on in three lines)
 # ends at the cell's foot. The receiver's captions share one line and the CEP bars start under
 # it, as on G_6UP; the tracking bars are 15.9 mm, so that the address keeps the nine lines of
 # 8 pt a 50-character name and district beside a long attention line need.
 G_6UP_LOGO = Geometry(ox=0.8, top=1.3, dm=21.5, symbol_h=20, trk=20.4, bar=24.5, barh=15.9,
-                      rcv=40.5, dst=44.0, dsth=30.0, rem=74, text_x=28, tracking_size=10,
-                      receiver_one_line=True)
+                      rcv=40.5, dst=44.0, dsth=30.0, rem=74, text_x=28, tracking_size=10)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -295,19 +293,8 @@ def tracking_rows(g):
              min_size=6, wrap=True, valign="bottom")]
 
 
-def receiver(ox, y, size=9, pitch=4.2, split=False):
-    """Receiver, signature and document lines, `pitch` apart. `split` puts the document line
-    beside the receiver's and the signature alone on the left half, so that the right half of
-    the second line is free for the CEP bars."""
-    if split:
-        return [
-            memo("lblRecebedor", ox + 2, y, 19, 3.4, "Recebedor:", size=size),
-            hline(ox + 20, y + 3.1, 32),
-            memo("lblDocumento", ox + 61, y, 19, 3.4, "Documento:", size=size),
-            hline(ox + 79, y + 3.1, 19),
-            memo("lblAssinatura", ox + 2, y + pitch, 19, 3.6, "Assinatura:", size=size),
-            hline(ox + 20, y + pitch + 3.4, 29.5),
-        ]
+def receiver(ox, y, size=9, pitch=4.2):
+    """Receiver, signature and document lines, `pitch` apart."""
     return [
         memo("lblRecebedor", ox + 2, y, 19, 3.6, "Recebedor:", size=size),
         hline(ox + 20, y + 3.4, 78),
@@ -575,7 +562,7 @@ def top_10x10(g, model, datamatrix=True, volume_object=False):
     return out
 
 
-def lower_10x10(g, endereco=False):
+def lower_10x10(g, endereco=False, one_line_receiver=False):
     """The 6-up cells under the receiver lines: DESTINATÁRIO with the CEP bars on the right,
     and the sender with the closing authorisation beside its address.
 
@@ -583,18 +570,17 @@ def lower_10x10(g, endereco=False):
     block's whole height beside the bars, and the CEP and the city (up to three lines of 6 pt
     for a long city) stand under the bars."""
     ox, y, h = g.ox, g.dst, g.dsth
-    # CEP bars 40 x 18 mm on the right; the address keeps their 5 mm quiet zone free. Beside
-    # a split receiver block (`receiver_split`) they start under its first line, and the CEP
-    # and the city get that height under them.
-    split = getattr(g, "receiver_split", False) or getattr(g, "receiver_one_line", False)
+    # CEP bars 40 x 18 mm on the right; the address keeps their 5 mm quiet zone free. Under a
+    # receiver's line they start right under it, and the CEP and the city get that height under
+    # them.
     bar_x, bar_h = ox + 55, 18
-    bar_y = g.rcv + 3.4 if split else y + 0.2
+    bar_y = g.rcv + 3.4 if one_line_receiver else y + 0.2
     size = getattr(g, "addressee_size", 9)
     min_size = min(size, ADDRESSEE_MIN_PT)
     # The title reads up the left edge, so that the address has the whole height beside the
     # bars.
     text_x, text_top, text_bottom = ox + 6.3, y + 0.15, y + h - 0.1
-    out = [hline(ox + 2, y, bar_x - 5.5 - ox - 2 if split else 96, name="DivDest"),
+    out = [hline(ox + 2, y, bar_x - 5.5 - ox - 2 if one_line_receiver else 96, name="DivDest"),
            memo("TitDest", ox + 2, y + 0.4, 3.6, h - 0.6, "DESTINATÁRIO", size=7, bold=True,
                 align="center", valign="center", fill=BLACK, color=WHITE, rotation=90)]
     text_w = bar_x - 5.5 - text_x
@@ -613,7 +599,7 @@ def lower_10x10(g, endereco=False):
         # attention or joined street line wraps.
         out.append(memo("txtDestinatario", text_x, text_top, text_w, text_bottom - text_top,
                         addressee_lines(), size=size, wrap=True, min_size=min_size))
-    cep_y = bar_y + bar_h + (0 if split else 0.1)
+    cep_y = bar_y + bar_h + (0 if one_line_receiver else 0.1)
     out += [barcode("BarDest", bar_x, bar_y, 40, bar_h, "[des_cep:cepDigits]"),
             memo("CepDest", bar_x, cep_y, 16.5, 3.4, "[des_cep:cep]", size=8, bold=True),
             memo("txtCepDest", bar_x + 16.8, cep_y, ox + 98 - bar_x - 16.8, y + h - cep_y,
@@ -704,14 +690,11 @@ def correios_10x10_blocks(g, model, mercado=False, datamatrix=True, endereco=Fal
     out = top_10x10(g, model, datamatrix)
     out += tracking(g.ox, g.trk, g.bar, g.barh, text_size=g.tracking_size, acronym_size=9,
                     text_x=g.text_x, text_right=RFX_X - 0.5)
-    if getattr(g, "receiver_one_line", False):
-        out += receiver_line(g.ox, g.rcv)
-    else:
-        out += receiver(g.ox, g.rcv, size=8, pitch=getattr(g, "receiver_pitch", 4.2),
-                        split=getattr(g, "receiver_split", False))
+    # The receiver's captions share one line: the address below gets the height.
+    out += receiver_line(g.ox, g.rcv)
     if getattr(g, "address_across", False):
         return out + lower_10x10_across(g, endereco, mercado)
-    return out + lower_10x10(g, endereco)
+    return out + lower_10x10(g, endereco, one_line_receiver=True)
 
 
 # ---------------------------------------------------------------------------------------------
