@@ -87,9 +87,10 @@ void TfrmFuncoes::repaintNow() {
 void TfrmFuncoes::showProgress(int position) {
     // A job moves the bar once per record or per hundredth: painting and letting messages
     // through each time cost more than the work on short jobs. The bar is painted when its value
-    // changes, at most about twenty times a second; a skipped value is painted with the next one
-    // or as soon as the job lets the event loop run.
-    constexpr qint64 repaintIntervalMs = 50;
+    // changes, at most about ten times a second (each painting of the window took a twentieth of
+    // a 1,000-label job at twenty); a skipped value is painted with the next one or as soon as
+    // the job lets the event loop run.
+    constexpr qint64 repaintIntervalMs = 100;
     const int before = ui_->barra->value();
     ui_->barra->setValue(position);
     if (ui_->barra->value() == before)
