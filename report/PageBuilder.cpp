@@ -7,11 +7,9 @@
 #include "report/TextLayouts.h"
 
 #include <QFontInfo>
-#include <QHash>
 #include <QPainter>
 
 #include <cmath>
-#include <optional>
 
 namespace klb {
 
@@ -73,45 +71,6 @@ private:
     QPainter painter_;
     double scale_;
 };
-
-// Sizes already measured in this preparation: the texts every label repeats (sender, captions,
-// service names) and the sizes a shrinking text is tried at come back for every record; 5,000
-// measures of a 1,000-label job were 2,020 different texts. Two generations bound the memory:
-// when the recent one is full it becomes the older one.
-class MeasuredSizes {
-public:
-    struct Key {
-        QString font;
-        qreal width;
-        qreal height;
-        int flags;
-        QString text;
-        bool operator==(const Key& other) const = default;
-    };
-    std::optional<QSizeF> find(const Key& key) const {
-        if (const auto it = recent_.constFind(key); it != recent_.cend())
-            return *it;
-        if (const auto it = older_.constFind(key); it != older_.cend())
-            return *it;
-        return std::nullopt;
-    }
-    void insert(const Key& key, QSizeF size) {
-        if (recent_.size() >= heldSizes) {
-            older_ = std::move(recent_);
-            recent_.clear();
-        }
-        recent_.insert(key, size);
-    }
-
-private:
-    static constexpr qsizetype heldSizes = 4096;
-    QHash<Key, QSizeF> recent_;
-    QHash<Key, QSizeF> older_;
-};
-
-size_t qHash(const MeasuredSizes::Key& key, size_t seed) {
-    return qHashMulti(seed, key.font, key.width, key.height, key.flags, key.text);
-}
 
 PageBuilder::Grid PageBuilder::layoutGrid() const {
     const ReportTemplate& t = template_;
@@ -336,16 +295,10 @@ QSizeF PageBuilder::neededSize(const QFont& font, const QSizeF& available, const
     if (!outputMeasure_) {
         outputMeasure_ = std::make_unique<TextMeasure>(job_.outputResolution);
         pdfMeasure_ = std::make_unique<TextMeasure>(pdfResolution);
-        measuredSizes_ = std::make_unique<MeasuredSizes>();
     }
-    const MeasuredSizes::Key key{font.key(), available.width(), available.height(), flags, text};
-    if (const std::optional<QSizeF> known = measuredSizes_->find(key))
-        return *known;
     const QSizeF atOutput = outputMeasure_->laidOutSize(font, available, flags, text);
     const QSizeF atPdf = pdfMeasure_->laidOutSize(font, available, flags, text);
-    const QSizeF needed = atOutput.expandedTo(atPdf);
-    measuredSizes_->insert(key, needed);
-    return needed;
+    return atOutput.expandedTo(atPdf);
 }
 
 QFont PageBuilder::fittedFont(const ReportObject& object, const QSizeF& available,

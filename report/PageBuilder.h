@@ -20,7 +20,6 @@ namespace klb {
 class ReportDataSource;
 class SdfDataSet;
 class TextMeasure;
-class MeasuredSizes;
 
 // Builds the prepared pages of one job, page by page: walks the records, calls the fill
 // handler and turns every visible object into display items. Every record fills the next cell,
@@ -130,7 +129,6 @@ private:
     // Made at the first text measured, for the life of the preparation.
     mutable std::unique_ptr<TextMeasure> outputMeasure_;
     mutable std::unique_ptr<TextMeasure> pdfMeasure_;
-    mutable std::unique_ptr<MeasuredSizes> measuredSizes_;
 };
 
 } // namespace klb
