@@ -921,32 +921,11 @@ def goods_table(t, x, y, w, rows, row_h, name, size, start=1, total_h=None,
     goods_list)."""
     head = title_bar(size, tight)
     bar_caption(t, x, y, w, head, "IDENTIFICAÇÃO DOS BENS", size, tight, "all")
-    cols = tuple(zip(("ITEM", "CONTEÚDO", "QUANT.", "VALOR"), shares))
-    cx = x
     y += head
     if list_lines:
         y = goods_list(t, x, y, w, rows, list_lines, head, size)
-        rows = 0
-    for caption, share in cols if not list_lines else ():
-        t.memo("", cx, y, w * share, head, caption, size=size, bold=True, align="center",
-               valign="center", frame="all")
-        cx += w * share
-    y += head if not list_lines else 0
-    item_size = 8 if name == "txtCtd" else 6
-    for n in range(start, start + rows):
-        ry = y + (n - start) * row_h
-        cx = x
-        values = ("%d" % n, "[disc_cont_%d]" % n, "[disc_qntd_%d]" % n, "[disc_valor_%d]" % n)
-        names = ("", "%s%02d" % (name, n), "", "")
-        for (caption, share), value, object_name in zip(cols, values, names):
-            align = "center" if caption in ("ITEM", "QUANT.") else (
-                "right" if caption == "VALOR" else "left")
-            t.memo(object_name, cx, ry, w * share, row_h, " %s " % value if align != "center"
-                   else value, size=item_size if object_name else size, align=align,
-                   valign="center", frame="all", wrap=bool(object_name),
-                   min_size=6 if object_name else 0)
-            cx += w * share
-    y += rows * row_h
+    else:
+        y = goods_rows(t, x, y, w, rows, row_h, name, size, start, shares, head)
     # The totals sit under the quantity and value columns.
     qty_at = shares[0] + shares[1]
     value_at = qty_at + shares[2]
@@ -978,6 +957,32 @@ def goods_table(t, x, y, w, rows, row_h, name, size, start=1, total_h=None,
     t.memo("txtTotalPeso", x + w * qty_at, y, w * (1 - qty_at), row_h, "[disc_total_peso]",
            size=size, bold=True, align="center", valign="center", frame="all")
     return y + row_h
+
+
+def goods_rows(t, x, y, w, rows, row_h, name, size, start, shares, head):
+    """The column captions and a row per item, each column its own object; returns the bottom."""
+    cols = tuple(zip(("ITEM", "CONTEÚDO", "QUANT.", "VALOR"), shares))
+    cx = x
+    for caption, share in cols:
+        t.memo("", cx, y, w * share, head, caption, size=size, bold=True, align="center",
+               valign="center", frame="all")
+        cx += w * share
+    y += head
+    item_size = 8 if name == "txtCtd" else 6
+    for n in range(start, start + rows):
+        ry = y + (n - start) * row_h
+        cx = x
+        values = ("%d" % n, "[disc_cont_%d]" % n, "[disc_qntd_%d]" % n, "[disc_valor_%d]" % n)
+        names = ("", "%s%02d" % (name, n), "", "")
+        for (caption, share), value, object_name in zip(cols, values, names):
+            align = "center" if caption in ("ITEM", "QUANT.") else (
+                "right" if caption == "VALOR" else "left")
+            t.memo(object_name, cx, ry, w * share, row_h, " %s " % value if align != "center"
+                   else value, size=item_size if object_name else size, align=align,
+                   valign="center", frame="all", wrap=bool(object_name),
+                   min_size=6 if object_name else 0)
+            cx += w * share
+    return y + rows * row_h
 
 
 def goods_list(t, x, y, w, items, lines, head, size):
