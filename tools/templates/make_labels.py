@@ -38,7 +38,6 @@ SYMBOLS = [("premium", "Premium.png"), ("expressa", "Expressa.png"),
 LETTER_4UP = (215.9, 279.4, 2, 2, (1.59, 1.59, 1.59, 1.59), 0)
 LETTER_6UP = (215.9, 279.4, 2, 3, (3.97, 12.7, 3.97, 12.7), 4.76)
 CELL_4UP = 106.36
-CELL_6UP = 101.6
 
 
 class Geometry:
@@ -419,31 +418,6 @@ def sender_10x15(g):
         out.append(memo("Fechamento", ox + 2, y + 11.9, 96, 3, FECHAMENTO, size=7,
                         visible=False))
     return out
-
-
-def mercado_fields(x, y, w, size=6, three_lines=False):
-    """The marketplace lines: SKU and quantity, then buyer and content side by side, or, where
-    there is room for three lines, the buyer and the content each across the whole width."""
-    line = size * 0.45
-    half = w / 2
-    shrink = 6 if size > 6 else None  # long marketplace texts shrink to 6 pt
-    out = [
-        memo("mlivre_sku", x, y, half, line, "SKU: [mlivre_sku]", size=size, min_size=shrink),
-        memo("mlivre_quantidade", x + half, y, half, line, "Qtd: [mlivre_quantidade]",
-             size=size, min_size=shrink),
-    ]
-    if three_lines:
-        return out + [
-            memo("mlivre_des_nick_email", x, y + line, w, line, "[mlivre_des_nick_email]",
-                 size=size, min_size=shrink),
-            memo("mlivre_conteudo", x, y + 2 * line, w, line, "[mlivre_conteudo]", size=size,
-                 min_size=shrink)]
-    return out + [
-        memo("mlivre_des_nick_email", x, y + line, half, line, "[mlivre_des_nick_email]",
-             size=size, min_size=shrink),
-        memo("mlivre_conteudo", x + half, y + line, half, line, "[mlivre_conteudo]", size=size,
-             min_size=shrink),
-    ]
 
 
 def extras_10x15(g, model, mercado, atm=False):
