@@ -103,8 +103,10 @@ QStringList printerProblems(const PrinterState& state) {
     if (!state.acceptingJobs)
         problems.append(QStringLiteral("não está aceitando trabalhos"));
     for (const QString& reason : state.reasons) {
+        if (reasonWeight(reason) != ReasonWeight::Error)
+            continue;
         const QString text = reasonText(reason);
-        if (reasonWeight(reason) == ReasonWeight::Error && !problems.contains(text))
+        if (!problems.contains(text))
             problems.append(text);
     }
     return problems;

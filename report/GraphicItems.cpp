@@ -84,11 +84,11 @@ QImage onePixelPerDot(const QImage& symbol, int dots) {
 // cover when a finder pattern sits in three of its corners; an empty rectangle for any other
 // picture. The quiet zone is margin the template keeps clear around the picture box, not part of
 // what is fitted into the box: counted inside, it shrinks the symbol by a fifth.
-// Reads the bits of the scan lines: QImage::pixel for every pixel of a 600 x 600 picture took a
-// twelfth of a single-label job.
 QRect qrSymbolArea(const QImage& image) {
     if (image.depth() != 1 || image.isNull())
         return {};
+    // The bits are read from the scan lines: QImage::pixel for every pixel of a 600 x 600
+    // picture took a twelfth of a single-label job.
     const QList<QRgb> colors = image.colorTable();
     if (colors.size() < 2)
         return {};
